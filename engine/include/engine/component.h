@@ -1,0 +1,97 @@
+// Components: the behaviour and data attached to objects.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/ref.h"
+
+namespace eng {
+
+class GameObject;
+class Collider2D;
+class Rigidbody2D;
+
+// What a 2D contact report carries: the other side of the contact.
+struct Collision2D {
+    Collider2D* collider = nullptr;       // the other collider
+    Rigidbody2D* rigidbody = nullptr;     // its body, if any
+    GameObject* gameObject = nullptr;     // its object
+    Vec2 point;                           // a world contact point
+    Vec2 normal;                          // from this object towards the other
+};
+
+// Base of every component. Game behaviours override the hooks they need; the engine
+// calls them in the order documented in ARCHITECTURE.md. A destroyed component gets
+// no further hooks, timers or tweens.
+class Component {
+public:
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* gameObject() const { return object_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled, on a live object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool alive() const { return *token_; }
+    const LiveToken& liveToken() const { return token_; }
+
+    // --- hooks -------------------------------------------------------------------
+    virtual void awake() {}    // creation (once, when its object first becomes active)
+    virtual void start() {}    // first activation, before its first update
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void update() {}
+    virtual void onGUI() {}
+    virtual void onCollisionEnter2D(const Collision2D&) {}
+    virtual void onCollisionStay2D(const Collision2D&) {}
+    virtual void onTriggerEnter2D(Collider2D*) {}
+    virtual void onTriggerStay2D(Collider2D*) {}
+    virtual void onTriggerExit2D(Collider2D*) {}
+    virtual void onParticleSystemStopped() {}
+
+    // --- named operations: timers and host messages reach a behaviour by name -----
+    void registerOp(const std::string& name, std::function<void()> op);
+    void registerMessage(const std::string& name, std::function<void(const std::string&)> op);
+    // Runs the named operation after `delay` seconds of scaled time.
+    void invoke(const std::string& name, float delay);
+    void cancelInvoke();                          // all of this behaviour's timers
+    void cancelInvoke(const std::string& name);   // those of one name
+    bool isInvoking(const std::string& name) const;
+    // Calls a registered operation now; false when no such operation exists.
+    bool callOp(const std::string& name);
+    bool callMessage(const std::string& name, const std::string& arg);
+    bool hasOp(const std::string& name) const { return ops_.count(name) != 0; }
+    bool hasMessage(const std::string& name) const {
+        return ops_.count(name) || messages_.count(name);
+    }
+
+    // Type name used by the driver and by logs (e.g. "menuManage").
+    virtual const char* typeName() const { return "Component"; }
+
+protected:
+    Component();
+
+    // Engine-internal: the component joined a live object / left it for good. Engine
+    // components (bodies, colliders, renderers) register with their systems here.
+    virtual void onAttached() {}
+    virtual void onDetached() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not
+    LiveToken token_;
+    std::map<std::string, std::function<void()>> ops_;
+    std::map<std::string, std::function<void(const std::string&)>> messages_;
+};
+
+}  // namespace eng

@@ -1,0 +1,159 @@
+// The engine: one object that owns every system and runs frames in a fixed order.
+// Game code reaches the engine through this header alone.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/android.h"
+#include "engine/component.h"
+#include "engine/image.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/prefab.h"
+#include "engine/random.h"
+#include "engine/ref.h"
+#include "engine/scene.h"
+#include "engine/store.h"
+#include "engine/time.h"
+
+namespace eng {
+
+class AudioDevice;
+class GfxDevice;
+class PhysicsWorld;
+class TweenManager;
+class RenderSystem;
+class UiSystem;
+
+struct EngineConfig {
+    bool headless = true;
+    int width = 750, height = 1334;  // screen pixels (window: initial size)
+    std::string title = "mergefall";
+    bool audio = true;  // false: silent device even in a window
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    bool init(const EngineConfig& config, std::string* error = nullptr);
+    void shutdown();
+
+    // One frame, in the order documented in ARCHITECTURE.md. In a window the frame
+    // lasts as long as it really took (clamped); headless it lasts exactly 1/60 s.
+    void runFrame();
+    // Window main loop until quit; polls platform events and paces to the frame rate.
+    void runWindowLoop(const std::function<bool()>& perFrame = {});
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool headless() const { return config_.headless; }
+
+    // --- systems ----------------------------------------------------------------
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    SceneManager& scenes() { return *scenes_; }
+    PhysicsWorld& physics() { return *physics_; }
+    TweenManager& tweens() { return *tweens_; }
+    RenderSystem& render() { return *render_; }
+    UiSystem& ui() { return *ui_; }
+    Input& input() { return input_; }
+    AudioDevice& audio() { return *audio_; }
+    AndroidLayer& android() { return android_; }
+    GfxDevice* window() { return window_.get(); }  // null headless
+
+    // Screen size in pixels: the window's drawable size, or the configured size.
+    int screenWidth() const;
+    int screenHeight() const;
+    void setScreenSize(int w, int h);
+
+    // Live, active object by name, searched depth-first through the loaded scenes.
+    GameObject* findObject(const std::string& name) const;
+    // Every live component of type T in the loaded scenes (active ones unless asked).
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        forEachRoot([&](GameObject& r) { r.getAllInChildren<T>(out, includeInactive); });
+        return out;
+    }
+
+    // Renders the current state offscreen now and returns the pixels.
+    Image screenshot();
+    // Calls `cb` with the drawn frame at the end of this frame (after rendering).
+    void captureAtEndOfFrame(std::function<void(const Image&)> cb);
+
+    // --- engine-internal ----------------------------------------------------------
+    void scheduleTimer(Component* c, const std::string& name, float delay);
+    void cancelTimers(const Component* c, const std::string* name);
+    bool hasTimer(const Component* c, const std::string& name) const;
+    void queueFree(std::shared_ptr<GameObject> obj);
+    void queueFreeComponent(GameObject* owner);
+    uint64_t nextObjectId() { return ++objectIds_; }
+    void forEachRoot(const std::function<void(GameObject&)>& fn) const;
+    // Objects being built by a template or scene builder wake when it finishes.
+    void beginConstruction() { ++constructionDepth_; }
+    void endConstruction(GameObject* root);
+    bool constructing() const { return constructionDepth_ > 0; }
+    void wakeComponent(Component* c);  // awake + onEnable as due
+    void wakeTreeOf(GameObject* root);
+    void destroyObject(GameObject* obj);
+    void destroyComponent(Component* c);
+
+private:
+    struct Timer {
+        Ref<Component> target;
+        std::string name;
+        double due;
+        uint64_t seq;
+    };
+    void runStarts();
+    void runUpdates();
+    void runPhysics();
+    void runTimers();
+    void runGui();
+    void renderFrame();
+    void endFrame();
+    void collectActive(std::vector<Component*>& out) const;
+    void pumpPlatformEvents();
+
+    EngineConfig config_;
+    Time time_;
+    ManualClock clock_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<GfxDevice> window_;
+    std::unique_ptr<GfxDevice> offscreen_;
+    Input input_;
+    AndroidLayer android_;
+    std::vector<Timer> timers_;
+    std::vector<Timer> firing_;  // the timers being run this frame
+    uint64_t timerSeq_ = 0;
+    std::vector<std::shared_ptr<GameObject>> freeList_;
+    bool componentsToPurge_ = false;
+    std::vector<GameObject*> purgeOwners_;
+    std::vector<std::function<void(const Image&)>> captures_;
+    uint64_t objectIds_ = 0;
+    int constructionDepth_ = 0;
+    double physicsAccumulator_ = 0;
+    int screenW_ = 750, screenH_ = 1334;
+    bool quitRequested_ = false;
+    bool initialized_ = false;
+    uint64_t lastCounter_ = 0;
+};
+
+// The one engine of the process.
+Engine& engine();
+
+}  // namespace eng

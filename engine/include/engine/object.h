@@ -1,0 +1,151 @@
+// Named objects in a parent/child hierarchy with a transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+
+namespace eng {
+
+class Scene;
+struct Prefab;
+
+class GameObject {
+public:
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // Creates an object under `parent` (or a root of the scene being built / the active
+    // scene when null). Its components awake once it is active in the hierarchy.
+    static GameObject* create(std::string name, GameObject* parent = nullptr);
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    uint64_t id() const { return id_; }  // creation order; fixes deterministic orders
+    bool alive() const { return *token_; }
+    const LiveToken& liveToken() const { return token_; }
+    Scene* scene() const;
+    const Prefab* prefab() const { return prefab_; }  // template it was built from
+
+    // --- hierarchy -----------------------------------------------------------------
+    GameObject* parent() const { return parent_; }
+    // Keeps the local transform unless worldPositionStays, as the scenes expect.
+    void setParent(GameObject* parent, bool worldPositionStays = false);
+    size_t childCount() const { return children_.size(); }
+    GameObject* child(size_t i) const { return children_[i].get(); }
+    // Direct child by name; "a/b" walks a path. Null when absent.
+    GameObject* find(std::string_view path) const;
+    // Depth-first search of the whole subtree (self excluded).
+    GameObject* findDeep(std::string_view name) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+
+    // --- transform (positions in world units, angles in degrees) --------------------
+    Vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(Vec3 p);
+    Vec3 position() const;  // world
+    void setPosition(Vec3 p);
+    Quat localRotation() const { return localRot_; }
+    void setLocalRotation(Quat q);
+    Vec3 localEulerAngles() const;
+    void setLocalEulerAngles(Vec3 degrees);
+    Quat rotation() const;  // world
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(Vec3 degrees);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s);
+    Vec3 lossyScale() const;
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const { return localToWorld().inverse(); }
+    // Bumped whenever this object's or an ancestor's transform is set in code; lets
+    // physics notice code moves of bodies.
+    uint64_t transformVersion() const;
+
+    // --- activation -------------------------------------------------------------------
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+
+    // --- components --------------------------------------------------------------------
+    template <class T, class... Args>
+    T* add(Args&&... args) {
+        auto c = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
+        return out;
+    }
+    // Self first, then the subtree depth-first; includeInactive as the name says.
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const {
+        if (includeInactive || activeInHierarchy())
+            if (auto* t = get<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->getInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto* t : getAll<T>()) out.push_back(t);
+        for (auto& ch : children_) ch->getAllInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Survive single scene loads.
+    void dontDestroyOnLoad();
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class SceneManager;
+    friend struct Prefab;
+    friend GameObject* instantiateCopy(const GameObject&, GameObject*);
+    explicit GameObject(std::string name);
+    void attach(std::unique_ptr<Component> c);
+    void markDead();                          // recursive: flags, detach from systems
+    void propagateActive(bool wasActive);     // onEnable/onDisable along the subtree
+    void touchTransform();
+
+    std::string name_;
+    uint64_t id_ = 0;
+    LiveToken token_;
+    Scene* scene_ = nullptr;  // only meaningful on roots; children ask their root
+    GameObject* parent_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    const Prefab* prefab_ = nullptr;
+    Vec3 localPos_;
+    Quat localRot_;
+    Vec3 localEulerHint_;  // what was last set, so reads give back the same angles
+    bool eulerHintValid_ = true;
+    Vec3 localScale_{1, 1, 1};
+    bool activeSelf_ = true;
+    uint64_t transformVersion_ = 0;
+};
+
+// Destroys at once (hooks, timers, tweens and physics stop; hidden) and frees at the
+// end of the frame, so a caller holding it may finish its current call.
+void destroy(GameObject* obj);
+void destroy(Component* c);
+
+}  // namespace eng

@@ -1,0 +1,425 @@
+#include "engine/engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/audio.h"
+#include "engine/gfx.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+namespace {
+Engine* gEngine = nullptr;
+constexpr float kMaxWindowDelta = 0.1f;  // a stall must not explode physics
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+constexpr double kTimeEpsilon = 1e-7;  // 60 × (1/60) must reach 1 s
+}  // namespace
+
+Engine& engine() {
+    if (!gEngine) gEngine = new Engine();  // lives for the process, like the platform's
+    return *gEngine;
+}
+
+int64_t Time::wallClockMs() const {
+    const Engine& e = engine();
+    if (e.headless()) return 1767225600000 + int64_t(unscaledTime * 1000.0 + 0.5);
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+Engine::Engine()
+    : scenes_(std::make_unique<SceneManager>()),
+      physics_(std::make_unique<PhysicsWorld>()),
+      tweens_(std::make_unique<TweenManager>()),
+      render_(std::make_unique<RenderSystem>()),
+      ui_(std::make_unique<UiSystem>()),
+      audio_(makeAudioDevice(true)) {
+    gEngine = this;
+}
+
+Engine::~Engine() {
+    if (gEngine == this) gEngine = nullptr;
+}
+
+bool Engine::init(const EngineConfig& config, std::string* error) {
+    config_ = config;
+    screenW_ = config.width;
+    screenH_ = config.height;
+    if (!config.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
+            return false;
+        }
+        std::string err;
+        window_ = GfxDevice::createWindow(config.title, config.width, config.height, &err);
+        if (!window_) {
+            if (error) *error = "cannot open the window: " + err;
+            return false;
+        }
+        screenW_ = window_->width();
+        screenH_ = window_->height();
+    }
+    audio_ = makeAudioDevice(config.headless || !config.audio);
+    lastCounter_ = SDL_GetPerformanceCounter();
+    initialized_ = true;
+    return true;
+}
+
+void Engine::shutdown() {
+    if (!initialized_) return;
+    // Free every scene's objects while the systems they use still exist.
+    while (!scenes_->scenes().empty()) {
+        auto op = scenes_->unloadSceneAsync(scenes_->scenes().front()->name());
+        if (!op) break;
+        scenes_->advance();
+    }
+    freeList_.clear();
+    audio_->stopAll();
+    window_.reset();
+    offscreen_.reset();
+    initialized_ = false;
+}
+
+int Engine::screenWidth() const { return window_ ? window_->width() : screenW_; }
+int Engine::screenHeight() const { return window_ ? window_->height() : screenH_; }
+void Engine::setScreenSize(int w, int h) {
+    screenW_ = std::max(1, w);
+    screenH_ = std::max(1, h);
+}
+
+// --- the frame -------------------------------------------------------------------
+
+void Engine::runFrame() {
+    // 1. Time.
+    float dt = float(clock_.step);
+    if (window_) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        dt = float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
+        lastCounter_ = now;
+        dt = std::clamp(dt, 0.0f, kMaxWindowDelta);
+    }
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.unscaledTime += dt;
+    time_.time += time_.deltaTime;
+
+    // 2. Input events: platform, then pointer dispatch to the UI.
+    pumpPlatformEvents();
+    input_.beginFrame();
+    for (const PointerEvent& e : input_.takePointerEvents()) {
+        input_.applyPointer(e);
+        ui_->dispatch(e);
+    }
+    // 3. Messages from the host activity.
+    if (auto* a = android_.currentActivity()) a->update();
+    android_.deliver();
+    // 4. Per-frame hooks (first activations first).
+    runStarts();
+    runUpdates();
+    // 5. Fixed physics steps with their contact and trigger reports.
+    runPhysics();
+    // 6. Due timers, 7. tweens, 8. effects.
+    runTimers();
+    tweens_->update(time_.deltaTime, time_.unscaledDeltaTime);
+    render_->simulate(time_.deltaTime);
+    // 9. GUI pass, 10. render.
+    runGui();
+    renderFrame();
+    // 11. End of frame.
+    endFrame();
+}
+
+void Engine::pumpPlatformEvents() {
+    if (!window_) return;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                quitRequested_ = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    input_.queuePointer(PointerPhase::Down, window_->toPixels(ev.button.x, ev.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                    input_.queuePointer(PointerPhase::Move, window_->toPixels(ev.motion.x, ev.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    input_.queuePointer(PointerPhase::Up, window_->toPixels(ev.button.x, ev.button.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 p{ev.tfinger.x * float(screenWidth()), ev.tfinger.y * float(screenHeight())};
+                PointerPhase ph = ev.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                                  : ev.type == SDL_FINGERUP ? PointerPhase::Up
+                                                            : PointerPhase::Move;
+                input_.queuePointer(ph, p);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat) {
+                    switch (ev.key.keysym.sym) {
+                        case SDLK_LEFT: input_.queueKey("left"); break;
+                        case SDLK_RIGHT: input_.queueKey("right"); break;
+                        case SDLK_SPACE: input_.queueKey("space"); break;
+                        case SDLK_ESCAPE: input_.queueKey("escape"); break;
+                        case SDLK_RETURN: input_.queueKey("enter"); break;
+                        case SDLK_F12: input_.queueKey("f12"); break;
+                        default: break;
+                    }
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->handleResize();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Engine::forEachRoot(const std::function<void(GameObject&)>& fn) const {
+    // Scenes in load order, then the objects that survive scene loads.
+    for (size_t i = 0; i < scenes_->scenes().size(); ++i) {
+        Scene* s = scenes_->scenes()[i].get();
+        for (size_t j = 0; j < s->roots().size(); ++j) {
+            auto keep = s->roots()[j];
+            if (keep->alive()) fn(*keep);
+        }
+    }
+    Scene* p = scenes_->persistentScene();
+    for (size_t j = 0; j < p->roots().size(); ++j) {
+        auto keep = p->roots()[j];
+        if (keep->alive()) fn(*keep);
+    }
+}
+
+void Engine::collectActive(std::vector<Component*>& out) const {
+    std::vector<GameObject*> stack;
+    forEachRoot([&](GameObject& root) {
+        stack.push_back(&root);
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->alive() || !o->activeSelf()) continue;
+            for (auto& c : o->components())
+                if (c->alive() && c->enabled()) out.push_back(c.get());
+            for (size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
+        }
+    });
+}
+
+void Engine::runStarts() {
+    std::vector<Component*> comps;
+    collectActive(comps);
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void Engine::runUpdates() {
+    std::vector<Component*> comps;
+    collectActive(comps);
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+}
+
+void Engine::runGui() {
+    std::vector<Component*> comps;
+    collectActive(comps);
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (c && c->started_ && c->isActiveAndEnabled()) c->onGUI();
+    }
+}
+
+void Engine::runPhysics() {
+    if (time_.timeScale <= 0) return;
+    physicsAccumulator_ += time_.deltaTime;
+    float frameDelta = time_.deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime &&
+           steps < kMaxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= time_.fixedDeltaTime;
+        ++steps;
+        // Contact handlers see the step as their Δt.
+        time_.deltaTime = time_.fixedDeltaTime;
+        physics_->step(time_.fixedDeltaTime);
+    }
+    if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;
+    time_.deltaTime = frameDelta;
+}
+
+// --- timers ----------------------------------------------------------------------
+
+void Engine::scheduleTimer(Component* c, const std::string& name, float delay) {
+    timers_.push_back({Ref<Component>(c), name, time_.time + std::max(0.0f, delay), ++timerSeq_});
+}
+
+void Engine::cancelTimers(const Component* c, const std::string* name) {
+    auto match = [&](const Timer& t) {
+        Component* tc = t.target.get();
+        return !tc || (tc == c && (!name || t.name == *name));
+    };
+    std::erase_if(timers_, match);
+    // Timers already due this frame but not yet run are cancelled too.
+    for (Timer& t : firing_)
+        if (match(t)) t.target.reset();
+}
+
+bool Engine::hasTimer(const Component* c, const std::string& name) const {
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const Timer& t) { return t.target.get() == c && t.name == name; });
+}
+
+void Engine::runTimers() {
+    firing_.clear();
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (!it->target) {
+            it = timers_.erase(it);
+        } else if (it->due <= time_.time + kTimeEpsilon) {
+            firing_.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(firing_.begin(), firing_.end(), [](const Timer& x, const Timer& y) {
+        return x.due != y.due ? x.due < y.due : x.seq < y.seq;
+    });
+    // Index loop: a timer may cancel later ones of this batch (they lose their target).
+    for (size_t i = 0; i < firing_.size(); ++i) {
+        Component* c = firing_[i].target.get();
+        if (!c) continue;
+        std::string name = firing_[i].name;
+        if (!c->callOp(name))
+            logLine(std::string("Invoke: ") + c->typeName() + " has no operation \"" + name + "\"");
+    }
+    firing_.clear();
+}
+
+// --- rendering -------------------------------------------------------------------
+
+void Engine::renderFrame() {
+    if (window_) {
+        window_->beginFrame(Color{0, 0, 0, 1});
+        render_->draw(*window_);
+        if (!captures_.empty()) {
+            Image img = window_->readPixels();
+            auto cbs = std::move(captures_);
+            for (auto& cb : cbs) cb(img);
+        }
+        window_->endFrame();
+        return;
+    }
+    if (!captures_.empty()) {
+        Image img = screenshot();
+        auto cbs = std::move(captures_);
+        for (auto& cb : cbs) cb(img);
+    }
+}
+
+Image Engine::screenshot() {
+    int w = screenWidth(), h = screenHeight();
+    if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
+        offscreen_ = GfxDevice::createOffscreen(w, h);
+    if (!offscreen_) return Image();
+    offscreen_->beginFrame(Color{0, 0, 0, 1});
+    render_->draw(*offscreen_);
+    return offscreen_->readPixels();
+}
+
+void Engine::captureAtEndOfFrame(std::function<void(const Image&)> cb) {
+    captures_.push_back(std::move(cb));
+}
+
+// --- liveness --------------------------------------------------------------------
+
+void Engine::destroyObject(GameObject* obj) {
+    if (!obj->alive()) return;
+    obj->markDead();
+    // Leave the hierarchy at once; the memory stays until the end of the frame.
+    auto& v = obj->parent() ? obj->parent()->children_ : obj->scene_->roots_;
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == obj; });
+    if (it != v.end()) {
+        freeList_.push_back(std::move(*it));
+        v.erase(it);
+    }
+}
+
+void Engine::destroyComponent(Component* c) {
+    *c->token_ = false;
+    c->onDetached();
+    if (c->object_) purgeOwners_.push_back(c->object_);
+}
+
+void Engine::queueFree(std::shared_ptr<GameObject> obj) { freeList_.push_back(std::move(obj)); }
+void Engine::queueFreeComponent(GameObject* owner) { purgeOwners_.push_back(owner); }
+
+void Engine::endConstruction(GameObject* root) {
+    if (--constructionDepth_ > 0 || !root) return;
+    wakeTreeOf(root);
+}
+
+namespace {
+GameObject* findActive(GameObject& o, const std::string& name) {
+    if (!o.alive() || !o.activeSelf()) return nullptr;
+    if (o.name() == name) return &o;
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (GameObject* f = findActive(*o.child(i), name)) return f;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::findObject(const std::string& name) const {
+    GameObject* found = nullptr;
+    forEachRoot([&](GameObject& root) {
+        if (!found) found = findActive(root, name);
+    });
+    return found;
+}
+
+void Engine::endFrame() {
+    audio_->advance(time_.unscaledDeltaTime);
+    scenes_->advance();
+    for (GameObject* owner : purgeOwners_) {
+        // Owners freed this frame are in the free list, still valid here.
+        std::erase_if(owner->components_, [](auto& c) { return !c->alive(); });
+    }
+    purgeOwners_.clear();
+    freeList_.clear();
+    ++time_.frameCount;
+}
+
+void Engine::runWindowLoop(const std::function<bool()>& perFrame) {
+    while (!quitRequested_) {
+        uint64_t start = SDL_GetPerformanceCounter();
+        runFrame();
+        if (perFrame && !perFrame()) break;
+        if (time_.targetFrameRate > 0) {
+            double spent = double(SDL_GetPerformanceCounter() - start) /
+                           double(SDL_GetPerformanceFrequency());
+            double budget = 1.0 / time_.targetFrameRate;
+            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+        }
+    }
+}
+
+}  // namespace eng

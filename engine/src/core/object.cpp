@@ -1,0 +1,313 @@
+#include "engine/object.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace eng {
+
+namespace {
+uint64_t gTransformClock = 0;
+
+void wakeTree(GameObject& obj);
+}  // namespace
+
+GameObject::GameObject(std::string name)
+    : name_(std::move(name)), id_(engine().nextObjectId()), token_(std::make_shared<bool>(true)) {}
+
+GameObject::~GameObject() { *token_ = false; }
+
+GameObject* GameObject::create(std::string name, GameObject* parent) {
+    auto obj = std::shared_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* raw = obj.get();
+    if (parent && parent->alive()) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        Scene* s = engine().scenes().sceneForNewRoots();
+        raw->scene_ = s;
+        s->roots_.push_back(std::move(obj));
+    }
+    return raw;
+}
+
+Scene* GameObject::scene() const {
+    const GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o->scene_;
+}
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this || !alive()) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+    std::shared_ptr<GameObject> self;
+    auto take = [&](std::vector<std::shared_ptr<GameObject>>& v) {
+        auto it = std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == this; });
+        if (it != v.end()) {
+            self = *it;
+            v.erase(it);
+        }
+    };
+    if (parent_)
+        take(parent_->children_);
+    else if (scene_)
+        take(scene_->roots_);
+    if (!self) return;
+    bool wasActive = activeInHierarchy();
+    if (parent) {
+        parent_ = parent;
+        scene_ = nullptr;
+        parent->children_.push_back(std::move(self));
+    } else {
+        parent_ = nullptr;
+        scene_ = engine().scenes().sceneForNewRoots();
+        scene_->roots_.push_back(std::move(self));
+    }
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        setLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+    }
+    touchTransform();
+    propagateActive(wasActive);
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto& c : cur->children_)
+            if (c->alive() && c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(cur == this ? nullptr : cur);
+}
+
+GameObject* GameObject::findDeep(std::string_view name) const {
+    for (auto& c : children_) {
+        if (!c->alive()) continue;
+        if (c->name_ == name) return c.get();
+        if (auto* f = c->findDeep(name)) return f;
+    }
+    return nullptr;
+}
+
+int GameObject::siblingIndex() const {
+    const auto& v = parent_ ? parent_->children_ : scene_->roots_;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].get() == this) return int(i);
+    return -1;
+}
+
+void GameObject::setSiblingIndex(int index) {
+    auto& v = parent_ ? parent_->children_ : scene_->roots_;
+    int cur = siblingIndex();
+    if (cur < 0) return;
+    auto self = v[cur];
+    v.erase(v.begin() + cur);
+    index = std::clamp(index, 0, int(v.size()));
+    v.insert(v.begin() + index, std::move(self));
+}
+
+// --- transform -------------------------------------------------------------------
+
+void GameObject::touchTransform() { transformVersion_ = ++gTransformClock; }
+
+uint64_t GameObject::transformVersion() const {
+    uint64_t v = transformVersion_;
+    for (const GameObject* p = parent_; p; p = p->parent_) v = std::max(v, p->transformVersion_);
+    return v;
+}
+
+void GameObject::setLocalPosition(Vec3 p) {
+    localPos_ = p;
+    touchTransform();
+}
+
+Mat4 GameObject::localToWorld() const {
+    Mat4 m = Mat4::trs(localPos_, localRot_, localScale_);
+    return parent_ ? parent_->localToWorld() * m : m;
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->localToWorld().transformPoint(localPos_) : localPos_;
+}
+
+void GameObject::setPosition(Vec3 p) {
+    setLocalPosition(parent_ ? parent_->worldToLocal().transformPoint(p) : p);
+}
+
+void GameObject::setLocalRotation(Quat q) {
+    localRot_ = q;
+    eulerHintValid_ = false;
+    touchTransform();
+}
+
+Vec3 GameObject::localEulerAngles() const {
+    return eulerHintValid_ ? localEulerHint_ : localRot_.toEuler();
+}
+
+void GameObject::setLocalEulerAngles(Vec3 degrees) {
+    localRot_ = Quat::fromEuler(degrees);
+    localEulerHint_ = degrees;
+    eulerHintValid_ = true;
+    touchTransform();
+}
+
+Quat GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRot_ : localRot_;
+}
+
+void GameObject::setRotation(Quat q) {
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
+}
+
+Vec3 GameObject::eulerAngles() const {
+    return parent_ ? rotation().toEuler() : localEulerAngles();
+}
+
+void GameObject::setEulerAngles(Vec3 degrees) {
+    if (!parent_) {
+        setLocalEulerAngles(degrees);
+        return;
+    }
+    setRotation(Quat::fromEuler(degrees));
+}
+
+void GameObject::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touchTransform();
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+    return s;
+}
+
+// --- activation ------------------------------------------------------------------
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_ || !o->alive()) return false;
+    return true;
+}
+
+void GameObject::setActive(bool on) {
+    if (on == activeSelf_ || !alive()) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = on;
+    propagateActive(was);
+}
+
+void GameObject::propagateActive(bool wasActive) {
+    if (engine().constructing()) return;  // the template wakes the tree when built
+    bool now = activeInHierarchy();
+    if (now == wasActive) return;
+    if (now) {
+        wakeTree(*this);
+        return;
+    }
+    // Deactivated: onDisable for everything that had been enabled, parents first,
+    // the same order activation uses.
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_)
+            if (c->alive() && c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->onDisable();
+            }
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            if ((*it)->activeSelf_) stack.push_back(it->get());
+    }
+}
+
+namespace {
+
+void wakeTree(GameObject& obj) {
+    if (!obj.alive() || !obj.activeInHierarchy()) return;
+    // Index loops: a hook may add components or children.
+    for (size_t i = 0; i < obj.components().size(); ++i) {
+        Component* c = obj.components()[i].get();
+        engine().wakeComponent(c);
+        if (!obj.alive()) return;
+    }
+    for (size_t i = 0; i < obj.childCount(); ++i) wakeTree(*obj.child(i));
+}
+
+}  // namespace
+
+void Engine::wakeComponent(Component* c) {
+    if (!c->alive() || !c->object_ || !c->object_->activeInHierarchy()) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->awake();
+    }
+    if (c->alive() && c->enabled_ && !c->enabledCalled_ && c->object_->activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        c->onEnable();
+    }
+}
+
+void Engine::wakeTreeOf(GameObject* root) { wakeTree(*root); }
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    raw->onAttached();
+    if (!engine().constructing() && activeInHierarchy()) engine().wakeComponent(raw);
+}
+
+void GameObject::markDead() {
+    if (!alive()) return;
+    for (auto& c : components_)
+        if (c->alive()) {
+            *c->token_ = false;
+            c->onDetached();
+        }
+    *token_ = false;
+    for (auto& ch : children_) ch->markDead();
+}
+
+void GameObject::dontDestroyOnLoad() {
+    if (parent_ || !alive()) return;
+    Scene* target = engine().scenes().persistentScene();
+    if (scene_ == target) return;
+    auto& v = scene_->roots_;
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& r) { return r.get() == this; });
+    if (it == v.end()) return;
+    auto self = *it;
+    v.erase(it);
+    scene_ = target;
+    target->roots_.push_back(std::move(self));
+}
+
+void destroy(GameObject* obj) {
+    if (!obj || !obj->alive()) return;
+    engine().destroyObject(obj);
+}
+
+void destroy(Component* c) {
+    if (!c || !c->alive()) return;
+    engine().destroyComponent(c);
+}
+
+}  // namespace eng

@@ -1,0 +1,320 @@
+#include "engine/store.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using namespace std::string_literals;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+class StoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(testing::TempDir()) / ("store_test_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        dir_ = root_ / "data";
+        fs::create_directories(dir_);
+        setLogQuiet(true);
+    }
+    void TearDown() override {
+        setLogQuiet(false);
+        fs::remove_all(root_);
+    }
+    fs::path file() const { return dir_ / "prefs.json"; }
+    fs::path aside(int n) const { return dir_ / ("prefs.json.damaged-" + std::to_string(n)); }
+
+    fs::path root_, dir_;
+};
+
+TEST_F(StoreTest, RoundTripsThroughDisk) {
+    const std::string big(4096, 'x');
+    {
+        Prefs p;
+        ASSERT_TRUE(p.open(dir_.string()));
+        EXPECT_EQ(p.filePath(), file().string());
+        p.setString("zeta", "last");
+        p.setString("alpha", "first");
+        p.setString("quote", "say \"hi\"\n\ttab \\ slash");
+        p.setString("unicode", "合并 ✓");
+        p.setString("empty", "");
+        p.setString("big", big);
+        p.setString("gone", "soon");
+        p.deleteKey("gone");
+        p.setString("alpha", "changed");
+        EXPECT_TRUE(p.flush());
+    }
+    // Sorted keys, one string member each: a stable, hand-editable file.
+    Json doc = Json::parse(slurp(file()));
+    ASSERT_TRUE(doc.is_object());
+    std::vector<std::string> keys;
+    for (auto& [k, v] : doc.items()) {
+        keys.push_back(k);
+        EXPECT_TRUE(v.is_string()) << k;
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"alpha", "big", "empty", "quote", "unicode", "zeta"}));
+    std::string text = slurp(file());
+    EXPECT_LT(text.find("\"alpha\""), text.find("\"zeta\""));
+
+    Prefs p;
+    ASSERT_TRUE(p.open(dir_.string()));
+    EXPECT_EQ(p.getString("alpha", "?"), "changed");
+    EXPECT_EQ(p.getString("quote", "?"), "say \"hi\"\n\ttab \\ slash");
+    EXPECT_EQ(p.getString("unicode", "?"), "合并 ✓");
+    EXPECT_EQ(p.getString("big", "?"), big);
+    EXPECT_TRUE(p.hasKey("empty"));
+    EXPECT_EQ(p.getString("empty", "?"), "");
+    EXPECT_FALSE(p.hasKey("gone"));
+    EXPECT_EQ(p.getString("gone", "fallback"), "fallback");
+
+    p.deleteAll();
+    EXPECT_FALSE(p.hasKey("alpha"));
+    EXPECT_TRUE(p.flush());
+    p.close();
+    EXPECT_FALSE(p.isOpen());
+    ASSERT_TRUE(p.open(dir_.string()));
+    EXPECT_FALSE(p.hasKey("zeta"));
+    EXPECT_EQ(Json::parse(slurp(file())), Json::object());
+}
+
+TEST_F(StoreTest, MissingFileIsAnEmptyStoreAndCreatesTheDir) {
+    fs::path nested = root_ / "new" / "deeper";
+    Prefs p;
+    LogCapture log;
+    ASSERT_TRUE(p.open(nested.string()));
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_FALSE(p.hasKey("anything"));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(p.flush());  // nothing to write is still a success
+}
+
+TEST_F(StoreTest, CloseAndDestructionWritePendingChanges) {
+    {
+        Prefs p;
+        ASSERT_TRUE(p.open(dir_.string()));
+        p.setString("closed", "1");
+        p.close();
+        ASSERT_TRUE(p.open(dir_.string()));
+        p.setString("destroyed", "2");
+    }
+    Prefs p;
+    ASSERT_TRUE(p.open(dir_.string()));
+    EXPECT_EQ(p.getString("closed", ""), "1");
+    EXPECT_EQ(p.getString("destroyed", ""), "2");
+}
+
+// A behaviour check, not a benchmark: the writer thread saves without being asked.
+TEST_F(StoreTest, ChangeReachesDiskWithoutFlush) {
+    Prefs p;
+    ASSERT_TRUE(p.open(dir_.string()));
+    p.setString("score", "1200");
+    bool found = false;
+    for (int i = 0; i < 300 && !found; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Json doc = Json::parse(slurp(file()), nullptr, false);
+        found = doc.is_object() && doc.value("score", "") == "1200";
+    }
+    EXPECT_TRUE(found);
+}
+
+// The old file is replaced by rename, never rewritten in place: a hard link to it
+// still holds the old text after a save, so no reader or crash can see it truncated.
+TEST_F(StoreTest, SaveReplacesTheFileInsteadOfRewritingIt) {
+    const std::string oldText = "{\"kept\": \"old\"}";
+    spit(file(), oldText);
+    spit(dir_ / "prefs.json.tmp", "stale garbage from a crashed save {{{");
+    fs::create_hard_link(file(), root_ / "old-inode");
+
+    Prefs p;
+    LogCapture log;
+    ASSERT_TRUE(p.open(dir_.string()));
+    EXPECT_EQ(p.getString("kept", ""), "old");  // the stale tmp is not read
+    p.setString("kept", "new");
+    ASSERT_TRUE(p.flush());
+
+    EXPECT_EQ(slurp(root_ / "old-inode"), oldText);
+    EXPECT_EQ(Json::parse(slurp(file())).value("kept", ""), "new");
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(aside(1)));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(StoreTest, UnreadableFileIsMovedAsideAndLogged) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"garbage bytes", "\x00\xff\xfe not json"s},
+        {"array", "[\"a\", \"b\"]"},
+        {"string", "\"just a string\""},
+        {"truncated", "{\"a\": \"b\", \"c\": "},
+        {"bad utf-8", "{\"a\": \"\xff\xfe\"}"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        spit(file(), c.text);
+
+        Prefs p;
+        LogCapture log;
+        ASSERT_TRUE(p.open(dir_.string()));
+        EXPECT_FALSE(p.hasKey("a"));
+        EXPECT_FALSE(fs::exists(file()));
+        EXPECT_EQ(slurp(aside(1)), c.text);
+        EXPECT_TRUE(log.contains(file().string())) << testing::PrintToString(log.lines());
+        EXPECT_TRUE(log.contains(aside(1).string())) << testing::PrintToString(log.lines());
+
+        // And the store works normally afterwards.
+        p.setString("a", "fresh");
+        ASSERT_TRUE(p.flush());
+        EXPECT_EQ(Json::parse(slurp(file())).value("a", ""), "fresh");
+        EXPECT_EQ(slurp(aside(1)), c.text);
+    }
+}
+
+TEST_F(StoreTest, DamagedCopiesNeverOverwriteEarlierOnes) {
+    spit(aside(1), "first damaged");
+    spit(aside(3), "third damaged");
+    spit(file(), "garbage one");
+    {
+        Prefs p;
+        ASSERT_TRUE(p.open(dir_.string()));
+    }
+    EXPECT_EQ(slurp(aside(2)), "garbage one");  // first free number
+    spit(file(), "garbage two");
+    {
+        Prefs p;
+        ASSERT_TRUE(p.open(dir_.string()));
+    }
+    EXPECT_EQ(slurp(aside(1)), "first damaged");
+    EXPECT_EQ(slurp(aside(3)), "third damaged");
+    EXPECT_EQ(slurp(aside(4)), "garbage two");
+}
+
+TEST_F(StoreTest, DirectoryInPlaceOfTheFileIsMovedAside) {
+    fs::create_directories(file() / "inner");
+    Prefs p;
+    LogCapture log;
+    ASSERT_TRUE(p.open(dir_.string()));
+    EXPECT_TRUE(fs::is_directory(aside(1) / "inner"));
+    EXPECT_TRUE(log.contains(aside(1).string()));
+    p.setString("k", "v");
+    EXPECT_TRUE(p.flush());
+}
+
+TEST_F(StoreTest, NonStringMembersAreSkippedAndTheOriginalKept) {
+    const std::string original =
+        "{\"name\": \"kim\", \"level\": 3, \"flags\": {\"a\": 1}, \"list\": [1], "
+        "\"nil\": null, \"on\": true, \"ok\": \"yes\"}";
+    spit(file(), original);
+    Prefs p;
+    LogCapture log;
+    ASSERT_TRUE(p.open(dir_.string()));
+    EXPECT_EQ(p.getString("name", ""), "kim");
+    EXPECT_EQ(p.getString("ok", ""), "yes");
+    for (const char* key : {"level", "flags", "list", "nil", "on"}) {
+        EXPECT_FALSE(p.hasKey(key)) << key;
+        EXPECT_TRUE(log.contains("\"" + std::string(key) + "\"")) << key;
+    }
+    EXPECT_EQ(slurp(aside(1)), original);
+    EXPECT_TRUE(log.contains(aside(1).string()));
+    EXPECT_EQ(slurp(file()), original);  // untouched until the next save
+
+    p.setString("name", "lee");
+    ASSERT_TRUE(p.flush());
+    EXPECT_EQ(Json::parse(slurp(file())), (Json{{"name", "lee"}, {"ok", "yes"}}));
+    EXPECT_EQ(slurp(aside(1)), original);
+}
+
+TEST_F(StoreTest, UnusableDirectoryFailsOpenWithALogLine) {
+    spit(root_ / "plain", "a regular file");
+    fs::path bad = root_ / "plain" / "data";
+    Prefs p;
+    LogCapture log;
+    EXPECT_FALSE(p.open(bad.string()));
+    EXPECT_TRUE(log.contains(bad.string())) << testing::PrintToString(log.lines());
+    EXPECT_FALSE(p.isOpen());
+    // Still usable in memory, but it does not claim to have saved.
+    p.setString("k", "v");
+    EXPECT_EQ(p.getString("k", ""), "v");
+    EXPECT_FALSE(p.flush());
+}
+
+// We run as root, so chmod cannot make the directory unwritable: replace it by a file.
+TEST_F(StoreTest, FailedSavesAreLoggedOnceAndRetriedOnTheNextChange) {
+    Prefs p;
+    ASSERT_TRUE(p.open(dir_.string()));
+    p.setString("a", "1");
+    ASSERT_TRUE(p.flush());
+
+    fs::remove_all(dir_);
+    spit(dir_, "not a directory");
+    LogCapture log;
+    p.setString("a", "2");
+    EXPECT_FALSE(p.flush());
+    p.setString("b", "3");
+    EXPECT_FALSE(p.flush());
+    EXPECT_FALSE(p.flush());
+    std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find(file().string()), std::string::npos) << lines[0];
+
+    fs::remove(dir_);
+    fs::create_directories(dir_);
+    p.setString("c", "4");
+    EXPECT_TRUE(p.flush());
+    EXPECT_EQ(log.lines().size(), 2u) << testing::PrintToString(log.lines());
+    EXPECT_EQ(Json::parse(slurp(file())), (Json{{"a", "2"}, {"b", "3"}, {"c", "4"}}));
+}
+
+// Bytes that JSON cannot carry must not kill the writer thread or break the file.
+TEST_F(StoreTest, NonUtf8ValueIsLoggedAndSavedReadably) {
+    Prefs p;
+    ASSERT_TRUE(p.open(dir_.string()));
+    LogCapture log;
+    p.setString("raw", "ok\xff\xfe");
+    EXPECT_TRUE(log.contains("\"raw\""));
+    EXPECT_TRUE(p.flush());
+    p.close();
+    ASSERT_TRUE(p.open(dir_.string()));
+    EXPECT_EQ(p.getString("raw", ""), "ok\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_FALSE(fs::exists(aside(1)));
+}
+
+TEST_F(StoreTest, OpeningAnotherDirSavesTheFirst) {
+    fs::path other = root_ / "other";
+    Prefs p;
+    ASSERT_TRUE(p.open(dir_.string()));
+    p.setString("where", "first");
+    ASSERT_TRUE(p.open(other.string()));
+    EXPECT_FALSE(p.hasKey("where"));
+    EXPECT_EQ(Json::parse(slurp(file())).value("where", ""), "first");
+}
+
+}  // namespace
+}  // namespace eng

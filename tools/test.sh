@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game twice (plain, and with AddressSanitizer +
+# UndefinedBehaviorSanitizer) and runs every test of both builds through ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh --dev
+
+jobs=$(nproc 2>/dev/null || echo 2)
+run_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+echo "== plain build"
+run_build build
+echo "== sanitizer build"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_build build-asan -DMF_SANITIZE=ON -DMF_BENCH=OFF
+echo "== all tests passed"
