@@ -2,26 +2,55 @@
 
 #include "engine/engine.h"
 #include "scenes/demo_scene.h"
+#include "scenes/registry.h"
 
 namespace mf {
 
 namespace {
 GameOptions gOptions;
-}
+std::function<void()> gLaunchHook;
+std::vector<std::function<bool()>> gFrameChecks;
+}  // namespace
 
 const GameOptions& gameOptions() { return gOptions; }
 
+void setLaunchHook(std::function<void()> hook) { gLaunchHook = std::move(hook); }
+void addFrameCheck(std::function<bool()> check) { gFrameChecks.push_back(std::move(check)); }
+
 void installGame(const GameOptions& options) {
     gOptions = options;
+    for (auto& [name, fn] : gameInstallers()) fn(options);
     eng::SceneManager& scenes = eng::engine().scenes();
+    // Every scene name is known from the start; content replaces the placeholders.
+    for (const char* name : kSceneNames) scenes.registerScene(name, [](eng::Scene&) {});
+    for (auto& [name, parts] : sceneBuilders())
+        scenes.registerScene(name, [&parts = parts](eng::Scene& s) {
+            for (auto& [order, part] : parts) part(s);
+        });
     registerDemoScene(scenes);
-    scenes.loadScene(kDemoScene);
+    if (gLaunchHook) scenes.setLaunchHook(gLaunchHook);
+    // The game boots through its loading screen; before that content exists, the demo.
+    scenes.loadScene(sceneBuilders().count("loadScene") ? "loadScene" : kDemoScene);
 }
 
-void uninstallGame() {}
+void uninstallGame() {
+    for (auto& [name, fn] : gameUninstallers()) fn();
+}
 
-void fillDump(nlohmann::ordered_json&) {}
+void fillDump(nlohmann::ordered_json& d) {
+    for (auto& [key, fn] : dumpSections()) d[key] = fn();
+    nlohmann::ordered_json screens = nlohmann::ordered_json::object();
+    for (auto& [name, fn] : screenDumps()) {
+        nlohmann::ordered_json s = fn();
+        if (!s.is_null()) screens[name] = std::move(s);
+    }
+    d["screens"] = std::move(screens);
+}
 
-bool frameCheck() { return true; }
+bool frameCheck() {
+    for (auto& c : gFrameChecks)
+        if (!c()) return false;
+    return true;
+}
 
 }  // namespace mf

@@ -1,6 +1,7 @@
 // The game as the app sees it: install it into the engine, and what it adds to a dump.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -25,5 +26,9 @@ void fillDump(nlohmann::ordered_json& dump);
 // Runs after every frame; false stops the run (a broken invariant under --check).
 bool frameCheck();
 const GameOptions& gameOptions();
+// The engine's launch hook (the boot Part sets it from its own file).
+void setLaunchHook(std::function<void()> hook);
+// Checks run after every frame (the --check mode adds its invariants here).
+void addFrameCheck(std::function<bool()> check);
 
 }  // namespace mf

@@ -1,9 +1,12 @@
-// Recipes for the game's sounds. Everything sits in C major so the effects never
-// clash with the music they play over. Phone speakers give almost nothing below
-// ~250 Hz, so even the "low" sounds carry their weight in harmonics above that.
+// Recipes for the game's sounds. The pitched effects use notes of C major, the
+// music's key, so they never clash with it (the sad fail slide aside). Phone speakers give almost
+// nothing below ~250 Hz, so even the "low" sounds carry their weight in harmonics above that.
 #include "scenes/sound/game_sounds.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -34,16 +37,16 @@ Buffer marimba(double hz, double ring, float brightness = 0.2f) {
 Buffer brass(double hz, double hold, const sy::Adsr& env, double cutoff) {
     const std::size_t n = sy::sampleCount(env.length(hold));
     Buffer out(n);
-    sy::Oscillator a(Wave::Saw), b(Wave::Saw, 0.37);
-    sy::Biquad lp = sy::Biquad::lowPass(cutoff, 0.8);
-    for (float& s : out) s = lp.process(0.5f * (a.next(hz * 1.0025) + b.next(hz / 1.0025)));
+    sy::Oscillator(Wave::Saw).addTo(out, hz * 1.0025, 0.5f);
+    sy::Oscillator(Wave::Saw, 0.37).addTo(out, hz / 1.0025, 0.5f);
+    sy::filter(out, sy::Biquad::lowPass(cutoff, 0.8));
     sy::applyAdsr(out, env, hold);
     return out;
 }
 
 // A soft reed (filtered square) with delayed vibrato, for the sad fail motif.
-Buffer reed(double hz, double hold, double vibratoDepth) {
-    const sy::Adsr env{0.03, 0.1, 0.8, 0.12};
+Buffer reed(double hz, double hold, double vibratoDepth, double release) {
+    const sy::Adsr env{0.03, 0.1, 0.8, release};
     Buffer out(sy::sampleCount(env.length(hold)));
     sy::Oscillator osc(Wave::Square);
     sy::Oscillator lfo(Wave::Sine);
@@ -101,7 +104,7 @@ Buffer comBall() {
     glint.ratio = 3.5;
     glint.index = 1.2;
     glint.env = {0.002, 0.12, 0.02};
-    sy::mixInto(out, sy::fmBell(sy::midiToHz(96), 0.35, glint), sy::sampleCount(0.09), 0.12f);
+    sy::mixInto(out, sy::fmBell(sy::midiToHz(91), 0.35, glint), sy::sampleCount(0.09), 0.12f);
     sy::lowPass(out, 7000);
     sy::fadeEdges(out, 0.001, 0.01);
     sy::normalise(out, 0.65f);
@@ -142,17 +145,20 @@ Buffer win() {
     sy::mixInto(out, marimba(sy::midiToHz(84), 0.6), chordAt, 0.6f);
     sy::FmBell sparkle;
     sparkle.ratio = 3.5;
-    sparkle.index = 1.5;
+    sparkle.index = 1.0;
     sparkle.env = {0.002, 0.35, 0.05};
-    const int glints[] = {96, 100, 103, 108};
+    const int glints[] = {88, 91, 96, 100};
     for (int i = 0; i < 4; ++i) {
         sy::mixInto(out, sy::fmBell(sy::midiToHz(glints[i]), 0.9, sparkle),
                     chordAt + sy::sampleCount(0.07 * i), 0.12f);
     }
     sy::echo(out, 0.16, 0.25f, 0.2f, false);
+    sy::trimTail(out, 0.003f, 0.05);
     sy::fadeEdges(out, 0.001, 0.05);
+    // Driven into the soft clip for density: at 0.3 it must still carry.
+    sy::normalise(out, 1.4f);
     sy::softClip(out);
-    sy::normalise(out, 0.9f);
+    sy::normalise(out, 0.95f);
     return out;
 }
 
@@ -161,13 +167,15 @@ Buffer fail() {
     Buffer out;
     const int notes[] = {67, 66, 65};
     for (int i = 0; i < 3; ++i) {
-        sy::mixInto(out, reed(sy::midiToHz(notes[i]), 0.26, 0.0), sy::sampleCount(0.34 * i), 1.0f);
+        sy::mixInto(out, reed(sy::midiToHz(notes[i]), 0.26, 0.0, 0.12), sy::sampleCount(0.34 * i),
+                    1.0f);
     }
-    sy::mixInto(out, reed(sy::midiToHz(64), 0.85, 0.012), sy::sampleCount(1.02), 1.0f);
-    // A low octave underneath gives the last note its "waah".
-    sy::mixInto(out, reed(sy::midiToHz(52), 0.85, 0.012), sy::sampleCount(1.02), 0.4f);
+    // The last note dies away slowly; a low octave underneath gives it its "waah".
+    sy::mixInto(out, reed(sy::midiToHz(64), 0.75, 0.012, 0.4), sy::sampleCount(1.02), 1.0f);
+    sy::mixInto(out, reed(sy::midiToHz(52), 0.75, 0.012, 0.4), sy::sampleCount(1.02), 0.4f);
     sy::fadeEdges(out, 0.001, 0.05);
-    sy::normalise(out, 0.7f);
+    // Sustained, so it sounds louder than its peak: kept lower than the pops.
+    sy::normalise(out, 0.5f);
     return out;
 }
 
@@ -244,14 +252,6 @@ std::vector<sy::Note> melodyNotes() {
     return out;
 }
 
-std::vector<sy::Note> padNotes() {
-    std::vector<sy::Note> out;
-    for (int bar = 0; bar < 16; ++bar) {
-        for (int m : kBarsOfLoop[bar].chord) out.push_back({static_cast<double>(m), bar * 4.0, 3.7, 1});
-    }
-    return out;
-}
-
 std::vector<sy::Note> bassNotes() {
     std::vector<sy::Note> out;
     for (int bar = 0; bar < 16; ++bar) {
@@ -277,21 +277,40 @@ std::vector<sy::Note> bellNotes() {
 Buffer padVoice(double hz, double hold) {
     const sy::Adsr env{0.35, 0.4, 0.75, 0.7};
     Buffer out(sy::sampleCount(env.length(hold)));
-    sy::Oscillator tri(Wave::Triangle), sawA(Wave::Saw, 0.21), sawB(Wave::Saw, 0.64);
-    sy::Biquad lp = sy::Biquad::lowPass(1300, 0.6);
-    for (float& s : out) {
-        s = lp.process(0.6f * tri.next(hz) + 0.2f * sawA.next(hz * 1.004) +
-                       0.2f * sawB.next(hz / 1.004));
-    }
+    sy::Oscillator(Wave::Triangle).addTo(out, hz, 0.6f);
+    sy::Oscillator(Wave::Saw, 0.21).addTo(out, hz * 1.004, 0.2f);
+    sy::Oscillator(Wave::Saw, 0.64).addTo(out, hz / 1.004, 0.2f);
+    sy::filter(out, sy::Biquad::lowPass(1300, 0.6));
     sy::applyAdsr(out, env, hold);
     return out;
+}
+
+// One sustained chord per bar. Chords repeat, so each is rendered once (from
+// notes rendered once) and placed whole: mixing dominates the render time.
+void addPads(sy::Sequencer& band) {
+    const double hold = 3.7 * band.secondsPerBeat();
+    std::map<int, Buffer> notes;
+    std::map<std::array<int, 3>, Buffer> chords;
+    for (int bar = 0; bar < 16; ++bar) {
+        const std::array<int, 3> key = {kBarsOfLoop[bar].chord[0], kBarsOfLoop[bar].chord[1],
+                                        kBarsOfLoop[bar].chord[2]};
+        auto [chord, fresh] = chords.try_emplace(key);
+        if (fresh) {
+            for (int m : key) {
+                auto [note, made] = notes.try_emplace(m);
+                if (made) note->second = padVoice(sy::midiToHz(m), hold);
+                sy::mixInto(chord->second, note->second, 0);
+            }
+        }
+        band.addHit(bar * 4.0, chord->second, 0.16f);
+    }
 }
 
 Buffer bassVoice(double hz, double hold) {
     // Triangle for the harmonics a phone can play, sine for weight on headphones.
     Buffer out(sy::sampleCount(hold + 0.12));
-    sy::Oscillator tri(Wave::Triangle), sine(Wave::Sine);
-    for (float& s : out) s = 0.55f * tri.next(hz) + 0.45f * sine.next(hz);
+    sy::Oscillator(Wave::Triangle).addTo(out, hz, 0.55f);
+    sy::Oscillator(Wave::Sine).addTo(out, hz, 0.45f);
     sy::lowPass(out, 900);
     sy::applyDecay(out, {0.006, 0.3, 0.08});
     return out;
@@ -319,22 +338,29 @@ Buffer snap() {
 
 Buffer music() {
     sy::Sequencer lead(kBpm, kLoopBeats);
-    lead.addCached(melodyNotes(), [](double hz, double, float) { return marimba(hz, 0.75); }, 0.55f);
+    // The mallet rings the same whatever the written length, so one render per pitch.
+    std::map<double, Buffer> mallets;
+    auto mallet = [&mallets](double hz, double, float) {
+        auto [it, fresh] = mallets.try_emplace(hz);
+        if (fresh) it->second = marimba(hz, 0.75);
+        return it->second;
+    };
+    lead.addCached(melodyNotes(), mallet, 0.55f);
     sy::FmBell glock;
     glock.ratio = 3.5;
     glock.index = 1.4;
     glock.env = {0.002, 0.45, 0.05};
-    lead.addCached(bellNotes(), [glock](double hz, double, float) { return sy::fmBell(hz, 1.3, glock); },
-                   0.14f);
+    lead.addCached(
+        bellNotes(), [glock](double hz, double, float) { return sy::fmBell(hz, 1.3, glock); },
+        0.14f);
     Buffer out = lead.take();
     // A dotted-eighth echo gives the mallets some room; it wraps with the loop.
     sy::echo(out, 0.75 * 60 / kBpm, 0.3f, 0.25f, true);
 
     sy::Sequencer band(kBpm, kLoopBeats);
-    band.addCached(padNotes(), [](double hz, double hold, float) { return padVoice(hz, hold); },
-                   0.16f);
-    band.addCached(bassNotes(), [](double hz, double hold, float) { return bassVoice(hz, hold); },
-                   0.32f);
+    addPads(band);
+    band.addCached(
+        bassNotes(), [](double hz, double hold, float) { return bassVoice(hz, hold); }, 0.32f);
     const Buffer k = kick(), sn = snap(), h1 = hat(0x1111), h2 = hat(0x2222);
     for (int bar = 0; bar < 16; ++bar) {
         const double b = bar * 4.0;
@@ -342,7 +368,9 @@ Buffer music() {
         band.addHit(b + 2, k, 0.32f);
         band.addHit(b + 1, sn, 0.12f);
         band.addHit(b + 3, sn, 0.12f);
-        for (int i = 0; i < 4; ++i) band.addHit(b + i + 0.5, i % 2 ? h2 : h1, i % 2 ? 0.05f : 0.07f);
+        for (int i = 0; i < 4; ++i) {
+            band.addHit(b + i + 0.5, i % 2 ? h2 : h1, i % 2 ? 0.05f : 0.07f);  // off-beat hats
+        }
     }
     sy::mixInto(out, band.take(), 0, 1.0f, true);
     sy::normalise(out, 0.55f);
@@ -357,7 +385,7 @@ struct Entry {
     Recipe make;
 };
 constexpr Entry kRecipes[] = {
-    {kButtonClip, &button}, {kWinClip, &win},     {kFailClip, &fail},  {kComBallClip, &comBall},
+    {kButtonClip, &button}, {kWinClip, &win},     {kFailClip, &fail},   {kComBallClip, &comBall},
     {kDownClip, &down},     {kMergeClip, &merge}, {kMusicClip, &music},
 };
 

@@ -55,8 +55,14 @@ TEST(Random, IntRangeStaysInBounds) {
     struct Case {
         int a, b;
     };
-    const Case cases[] = {{0, 1},        {0, 6},       {-3, 3},   {-100, -90},
-                          {0, 1 << 30},  {INT_MIN, 0}, {INT_MIN, INT_MAX}, {INT_MAX - 2, INT_MAX}};
+    const Case cases[] = {{0, 1},
+                          {0, 6},
+                          {-3, 3},
+                          {-100, -90},
+                          {0, 1 << 30},
+                          {INT_MIN, 0},
+                          {INT_MIN, INT_MAX},
+                          {INT_MAX - 2, INT_MAX}};
     Random r(3);
     for (const Case& c : cases) {
         for (int i = 0; i < 2000; ++i) {

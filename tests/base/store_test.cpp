@@ -66,17 +66,19 @@ TEST_F(StoreTest, RoundTripsThroughDisk) {
         p.setString("alpha", "changed");
         EXPECT_TRUE(p.flush());
     }
-    // Sorted keys, one string member each: a stable, hand-editable file.
-    Json doc = Json::parse(slurp(file()));
-    ASSERT_TRUE(doc.is_object());
-    std::vector<std::string> keys;
-    for (auto& [k, v] : doc.items()) {
-        keys.push_back(k);
-        EXPECT_TRUE(v.is_string()) << k;
-    }
-    EXPECT_EQ(keys, (std::vector<std::string>{"alpha", "big", "empty", "quote", "unicode", "zeta"}));
+    // One object of string members with the keys in sorted order: stable diffs.
     std::string text = slurp(file());
-    EXPECT_LT(text.find("\"alpha\""), text.find("\"zeta\""));
+    Json doc = Json::parse(text);
+    ASSERT_TRUE(doc.is_object());
+    for (auto& [k, v] : doc.items()) EXPECT_TRUE(v.is_string()) << k;
+    EXPECT_EQ(doc.size(), 6u);
+    size_t at = 0;
+    for (const char* key : {"alpha", "big", "empty", "quote", "unicode", "zeta"}) {
+        size_t found = text.find("\"" + std::string(key) + "\":");
+        ASSERT_NE(found, std::string::npos) << key;
+        EXPECT_GT(found, at) << key;
+        at = found;
+    }
 
     Prefs p;
     ASSERT_TRUE(p.open(dir_.string()));
@@ -292,18 +294,45 @@ TEST_F(StoreTest, FailedSavesAreLoggedOnceAndRetriedOnTheNextChange) {
     EXPECT_EQ(Json::parse(slurp(file())), (Json{{"a", "2"}, {"b", "3"}, {"c", "4"}}));
 }
 
-// Bytes that JSON cannot carry must not kill the writer thread or break the file.
-TEST_F(StoreTest, NonUtf8ValueIsLoggedAndSavedReadably) {
+// Bytes that JSON cannot carry must not kill the writer thread or break the file, and
+// the replacement is logged; real UTF-8 passes quietly.
+TEST_F(StoreTest, NonUtf8ValuesAreLoggedAndSavedReadably) {
+    const std::string pad(40, 'x');  // past the ASCII fast path
+    struct Case {
+        std::string value;
+        bool valid;
+    };
+    const Case cases[] = {
+        {pad + "plain ascii", true},
+        {"合并 ✓ 🐉", true},
+        {pad + "é" + pad + "\xF0\x9F\x90\x89", true},
+        {"ok\xff\xfe", false},
+        {pad + "\x80", false},        // lone continuation byte
+        {"\xC0\xAF", false},          // overlong '/'
+        {"\xED\xA0\x80", false},      // UTF-16 surrogate
+        {pad + "\xE5\x90", false},    // cut short
+        {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+    };
     Prefs p;
     ASSERT_TRUE(p.open(dir_.string()));
-    LogCapture log;
-    p.setString("raw", "ok\xff\xfe");
-    EXPECT_TRUE(log.contains("\"raw\""));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        LogCapture log;
+        p.setString("k" + std::to_string(i), cases[i].value);
+        EXPECT_EQ(log.contains("\"k" + std::to_string(i) + "\""), !cases[i].valid);
+    }
     EXPECT_TRUE(p.flush());
     p.close();
     ASSERT_TRUE(p.open(dir_.string()));
-    EXPECT_EQ(p.getString("raw", ""), "ok\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_FALSE(fs::exists(aside(1)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string back = p.getString("k" + std::to_string(i), "");
+        if (cases[i].valid) {
+            EXPECT_EQ(back, cases[i].value) << i;
+        } else {
+            EXPECT_NE(back.find("\xEF\xBF\xBD"), std::string::npos) << i;  // U+FFFD
+        }
+    }
 }
 
 TEST_F(StoreTest, OpeningAnotherDirSavesTheFirst) {

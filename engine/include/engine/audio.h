@@ -64,8 +64,7 @@ protected:
     AudioDevice() = default;
 
     // Backend hooks, called after the bookkeeping has changed.
-    virtual void onPlay(VoiceId /*id*/, const ClipPtr& /*clip*/, float /*volume*/,
-                        bool /*loop*/) {}
+    virtual void onPlay(VoiceId /*id*/, const ClipPtr& /*clip*/, float /*volume*/, bool /*loop*/) {}
     virtual void onStop(VoiceId /*id*/) {}
     virtual void onSetVolume(VoiceId /*id*/, float /*volume*/) {}
     virtual void onStopAll() {}

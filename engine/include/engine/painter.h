@@ -100,6 +100,8 @@ private:
         float opacity = 1;
     };
 
+    Rect drawTextRuns(const std::vector<TextRun>& runs, Vec2 anchor, const TextStyle& style,
+                      const Paint* fill);
     void fillPolylines(const std::vector<Polyline>& polys, const Paint& paint, FillRule rule);
     void fillRing(const Path& outer, const Path& inner, const Paint& paint);
     float tolerance() const;

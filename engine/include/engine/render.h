@@ -32,8 +32,8 @@ struct Bounds2D {
 // What an orthographic camera sees on a target of a given pixel size. World y is up,
 // screen y is down; the camera looks along +z, so larger z is further away.
 struct RenderView {
-    Vec2 center;               // world point at the middle of the target
-    float pixelsPerUnit = 1;   // target pixels per world unit
+    Vec2 center;                  // world point at the middle of the target
+    float pixelsPerUnit = 1;      // target pixels per world unit
     float width = 0, height = 0;  // target size in pixels
     float cameraZ = -70;
     float nearClip = 0.3f, farClip = 1000;

@@ -12,7 +12,8 @@ struct SliceBorder {
     float left = 0, bottom = 0, right = 0, top = 0;
     constexpr SliceBorder() = default;
     constexpr SliceBorder(float all) : left(all), bottom(all), right(all), top(all) {}
-    constexpr SliceBorder(float l, float b, float r, float t) : left(l), bottom(b), right(r), top(t) {}
+    constexpr SliceBorder(float l, float b, float r, float t)
+        : left(l), bottom(b), right(r), top(t) {}
 };
 
 // Without a sprite an image is a plain rect of its colour.

@@ -11,7 +11,7 @@ class UiRawImage : public UiGraphic {
 public:
     UiRawImage() : UiGraphic(true) {}
 
-    SpritePtr texture;  // none: a plain rect of the colour
+    SpritePtr texture;        // none: a plain rect of the colour
     Rect uvRect{0, 0, 1, 1};  // the part shown: 0..1 of the texture, v down
 
     void drawUi(GfxDevice& gfx, const UiDrawContext& ctx) const override;

@@ -33,7 +33,8 @@ VoiceId AudioDevice::play(ClipPtr clip, float volume, bool loop) {
 }
 
 void AudioDevice::evictOldest() {
-    auto victim = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
+    auto victim =
+        std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
     if (victim == voices_.end()) victim = voices_.begin();
     const VoiceId id = victim->id;
     voices_.erase(victim);
@@ -41,7 +42,8 @@ void AudioDevice::evictOldest() {
 }
 
 void AudioDevice::stop(VoiceId id) {
-    auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
     if (it == voices_.end()) return;
     voices_.erase(it);
     onStop(id);
@@ -69,13 +71,14 @@ void AudioDevice::setMasterVolume(float volume) {
 void AudioDevice::advance(double seconds) {
     if (seconds > 0) {
         for (Voice& v : voices_) v.elapsed += seconds;
-        std::erase_if(voices_, [](const Voice& v) {
-            return !v.loop && v.elapsed + kTimeSlack >= v.length;
-        });
+        std::erase_if(voices_,
+                      [](const Voice& v) { return !v.loop && v.elapsed + kTimeSlack >= v.length; });
     }
     onAdvance();
 }
 
-std::vector<std::string> AudioDevice::takePlayed() { return std::exchange(played_, {}); }
+std::vector<std::string> AudioDevice::takePlayed() {
+    return std::exchange(played_, {});
+}
 
 }  // namespace eng

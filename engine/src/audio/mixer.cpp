@@ -55,8 +55,11 @@ void Mixer::apply(MixCommand&& cmd) {
             s.step = static_cast<double>(cmd.clip->sampleRate) / rate_;
             s.clip = std::move(cmd.clip);
             s.pos = 0;
-            // The clip carries its own attack; ramping in would blunt it.
-            s.gain = s.target = cmd.volume;
+            // A one-shot carries its own attack; ramping in would blunt it. A loop
+            // may begin mid-wave (its start holds the wrapped tail of its end), so
+            // it fades in over the ramp instead of clicking.
+            s.target = cmd.volume;
+            s.gain = cmd.loop ? 0.0f : cmd.volume;
             s.loop = cmd.loop;
             s.stopping = false;
             return;

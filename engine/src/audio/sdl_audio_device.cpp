@@ -14,7 +14,9 @@ SdlAudioDevice::SdlAudioDevice() : mixer_(kRate) {
     graveyard_.reserve(Mixer::kSlots * 2);
 }
 
-SdlAudioDevice::~SdlAudioDevice() { close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+    close();
+}
 
 int SdlAudioDevice::open() {
     if (device_ != 0) return 0;
@@ -62,13 +64,17 @@ void SdlAudioDevice::onPlay(VoiceId id, const ClipPtr& clip, float volume, bool 
     push({MixCommand::Kind::Play, id, clip, volume, loop});
 }
 
-void SdlAudioDevice::onStop(VoiceId id) { push({MixCommand::Kind::Stop, id}); }
+void SdlAudioDevice::onStop(VoiceId id) {
+    push({MixCommand::Kind::Stop, id});
+}
 
 void SdlAudioDevice::onSetVolume(VoiceId id, float volume) {
     push({MixCommand::Kind::SetVolume, id, nullptr, volume});
 }
 
-void SdlAudioDevice::onStopAll() { push({MixCommand::Kind::StopAll}); }
+void SdlAudioDevice::onStopAll() {
+    push({MixCommand::Kind::StopAll});
+}
 
 void SdlAudioDevice::onMasterVolume(float volume) {
     push({MixCommand::Kind::Master, kNoVoice, nullptr, volume});

@@ -1,5 +1,5 @@
-// Sound building blocks. Per-sample loops avoid libm where a cheaper exact-enough
-// form exists, because the whole music track is rendered at start-up.
+// Sound building blocks. The whole music track is rendered at start-up, so the
+// per-sample loops are kept cheap (see also the inline part of synth.h).
 #include "engine/synth.h"
 
 #include <algorithm>
@@ -12,44 +12,6 @@ namespace eng::synth {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPiD = 3.141592653589793;
-
-// Fractional part without std::floor, which is a libm call on baseline x86-64
-// and dominated the per-sample cost.
-double frac(double x) {
-    const double f = x - static_cast<double>(static_cast<long long>(x));
-    return f < 0 ? f + 1 : f;
-}
-
-// Sine of `phase` cycles by a 9th-order odd polynomial on a quarter wave; the
-// error (< 4e-6) is far below audibility and it is several times cheaper than
-// std::sin, and gives identical samples on every platform.
-float sineCycles(double phase) {
-    double p = frac(phase);
-    if (p >= 0.5) p -= 1.0;
-    double x = kTwoPi * p;  // -pi..pi
-    if (x > kHalfPi) x = kPiD - x;
-    if (x < -kHalfPi) x = -kPiD - x;
-    const double x2 = x * x;
-    return static_cast<float>(
-        x * (1 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 / 362880)))));
-}
-
-// PolyBLEP: rounds off the jump of a saw or square over one sample, which keeps
-// the upper harmonics from folding back as inharmonic whistles.
-double polyBlep(double t, double dt) {
-    if (dt <= 0) return 0;
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1;
-    }
-    if (t > 1 - dt) {
-        t = (t - 1) / dt;
-        return t * t + t + t + 1;
-    }
-    return 0;
-}
 
 std::uint32_t mixSeed(std::uint32_t s) {
     // Spreads neighbouring seeds apart and never yields the xorshift's dead state 0.
@@ -68,55 +30,62 @@ std::size_t sampleCount(double seconds, int rate) {
     return static_cast<std::size_t>(std::ceil(seconds * rate));
 }
 
-double midiToHz(double midi) { return 440.0 * std::exp2((midi - 69.0) / 12.0); }
+double midiToHz(double midi) {
+    return 440.0 * std::exp2((midi - 69.0) / 12.0);
+}
 
 // ---- Oscillators -----------------------------------------------------------
 
+Oscillator::Oscillator(Wave wave, double phase, int rate)
+    : wave_(wave), phase_(detail::frac(phase)), invRate_(rate > 0 ? 1.0 / rate : 0) {}
+
+float waveAt(Wave wave, double phase) {
+    return detail::shape(wave, detail::frac(phase));
+}
+
 namespace {
 
-float shape(Wave wave, double p) {
-    switch (wave) {
-        case Wave::Sine:
-            return sineCycles(p);
-        case Wave::Triangle:
-            if (p < 0.25) return static_cast<float>(4 * p);
-            if (p < 0.75) return static_cast<float>(2 - 4 * p);
-            return static_cast<float>(4 * p - 4);
-        case Wave::Square:
-            return p < 0.5 ? 1.0f : -1.0f;
-        case Wave::Saw:
-            return static_cast<float>(2 * p - 1);
+// One loop per wave, so the switch is not paid per sample.
+template <Wave W>
+double addWave(float* out, std::size_t n, double phase, double dt, float gain) {
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = detail::shape(W, phase);
+        if constexpr (W == Wave::Saw) v -= detail::polyBlep(phase, dt);
+        if constexpr (W == Wave::Square) {
+            v += detail::polyBlep(phase, dt) - detail::polyBlep(detail::frac(phase + 0.5), dt);
+        }
+        out[i] += gain * static_cast<float>(v);
+        phase += dt;
+        if (phase >= 1) phase -= 1;
     }
-    return 0;
+    return phase;
 }
 
 }  // namespace
 
-float waveAt(Wave wave, double phase) { return shape(wave, frac(phase)); }
-
-float Oscillator::next(double hz) {
+void Oscillator::addTo(Buffer& out, double hz, float gain) {
     const double dt = std::abs(hz) * invRate_;
-    const double p = phase_;  // kept in 0..1 below
-    double v = shape(wave_, p);
-    if (wave_ == Wave::Saw) {
-        v -= polyBlep(p, dt);
-    } else if (wave_ == Wave::Square) {
-        v += polyBlep(p, dt) - polyBlep(frac(p + 0.5), dt);
+    if (!(dt > 0 && dt < 1)) {  // still or above the sample rate: fall back
+        for (float& s : out) s += gain * next(hz);
+        return;
     }
-    // A subtraction instead of frac keeps the per-sample dependency chain short.
-    phase_ = p + dt;
-    if (phase_ >= 1) phase_ = dt < 1 ? phase_ - 1 : frac(phase_);
-    return static_cast<float>(v);
+    switch (wave_) {
+        case Wave::Sine:
+            phase_ = addWave<Wave::Sine>(out.data(), out.size(), phase_, dt, gain);
+            return;
+        case Wave::Triangle:
+            phase_ = addWave<Wave::Triangle>(out.data(), out.size(), phase_, dt, gain);
+            return;
+        case Wave::Square:
+            phase_ = addWave<Wave::Square>(out.data(), out.size(), phase_, dt, gain);
+            return;
+        case Wave::Saw:
+            phase_ = addWave<Wave::Saw>(out.data(), out.size(), phase_, dt, gain);
+            return;
+    }
 }
 
 Noise::Noise(std::uint32_t seed) : state_(mixSeed(seed)) {}
-
-float Noise::next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>((state_ >> 8) * (2.0 / 16777216.0) - 1.0);
-}
 
 // ---- Envelopes -------------------------------------------------------------
 
@@ -137,7 +106,9 @@ float Adsr::at(double t, double gate) const {
     return static_cast<float>(std::max(level, 0.0));
 }
 
-double Adsr::length(double gate) const { return std::max(gate, 0.0) + std::max(release, kMinRamp); }
+double Adsr::length(double gate) const {
+    return std::max(gate, 0.0) + std::max(release, kMinRamp);
+}
 
 float Decay::at(double t, double length) const {
     if (!(t > 0) || t >= length) return 0;
@@ -171,8 +142,8 @@ void applyAdsr(Buffer& buf, const Adsr& env, double gate, int rate) {
     };
     std::size_t i = 0;
     for (const Piece& p : pieces) {
-        const std::size_t end =
-            std::min(buf.size(), static_cast<std::size_t>(std::max(0.0, std::ceil(p.until * rate))));
+        const std::size_t end = std::min(
+            buf.size(), static_cast<std::size_t>(std::max(0.0, std::ceil(p.until * rate))));
         if (i >= end) continue;
         const double slope = p.length > 0 ? (p.to - p.from) / (p.length * rate) : 0;
         double level = p.from + slope * (static_cast<double>(i) - p.start * rate);
@@ -212,12 +183,25 @@ void fadeEdges(Buffer& buf, double fadeIn, double fadeOut, int rate) {
     for (std::size_t i = 0; i < out; ++i) buf[n - 1 - i] *= static_cast<float>(i) / out;
 }
 
+void trimTail(Buffer& buf, float threshold, double fadeOut, int rate) {
+    const float limit = threshold * peak(buf);
+    std::size_t end = buf.size();
+    while (end > 0 && std::abs(buf[end - 1]) <= limit) --end;
+    if (end == buf.size()) return;
+    buf.resize(std::min(buf.size(), end + 1));  // keep one sample to land on 0
+    fadeEdges(buf, 0, fadeOut, rate);
+}
+
 // ---- Tones -----------------------------------------------------------------
 
 Buffer tone(Wave wave, double hzStart, double hzEnd, double seconds, int rate) {
     Buffer out(sampleCount(seconds, rate));
     Oscillator osc(wave, 0, rate);
     const bool glide = hzStart > 0 && hzEnd > 0 && hzStart != hzEnd && out.size() > 1;
+    if (!glide) {
+        osc.addTo(out, hzStart);
+        return out;
+    }
     const double ratio = glide ? std::pow(hzEnd / hzStart, 1.0 / (out.size() - 1)) : 1.0;
     double hz = hzStart;
     for (float& s : out) {
@@ -242,7 +226,7 @@ Buffer fmBell(double hz, double seconds, const FmBell& params, int rate) {
     double carrier = 0, mod = 0, index = params.index;
     for (float& s : out) {
         // Index in radians, converted to cycles for the phase.
-        s = sineCycles(carrier + index / kTwoPi * sineCycles(mod));
+        s = detail::sineCycles(carrier + index / kTwoPi * detail::sineCycles(mod));
         carrier += carrierStep;
         mod += modStep;
         index *= indexStep;
@@ -255,11 +239,6 @@ Buffer fmBell(double hz, double seconds, const FmBell& params, int rate) {
 
 OnePoleLowPass::OnePoleLowPass(double cutoffHz, int rate)
     : a_(static_cast<float>(1 - std::exp(-kTwoPi * std::max(cutoffHz, 0.0) / rate))) {}
-
-float OnePoleLowPass::process(float x) {
-    y_ += a_ * (x - y_);
-    return y_;
-}
 
 Biquad::Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
     : b0_(static_cast<float>(b0 / a0)),
@@ -297,13 +276,6 @@ Biquad Biquad::bandPass(double centreHz, double q, int rate) {
     return Biquad(al, 0, -al, 1 + al, -2 * c, 1 - al);
 }
 
-float Biquad::process(float x) {
-    const float y = b0_ * x + z1_;
-    z1_ = b1_ * x - a1_ * y + z2_;
-    z2_ = b2_ * x - a2_ * y;
-    return y;
-}
-
 void lowPass(Buffer& buf, double cutoffHz, int rate) {
     OnePoleLowPass f(cutoffHz, rate);
     for (float& s : buf) s = f.process(s);
@@ -320,50 +292,72 @@ void echo(Buffer& buf, double delaySeconds, float feedback, float wet, bool wrap
     // Repeats until they are 60 dB down; past that they are inaudible.
     const std::size_t repeats =
         feedback > 0 ? static_cast<std::size_t>(std::ceil(std::log(1e-3) / std::log(feedback))) : 1;
-    const Buffer dry = buf;
+    // `line` is the echo alone, fed back into itself; it reads only the dry
+    // signal, so buf is left untouched until the echo is added at the end.
+    Buffer line;
     if (!wrap) {
-        buf.resize(buf.size() + d * repeats, 0.0f);
-        Buffer line(buf.size(), 0.0f);  // the echo alone, fed back into itself
-        for (std::size_t i = d; i < buf.size(); ++i) {
-            const float src = i - d < dry.size() ? dry[i - d] : 0.0f;
-            line[i] = src + feedback * line[i - d];
-            buf[i] += wet * line[i];
-        }
-        return;
-    }
-    // Around a loop the echo is periodic: run the recursion over the loop until
-    // the start-up transient has died away, then add the settled echo.
-    const std::size_t n = dry.size();
-    Buffer line(n, 0.0f);
-    // The first run covers only the loop's last d x repeats samples: older
-    // echoes are below -60 dB, so that is all the start of the loop inherits.
-    const std::size_t lag = d % n;
-    const std::size_t warm = std::min(n, d * repeats);
-    for (std::size_t from : {n - warm, std::size_t{0}}) {
-        std::size_t j = (from + n - lag) % n;  // i - d around the loop
-        for (std::size_t i = from; i < n; ++i) {
-            line[i] = dry[j] + feedback * line[j];
-            if (++j == n) j = 0;
+        const std::size_t dryLength = buf.size();
+        buf.resize(dryLength + d * repeats, 0.0f);
+        line.assign(buf.size(), 0.0f);
+        for (std::size_t i = d; i < buf.size(); ++i) line[i] = buf[i - d] + feedback * line[i - d];
+    } else {
+        // Around a loop the echo is periodic. A first run over the loop's last
+        // d x repeats samples settles what the start inherits (anything older
+        // is below -60 dB), then the real run covers the whole loop.
+        const std::size_t n = buf.size();
+        const std::size_t lag = d % n;
+        const std::size_t warm = std::min(n, d * repeats);
+        line.assign(n, 0.0f);
+        for (std::size_t from : {n - warm, std::size_t{0}}) {
+            std::size_t j = (from + n - lag) % n;  // i - d around the loop
+            for (std::size_t i = from; i < n; ++i) {
+                line[i] = buf[j] + feedback * line[j];
+                if (++j == n) j = 0;
+            }
         }
     }
-    for (std::size_t i = 0; i < n; ++i) buf[i] += wet * line[i];
+    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] += wet * line[i];
 }
 
 // ---- Mixing ----------------------------------------------------------------
+
+namespace {
+
+// Unrolled by four so that -O2, which vectorises only straight-line code,
+// still uses SIMD; mixing is most of the music's render time.
+void addScaled(float* dst, const float* src, std::size_t n, float gain) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const float a = dst[i] + gain * src[i];
+        const float b = dst[i + 1] + gain * src[i + 1];
+        const float c = dst[i + 2] + gain * src[i + 2];
+        const float d = dst[i + 3] + gain * src[i + 3];
+        dst[i] = a;
+        dst[i + 1] = b;
+        dst[i + 2] = c;
+        dst[i + 3] = d;
+    }
+    for (; i < n; ++i) dst[i] += gain * src[i];
+}
+
+}  // namespace
 
 void mixInto(Buffer& dst, const Buffer& src, std::size_t offset, float gain, bool wrap) {
     if (wrap) {
         const std::size_t n = dst.size();
         if (n == 0) return;
-        std::size_t j = offset % n;
-        for (float s : src) {
-            dst[j] += gain * s;
-            if (++j == n) j = 0;
+        // Copied in runs up to the loop's end, then on from its start.
+        std::size_t at = offset % n;
+        for (std::size_t done = 0; done < src.size();) {
+            const std::size_t run = std::min(src.size() - done, n - at);
+            addScaled(dst.data() + at, src.data() + done, run, gain);
+            done += run;
+            at = 0;
         }
         return;
     }
     if (dst.size() < offset + src.size()) dst.resize(offset + src.size(), 0.0f);
-    for (std::size_t i = 0; i < src.size(); ++i) dst[offset + i] += gain * src[i];
+    addScaled(dst.data() + offset, src.data(), src.size(), gain);
 }
 
 Buffer concat(const Buffer& a, const Buffer& b) {
@@ -409,8 +403,13 @@ void softClip(Buffer& buf) {
 // ---- Sequencer -------------------------------------------------------------
 
 Sequencer::Sequencer(double bpm, double loopBeats, int rate)
-    : bpm_(bpm > 0 ? bpm : 120), rate_(rate), loop_(loopBeats > 0) {
-    if (loop_) out_.assign(sampleAt(loopBeats), 0.0f);
+    : bpm_(bpm > 0 ? bpm : 120), rate_(rate), loopSamples_(0) {
+    if (loopBeats > 0) loopSamples_ = std::max<std::size_t>(1, sampleAt(loopBeats));
+}
+
+// The loop buffer is made on first use, so take() need not allocate a new one.
+void Sequencer::ensureLoop() {
+    if (loopSamples_ > 0 && out_.empty()) out_.assign(loopSamples_, 0.0f);
 }
 
 std::size_t Sequencer::sampleAt(double beat) const {
@@ -420,7 +419,8 @@ std::size_t Sequencer::sampleAt(double beat) const {
 void Sequencer::add(const std::vector<Note>& notes, const Instrument& instrument, float gain) {
     for (const Note& n : notes) {
         const Buffer b = instrument(midiToHz(n.midi), n.beats * secondsPerBeat(), n.velocity);
-        mixInto(out_, b, sampleAt(n.beat), gain, loop_);
+        ensureLoop();
+        mixInto(out_, b, sampleAt(n.beat), gain, loopSamples_ > 0);
     }
 }
 
@@ -432,18 +432,19 @@ void Sequencer::addCached(const std::vector<Note>& notes, const Instrument& inst
         const double hold = n.beats * secondsPerBeat();
         auto [it, fresh] = rendered.try_emplace({hz, hold});
         if (fresh) it->second = instrument(hz, hold, 1.0f);
-        mixInto(out_, it->second, sampleAt(n.beat), gain * n.velocity, loop_);
+        ensureLoop();
+        mixInto(out_, it->second, sampleAt(n.beat), gain * n.velocity, loopSamples_ > 0);
     }
 }
 
 void Sequencer::addHit(double beat, const Buffer& hit, float gain) {
-    mixInto(out_, hit, sampleAt(beat), gain, loop_);
+    ensureLoop();
+    mixInto(out_, hit, sampleAt(beat), gain, loopSamples_ > 0);
 }
 
 Buffer Sequencer::take() {
-    Buffer done = std::move(out_);
-    out_.assign(loop_ ? done.size() : 0, 0.0f);
-    return done;
+    ensureLoop();  // an empty loop is still a loop of silence
+    return std::exchange(out_, {});
 }
 
 }  // namespace eng::synth

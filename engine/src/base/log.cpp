@@ -92,9 +92,8 @@ std::vector<std::string> LogCapture::lines() const {
 
 bool LogCapture::contains(std::string_view text) const {
     std::lock_guard lock(state().mutex);
-    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) {
-        return l.find(text) != std::string::npos;
-    });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 }  // namespace eng

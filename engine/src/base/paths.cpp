@@ -26,7 +26,7 @@ bool isDir(const std::string& path) {
 }  // namespace
 
 std::string defaultDataDir() {
-    // The XDG spec says relative values are invalid and must be ignored.
+    // XDG base directories must be absolute; a relative value is to be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/mergefall";
     return homeDir() + "/.local/share/mergefall";

@@ -23,7 +23,9 @@ using Json = nlohmann::json;
 constexpr auto kCoalesce = std::chrono::milliseconds(250);
 constexpr int kMaxAsideNames = 100000;
 
-std::string errorText(int err) { return std::strerror(err); }
+std::string errorText(int err) {
+    return std::strerror(err);
+}
 
 // A key or value as a JSON string literal: quoted, control characters escaped, so
 // crafted file contents cannot break a log line.
@@ -35,6 +37,15 @@ bool isUtf8(const std::string& s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
+        // Saved records are mostly ASCII: skip it 32 bytes at a time.
+        if (end - p >= 32) {
+            uint64_t w[4];
+            std::memcpy(w, p, sizeof w);
+            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) == 0) {
+                p += 32;
+                continue;
+            }
+        }
         unsigned c = *p++;
         if (c < 0x80) continue;
         int more;
@@ -254,7 +265,9 @@ std::string encode(const std::map<std::string, std::string>& values) {
 
 }  // namespace
 
-Prefs::~Prefs() { close(); }
+Prefs::~Prefs() {
+    close();
+}
 
 bool Prefs::open(const std::string& dataDir) {
     close();
@@ -346,7 +359,9 @@ void Prefs::deleteAll() {
     changed();
 }
 
-bool Prefs::flush() { return writeNow(); }
+bool Prefs::flush() {
+    return writeNow();
+}
 
 void Prefs::changed() {
     ++generation_;

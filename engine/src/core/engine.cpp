@@ -97,17 +97,19 @@ void Engine::setScreenSize(int w, int h) {
 
 void Engine::runFrame() {
     // 1. Time.
-    float dt = float(clock_.step);
+    // Clocks accumulate in double so that headless time stays exactly frames / 60.
+    double dt = clock_.step;
     if (window_) {
         uint64_t now = SDL_GetPerformanceCounter();
-        dt = float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
+        dt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
         lastCounter_ = now;
-        dt = std::clamp(dt, 0.0f, kMaxWindowDelta);
+        dt = std::clamp(dt, 0.0, double(kMaxWindowDelta));
     }
-    time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
+    frameDt_ = dt;
+    time_.unscaledDeltaTime = float(dt);
+    time_.deltaTime = float(dt * time_.timeScale);
     time_.unscaledTime += dt;
-    time_.time += time_.deltaTime;
+    time_.time += dt * time_.timeScale;
 
     // 2. Input events: platform, then pointer dispatch to the UI.
     pumpPlatformEvents();
@@ -252,7 +254,7 @@ void Engine::runGui() {
 
 void Engine::runPhysics() {
     if (time_.timeScale <= 0) return;
-    physicsAccumulator_ += time_.deltaTime;
+    physicsAccumulator_ += frameDt_ * time_.timeScale;
     float frameDelta = time_.deltaTime;
     int steps = 0;
     while (physicsAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime &&
@@ -397,7 +399,7 @@ GameObject* Engine::findObject(const std::string& name) const {
 }
 
 void Engine::endFrame() {
-    audio_->advance(time_.unscaledDeltaTime);
+    audio_->advance(frameDt_);
     scenes_->advance();
     for (GameObject* owner : purgeOwners_) {
         // Owners freed this frame are in the free list, still valid here.

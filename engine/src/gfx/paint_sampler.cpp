@@ -135,4 +135,33 @@ void PaintSampler::sampleRow(int y, int x0, int count, Premul* out) const {
     }
 }
 
+void compositeRow(Image& dst, const PixelBox& clip, int y, int x0, int count, const float* cov,
+                  const PaintSampler& paint, std::vector<Premul>& scratch) {
+    if (y < clip.y0 || y >= clip.y1) return;
+    int lo = std::max(x0, clip.x0), hi = std::min(x0 + count, clip.x1);
+    if (hi <= lo) return;
+    int n = hi - lo;
+    const float* c = cov ? cov + (lo - x0) : nullptr;
+    bool dither = paint.dithered();
+    uint8_t* row = dst.at(lo, y);
+    if (paint.isSolid()) {
+        Premul s = paint.solidColor();
+        if (s.a <= 0) return;
+        for (int i = 0; i < n; ++i, row += 4) {
+            float k = c ? c[i] : 1.0f;
+            if (k <= 0) continue;
+            blendOver(row, {s.r * k, s.g * k, s.b * k, s.a * k}, 0.0f);
+        }
+        return;
+    }
+    if (scratch.size() < size_t(n)) scratch.resize(size_t(n));
+    paint.sampleRow(y, lo, n, scratch.data());
+    for (int i = 0; i < n; ++i, row += 4) {
+        float k = c ? c[i] : 1.0f;
+        if (k <= 0) continue;
+        const Premul& s = scratch[size_t(i)];
+        blendOver(row, {s.r * k, s.g * k, s.b * k, s.a * k}, dither ? ditherAt(lo + i, y) : 0.0f);
+    }
+}
+
 }  // namespace eng::gfx

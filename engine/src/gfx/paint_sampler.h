@@ -6,6 +6,7 @@
 
 #include "engine/affine.h"
 #include "engine/paint.h"
+#include "pixel_box.h"
 
 namespace eng::gfx {
 
@@ -69,5 +70,10 @@ inline float ditherAt(int x, int y) {
     static constexpr uint8_t kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     return (float(kBayer[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
 }
+
+// Blends `count` pixels of row y from x0, each weighted by cov[i] (null: full coverage),
+// keeping to `clip`. `scratch` holds sampled colours between calls.
+void compositeRow(Image& dst, const PixelBox& clip, int y, int x0, int count, const float* cov,
+                  const PaintSampler& paint, std::vector<Premul>& scratch);
 
 }  // namespace eng::gfx

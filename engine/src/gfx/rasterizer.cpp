@@ -7,6 +7,12 @@ namespace eng::gfx {
 
 void Rasterizer::clear() { edges_.clear(); }
 
+Rasterizer& threadRasterizer() {
+    thread_local Rasterizer r;
+    r.clear();
+    return r;
+}
+
 void Rasterizer::addEdge(Vec2 a, Vec2 b) {
     if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y)))
         return;

@@ -8,13 +8,9 @@
 #include "engine/math.h"
 #include "engine/painter.h"
 #include "engine/path.h"
+#include "pixel_box.h"
 
 namespace eng::gfx {
-
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
 
 // Receives rows of coverage in 0..1; cov[i] belongs to pixel x0 + i of row y.
 class CoverageSink {
@@ -57,5 +53,8 @@ private:
     int spanX0_ = 0, spanX1_ = 0;  // clip columns of the scratch rows
     int touchedLo_ = 0, touchedHi_ = -1;
 };
+
+// A cleared rasterizer whose buffers stay allocated between uses on this thread.
+Rasterizer& threadRasterizer();
 
 }  // namespace eng::gfx

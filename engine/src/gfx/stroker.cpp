@@ -51,7 +51,7 @@ void addJoin(Vec2 v, Vec2 d1, Vec2 d2, float hw, float tol, std::vector<Polyline
 
 std::vector<Vec2> circlePoints(Vec2 c, float r, float tol) {
     int n = std::max(8, int(std::ceil(2 * kPi / arcStep(r, tol))));
-    std::vector<Vec2> pts(size_t(n));
+    std::vector<Vec2> pts(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         float a = 2 * kPi * float(i) / float(n);
         pts[size_t(i)] = {c.x + r * std::cos(a), c.y + r * std::sin(a)};

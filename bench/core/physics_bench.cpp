@@ -1,0 +1,69 @@
+// One fixed physics step with a full trough: 100 balls piled in a box 6 units wide.
+#include <benchmark/benchmark.h>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+
+using namespace eng;
+
+namespace {
+
+// A behaviour that listens, like the game's balls do, so reports cost what they cost.
+struct Listener : Component {
+    int heard = 0;
+    void onCollisionEnter2D(const Collision2D&) override { ++heard; }
+    void onCollisionStay2D(const Collision2D&) override { ++heard; }
+};
+
+std::vector<GameObject*> pile(int count, float radius) {
+    static bool started = [] {
+        EngineConfig cfg;
+        cfg.headless = true;
+        setLogQuiet(true);
+        engine().init(cfg);
+        engine().scenes().registerScene("bench", [](Scene&) {});
+        return true;
+    }();
+    (void)started;
+    engine().scenes().loadScene("bench");
+    engine().runFrame();  // frees the previous pile
+    GameObject::create("floor")->add<BoxCollider2D>()->setSize({8, 1});
+    for (float x : {-3.5f, 3.5f}) {
+        GameObject* wall = GameObject::create("wall");
+        wall->setPosition({x, 10, 0});
+        wall->add<BoxCollider2D>()->setSize({1, 20});
+    }
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < count; ++i) {
+        GameObject* b = GameObject::create("ball");
+        b->setPosition(
+            {-2.5f + float(i % 7) * 0.8f + float(i % 3) * 0.02f, 1 + float(i / 7) * 0.8f, 0});
+        b->add<Rigidbody2D>();
+        b->add<CircleCollider2D>()->setRadius(radius);
+        b->add<Listener>();
+        balls.push_back(b);
+    }
+    for (int i = 0; i < 600; ++i) engine().physics().step(0.02f);  // 12 s: settled
+    return balls;
+}
+
+// The pile at rest: Box2D lets the settled islands sleep.
+void BM_StepRestingPile(benchmark::State& state) {
+    pile(int(state.range(0)), 0.35f);
+    for (auto _ : state) engine().physics().step(0.02f);
+}
+BENCHMARK(BM_StepRestingPile)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same pile kept awake, as after a drop or a merge shakes it.
+void BM_StepAwakePile(benchmark::State& state) {
+    std::vector<GameObject*> balls = pile(int(state.range(0)), 0.35f);
+    std::vector<Rigidbody2D*> bodies;
+    for (GameObject* b : balls) bodies.push_back(b->get<Rigidbody2D>());
+    for (auto _ : state) {
+        for (Rigidbody2D* rb : bodies) rb->wakeUp();
+        engine().physics().step(0.02f);
+    }
+}
+BENCHMARK(BM_StepAwakePile)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

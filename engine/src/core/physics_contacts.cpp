@@ -1,0 +1,212 @@
+// The touching set and the contact and trigger reports made from it.
+#include <algorithm>
+
+#include "physics_internal.h"
+
+namespace eng {
+
+using namespace physics_detail;
+
+namespace physics_detail {
+
+ContactPair& pairFor(std::map<PairKey, ContactPair>& pairs, ColliderRec& a, ColliderRec& b,
+                     bool trigger) {
+    ColliderRec& lo = a.id < b.id ? a : b;
+    ColliderRec& hi = a.id < b.id ? b : a;
+    auto [it, fresh] = pairs.try_emplace(PairKey{lo.id, hi.id, trigger});
+    if (fresh) {
+        it->second.lo = lo.shared_from_this();
+        it->second.hi = hi.shared_from_this();
+        it->second.trigger = trigger;
+    }
+    return it->second;
+}
+
+namespace {
+
+bool isTriggerContact(const b2Contact* c) {
+    return c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+}
+
+// A point (mean of the manifold's) and the normal turned to point from lo to hi.
+void readManifold(b2Contact* c, ContactPair& p) {
+    int n = c->GetManifold()->pointCount;
+    if (n == 0) return;
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    b2Vec2 point(0, 0);
+    for (int i = 0; i < n; ++i) point += wm.points[i];
+    p.point = (1.0f / float(n)) * point;
+    p.normal = recOf(c->GetFixtureA()) == p.lo.get() ? wm.normal : -wm.normal;
+}
+
+}  // namespace
+
+void ContactRecorder::BeginContact(b2Contact* c) {
+    ColliderRec* a = recOf(c->GetFixtureA());
+    ColliderRec* b = recOf(c->GetFixtureB());
+    if (!a || !b || a == b) return;
+    ContactPair& p = pairFor(pairs_, *a, *b, isTriggerContact(c));
+    p.contacts.push_back(c);
+    p.began = true;
+    if (!p.trigger) readManifold(c, p);
+}
+
+void ContactRecorder::EndContact(b2Contact* c) {
+    ColliderRec* a = recOf(c->GetFixtureA());
+    ColliderRec* b = recOf(c->GetFixtureB());
+    if (!a || !b || a == b) return;
+    auto it =
+        pairs_.find(PairKey{std::min(a->id, b->id), std::max(a->id, b->id), isTriggerContact(c)});
+    if (it == pairs_.end()) return;
+    std::erase(it->second.contacts, c);
+}
+
+}  // namespace physics_detail
+
+// Box2D makes no contacts between two bodies that are both non-dynamic, but a kinematic
+// trigger must still notice static and kinematic colliders (and the reverse).
+void PhysicsWorld::Impl::findStaticTriggerOverlaps() {
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        if (!b.active || !b.comp || b.body->GetType() != b2_kinematicBody) continue;
+        for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
+            ColliderRec* a = recOf(f);
+            if (!a) continue;
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                queryAABB(*world, f->GetAABB(i), [&](b2Fixture* g) {
+                    b2Body* other = g->GetBody();
+                    ColliderRec* r = recOf(g);
+                    if (!r || r == a || other == b.body || other->GetType() == b2_dynamicBody)
+                        return true;
+                    if (!f->IsSensor() && !g->IsSensor()) return true;
+                    for (int j = 0; j < g->GetShape()->GetChildCount(); ++j)
+                        if (b2TestOverlap(f->GetShape(), i, g->GetShape(), j,
+                                          b.body->GetTransform(), other->GetTransform())) {
+                            pairFor(pairs, *a, *r, true).overlap = true;
+                            break;
+                        }
+                    return true;
+                });
+            }
+        }
+    }
+}
+
+namespace {
+
+enum class Phase { Enter, Stay, Exit };
+
+// The objects told about a side: its Rigidbody2D's object, then the collider's own.
+int audienceOf(const ColliderRec& side, GameObject* out[2]) {
+    int n = 0;
+    if (side.owner && side.owner->comp) out[n++] = side.owner->comp->gameObject();
+    GameObject* own = side.comp->gameObject();
+    if (n == 0 || own != out[0]) out[n++] = own;
+    return n;
+}
+
+// Calls `call` on every active, enabled component of the side's objects while `going()`
+// holds. Components added by a callback hear from the next step on.
+template <class Call, class Going>
+void tell(const ColliderRec& side, Call&& call, Going&& going) {
+    GameObject* audience[2];
+    int n = audienceOf(side, audience);
+    for (int k = 0; k < n; ++k) {
+        GameObject* obj = audience[k];
+        size_t count = obj->components().size();
+        for (size_t i = 0; i < count; ++i) {
+            if (!going() || !obj->alive()) return;
+            Component* c = obj->components()[i].get();
+            if (c->isActiveAndEnabled()) call(*c);
+        }
+    }
+}
+
+Collision2D describe(const ColliderRec& other, b2Vec2 point, b2Vec2 normal) {
+    Collision2D info;
+    info.collider = other.comp;
+    info.rigidbody = other.owner ? other.owner->comp : nullptr;
+    info.gameObject = info.rigidbody ? info.rigidbody->gameObject() : other.comp->gameObject();
+    info.point = fromB2(point);
+    info.normal = fromB2(normal);
+    return info;
+}
+
+void sendCollision(ContactPair& p, Phase phase) {
+    if (!p.contacts.empty()) readManifold(p.contacts.front(), p);
+    auto both = [&] { return p.lo->comp && p.hi->comp; };
+    auto deliver = [&](const ColliderRec& side, const ColliderRec& other, b2Vec2 normal) {
+        if (!both()) return;
+        Collision2D info = describe(other, p.point, normal);
+        tell(
+            side,
+            [&](Component& c) {
+                if (phase == Phase::Enter)
+                    c.onCollisionEnter2D(info);
+                else
+                    c.onCollisionStay2D(info);
+            },
+            both);
+    };
+    deliver(*p.lo, *p.hi, p.normal);
+    deliver(*p.hi, *p.lo, -p.normal);
+}
+
+void sendTrigger(ContactPair& p, Phase phase) {
+    // Exits go to each side still alive that heard the enter; enter and stay need both.
+    auto deliver = [&](const ColliderRec& side, const ColliderRec& other, bool& told) {
+        auto going = [&] { return side.comp && (phase == Phase::Exit || other.comp); };
+        if (!going() || (phase == Phase::Exit && !told)) return;
+        told = true;
+        tell(
+            side,
+            [&](Component& c) {
+                switch (phase) {
+                    case Phase::Enter:
+                        c.onTriggerEnter2D(other.comp);
+                        break;
+                    case Phase::Stay:
+                        c.onTriggerStay2D(other.comp);
+                        break;
+                    case Phase::Exit:
+                        c.onTriggerExit2D(other.comp);
+                        break;
+                }
+            },
+            going);
+    };
+    deliver(*p.lo, *p.hi, p.toldLo);
+    deliver(*p.hi, *p.lo, p.toldHi);
+}
+
+}  // namespace
+
+// Visits pairs in key order: (lower id, higher id, trigger). Game code runs here and may
+// change anything, but it cannot reach Box2D or this map: what it asks for waits for the
+// next sync, so the iteration stays valid.
+void PhysicsWorld::Impl::report() {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        ContactPair& p = it->second;
+        bool touching = !p.contacts.empty() || p.began || p.overlap;
+        p.began = p.overlap = false;
+        if (!touching) {
+            if (p.reported && p.trigger) sendTrigger(p, Phase::Exit);
+            it = pairs.erase(it);
+            continue;
+        }
+        // A side destroyed earlier in these reports still has fixtures until the next
+        // sync; it gets nothing now and its partner hears the exit then.
+        if (p.lo->comp && p.hi->comp) {
+            Phase phase = p.reported ? Phase::Stay : Phase::Enter;
+            p.reported = true;
+            if (p.trigger)
+                sendTrigger(p, phase);
+            else
+                sendCollision(p, phase);
+        }
+        ++it;
+    }
+}
+
+}  // namespace eng

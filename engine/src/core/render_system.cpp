@@ -1,0 +1,103 @@
+#include <algorithm>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/gfx.h"
+#include "engine/particles.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+namespace {
+
+// Live, enabled renderers on active objects, depth-first in scene order.
+void collectRenderers(GameObject& o, std::vector<Renderer*>& out) {
+    if (!o.alive() || !o.activeSelf()) return;
+    for (auto& c : o.components())
+        if (c->alive() && c->enabled())
+            if (auto* r = dynamic_cast<Renderer*>(c.get())) out.push_back(r);
+    for (size_t i = 0; i < o.childCount(); ++i) collectRenderers(*o.child(i), out);
+}
+
+struct DrawItem {
+    Renderer* renderer;
+    int order;
+    float z;
+    uint64_t id;
+    size_t seq;  // scene order: the last word between renderers of one object
+};
+
+bool drawsBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // further first
+    if (a.id != b.id) return a.id < b.id;
+    return a.seq < b.seq;
+}
+
+}  // namespace
+
+struct RenderSystem::Impl {
+    std::vector<Renderer*> renderers;  // scratch, refilled by every pass
+    std::vector<DrawItem> items;
+    int drawn = 0, culled = 0;
+
+    void collect() {
+        renderers.clear();
+        engine().forEachRoot([&](GameObject& root) { collectRenderers(root, renderers); });
+    }
+};
+
+RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {}
+RenderSystem::~RenderSystem() = default;
+
+int RenderSystem::lastDrawn() const {
+    return impl_->drawn;
+}
+int RenderSystem::lastCulled() const {
+    return impl_->culled;
+}
+
+void RenderSystem::simulate(float dt) {
+    if (dt <= 0) return;  // a time scale of 0 freezes every effect
+    impl_->collect();
+    std::vector<Ref<ParticleSystem>> systems;
+    for (Renderer* r : impl_->renderers) {
+        r->simulate(dt);
+        if (auto* ps = dynamic_cast<ParticleSystem*>(r)) systems.emplace_back(ps);
+    }
+    // Only once everything has moved on can a parent tell whether its children are done.
+    // Stop actions may destroy or hide objects, so each system is looked up again.
+    for (auto& ref : systems)
+        if (ParticleSystem* ps = ref.get(); ps && ps->isActiveAndEnabled()) ps->checkStopped();
+}
+
+void RenderSystem::draw(GfxDevice& gfx) {
+    Impl& m = *impl_;
+    m.drawn = m.culled = 0;
+    gfx.clearClipRect();
+    if (Camera* cam = Camera::main()) {
+        RenderView view = cam->view(float(gfx.width()), float(gfx.height()));
+        gfx.fillRect(Rect{0, 0, view.width, view.height}, cam->backgroundColor);
+        Bounds2D visible = view.worldBounds();
+        m.collect();
+        m.items.clear();
+        for (Renderer* r : m.renderers) {
+            Bounds2D b;
+            if (!r->worldBounds(b)) continue;  // nothing to draw
+            float z = r->gameObject()->position().z;
+            if (!view.depthVisible(z) || !b.overlaps(visible)) {
+                ++m.culled;
+                continue;
+            }
+            m.items.push_back({r, r->sortingOrder, z, r->gameObject()->id(), m.items.size()});
+        }
+        std::sort(m.items.begin(), m.items.end(), drawsBefore);
+        for (const DrawItem& it : m.items) it.renderer->draw(gfx, view);
+        m.drawn = int(m.items.size());
+    }
+    engine().ui().draw(gfx);
+}
+
+}  // namespace eng

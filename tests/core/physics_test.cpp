@@ -1,0 +1,665 @@
+#include "engine/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/src/core/physics_polygon.h"
+#include "engine_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+enum class Kind { Enter, Stay, TriggerEnter, TriggerStay, TriggerExit };
+
+struct Event {
+    std::string who;  // the recorder's tag
+    Kind kind;
+    Collider2D* other = nullptr;
+    Collision2D info;  // collisions only
+};
+
+// Writes every contact and trigger report it receives into a journal the test owns, so
+// the journal survives the recorder's object being destroyed.
+struct Recorder : Component {
+    std::vector<Event>* out = nullptr;
+    std::string tag;
+    std::function<void(Recorder&, const Event&)> react;  // runs after the event is noted
+    Recorder(std::vector<Event>* o, std::string t) : out(o), tag(std::move(t)) {}
+
+    void note(Kind k, Collider2D* other, const Collision2D& info = {}) {
+        Event e{tag, k, other, info};
+        out->push_back(e);
+        if (react) react(*this, e);
+    }
+    void onCollisionEnter2D(const Collision2D& c) override { note(Kind::Enter, c.collider, c); }
+    void onCollisionStay2D(const Collision2D& c) override { note(Kind::Stay, c.collider, c); }
+    void onTriggerEnter2D(Collider2D* o) override { note(Kind::TriggerEnter, o); }
+    void onTriggerStay2D(Collider2D* o) override { note(Kind::TriggerStay, o); }
+    void onTriggerExit2D(Collider2D* o) override { note(Kind::TriggerExit, o); }
+};
+
+class PhysicsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine().physics().setGravity({0, -9.81f});
+        engine().physics().setIterations(8, 3);
+    }
+
+    // Exact step counts: straight to the world, as the engine's frame would call it.
+    static void steps(int n) {
+        for (int i = 0; i < n; ++i) engine().physics().step(engine().time().fixedDeltaTime);
+    }
+
+    static GameObject* box(const char* name, Vec2 pos, Vec2 size) {
+        GameObject* o = GameObject::create(name);
+        o->setPosition({pos.x, pos.y, 0});
+        o->add<BoxCollider2D>()->setSize(size);
+        return o;
+    }
+    // Floor 10 wide, top face at y = 0.5.
+    static GameObject* floor() { return box("floor", {0, 0}, {10, 1}); }
+
+    static GameObject* ball(Vec2 pos, float radius = 0.5f, const char* name = "ball") {
+        GameObject* o = GameObject::create(name);
+        o->setPosition({pos.x, pos.y, 0});
+        o->add<Rigidbody2D>();
+        o->add<CircleCollider2D>()->setRadius(radius);
+        return o;
+    }
+
+    Recorder* record(GameObject* o, std::string tag) {
+        return o->add<Recorder>(&journal, std::move(tag));
+    }
+
+    std::vector<Event> take() { return std::exchange(journal, {}); }
+
+    static float y(GameObject* o) { return o->position().y; }
+
+    std::vector<Event> journal;
+};
+
+int count(const std::vector<Event>& ev, const std::string& who, Kind k) {
+    int n = 0;
+    for (auto& e : ev) n += e.who == who && e.kind == k;
+    return n;
+}
+
+// --- motion ----------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, BallFallsUnderGravityAndRestsOnFloorNeverBelowIt) {
+    floor();
+    GameObject* b = ball({0, 5});
+    steps(25);
+    // Semi-implicit Euler: y = y0 - g dt² n(n+1)/2.
+    EXPECT_NEAR(y(b), 5.0f - 9.81f * 0.0004f * 325.0f, 1e-3f);
+    EXPECT_NEAR(b->get<Rigidbody2D>()->velocity().y, -9.81f * 0.5f, 1e-3f);
+    float lowest = y(b);
+    for (int i = 0; i < 150; ++i) {
+        frames(1);
+        lowest = std::min(lowest, y(b));
+    }
+    EXPECT_GT(lowest, 0.99f);  // top 0.5 + radius 0.5, less Box2D's allowed overlap
+    EXPECT_NEAR(y(b), 1.0f, 0.02f);
+    EXPECT_NEAR(b->get<Rigidbody2D>()->velocity().length(), 0.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, WriteBackKeepsZAndTheOtherAngles) {
+    GameObject* b = ball({0, 5});
+    b->setPosition({0, 5, 3});
+    b->setEulerAngles({10, 20, 0});
+    b->get<Rigidbody2D>()->setAngularVelocity(90);
+    steps(10);
+    Vec3 e = b->eulerAngles();
+    EXPECT_FLOAT_EQ(b->position().z, 3);
+    EXPECT_NEAR(e.x, 10, 1e-3f);
+    EXPECT_NEAR(e.y, 20, 1e-3f);
+    EXPECT_NEAR(e.z, 90 * 0.2f * std::pow(1 / (1 + 0.02f * 0.05f), 5.5f), 0.1f);  // angular drag
+}
+
+struct FastCase {
+    const char* name;
+    float speed;
+    float floorHeight;
+};
+
+class PhysicsFastBall : public PhysicsTest, public testing::WithParamInterface<FastCase> {};
+
+TEST_P(PhysicsFastBall, NeverPassesThroughTheFloor) {
+    const FastCase& c = GetParam();
+    box("thin floor", {0, 0}, {10, c.floorHeight});
+    GameObject* b = ball({0, 3}, 0.1f);
+    b->get<Rigidbody2D>()->setVelocity({0, -c.speed});
+    float top = c.floorHeight / 2;
+    for (int i = 0; i < 60; ++i) {
+        steps(1);
+        ASSERT_GT(y(b), top + 0.1f - 0.02f) << "step " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PhysicsFastBall,
+                         testing::Values(FastCase{"slow", 5, 0.05f}, FastCase{"fast", 40, 0.05f},
+                                         FastCase{"nearMax", 95, 0.02f}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsTest, CodeMovesTeleportAndKeepVelocity) {
+    GameObject* board = GameObject::create("board");
+    GameObject* b = ball({0, 20});
+    b->setParent(board);
+    auto* rb = b->get<Rigidbody2D>();
+    steps(10);
+    float v = rb->velocity().y;
+    b->setPosition({1, 10, 0});
+    steps(1);
+    EXPECT_NEAR(b->position().x, 1, 1e-5f);
+    EXPECT_NEAR(y(b), 10 + (v - 9.81f * 0.02f) * 0.02f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().y, v - 9.81f * 0.02f, 1e-4f);
+    board->setPosition({5, 0, 0});  // an ancestor move carries the body too
+    steps(1);
+    EXPECT_NEAR(b->position().x, 6, 1e-4f);
+}
+
+TEST_F(PhysicsTest, BodyTypeSwitchesStopAndStartMotion) {
+    GameObject* a = ball({0, 10});
+    GameObject* s = ball({3, 10}, 0.5f, "static");
+    s->get<Rigidbody2D>()->setBodyType(BodyType::Static);
+    steps(20);
+    EXPECT_LT(y(a), 9.5f);
+    EXPECT_EQ(y(s), 10.0f);
+
+    a->get<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
+    s->get<Rigidbody2D>()->setBodyType(BodyType::Dynamic);
+    float held = y(a);
+    steps(20);
+    EXPECT_EQ(y(a), held);  // kinematic: no gravity, and it stopped
+    EXPECT_LT(y(s), 9.5f);  // dynamic now: falls
+
+    a->get<Rigidbody2D>()->setVelocity({1, 0});  // kinematic moves by its velocity
+    steps(50);
+    EXPECT_NEAR(a->position().x, 1.0f, 1e-4f);
+    EXPECT_EQ(y(a), held);
+}
+
+TEST_F(PhysicsTest, SimulatedOffAndInactiveObjectsTakeNoPartAndComeBack) {
+    GameObject* a = ball({0, 10});
+    GameObject* b = ball({3, 10});
+    a->get<Rigidbody2D>()->setSimulated(false);
+    b->setActive(false);
+    steps(20);
+    EXPECT_EQ(y(a), 10.0f);
+    EXPECT_EQ(y(b), 10.0f);
+    a->get<Rigidbody2D>()->setSimulated(true);
+    b->setActive(true);
+    steps(20);
+    EXPECT_LT(y(a), 9.5f);
+    EXPECT_LT(y(b), 9.5f);
+}
+
+TEST_F(PhysicsTest, MassFollowsDensityAndScaleUnlessFixed) {
+    GameObject* a = ball({0, 10});
+    GameObject* b = ball({3, 10});
+    b->get<Rigidbody2D>()->setMass(2);
+    steps(1);
+    EXPECT_NEAR(a->get<Rigidbody2D>()->mass(), kPi * 0.25f, 1e-4f);
+    a->setLocalScale({2, 2, 1});
+    b->setLocalScale({2, 2, 1});
+    steps(1);
+    EXPECT_NEAR(a->get<Rigidbody2D>()->mass(), kPi, 1e-4f);
+    EXPECT_FLOAT_EQ(b->get<Rigidbody2D>()->mass(), 2);
+}
+
+// --- contacts --------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, ContactEntersOnceThenStaysEveryStepOnBothSides) {
+    GameObject* f = floor();
+    GameObject* b = ball({0, 1.5f});
+    record(f, "floor");
+    record(b, "ball");
+    int touchingSteps = 0;
+    for (int i = 0; i < 200; ++i) {  // 4 s: the ball falls asleep and still reports
+        steps(1);
+        auto ev = take();
+        if (ev.empty()) {
+            ASSERT_EQ(touchingSteps, 0) << "reports stopped at step " << i;
+            continue;
+        }
+        Kind k = touchingSteps == 0 ? Kind::Enter : Kind::Stay;
+        ASSERT_EQ(ev.size(), 2u) << "step " << i;
+        // Lower id first: the floor was made first.
+        EXPECT_EQ(ev[0].who, "floor");
+        EXPECT_EQ(ev[1].who, "ball");
+        EXPECT_EQ(ev[0].kind, k);
+        EXPECT_EQ(ev[1].kind, k);
+        ++touchingSteps;
+        if (touchingSteps == 1) {
+            const Collision2D& seenByBall = ev[1].info;
+            EXPECT_EQ(seenByBall.collider, f->get<BoxCollider2D>());
+            EXPECT_EQ(seenByBall.gameObject, f);
+            EXPECT_EQ(seenByBall.rigidbody, nullptr);
+            EXPECT_NEAR(seenByBall.normal.y, -1, 1e-4f);  // from the ball towards the floor
+            EXPECT_NEAR(seenByBall.point.y, 0.5f, 0.02f);
+            const Collision2D& seenByFloor = ev[0].info;
+            EXPECT_EQ(seenByFloor.gameObject, b);
+            EXPECT_EQ(seenByFloor.rigidbody, b->get<Rigidbody2D>());
+            EXPECT_NEAR(seenByFloor.normal.y, 1, 1e-4f);
+        }
+    }
+    EXPECT_GT(touchingSteps, 150);
+    EXPECT_FALSE(b->get<Rigidbody2D>()->isAwake());
+}
+
+TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheParentBodyAndReportsToBoth) {
+    floor();
+    GameObject* parent = GameObject::create("parent");
+    parent->setPosition({0, 4, 0});
+    parent->add<Rigidbody2D>();
+    GameObject* child = GameObject::create("child", parent);
+    child->setLocalPosition({1, 0, 0});
+    child->add<CircleCollider2D>()->setRadius(0.5f);
+    record(parent, "parent");
+    record(child, "child");
+    EXPECT_EQ(child->get<CircleCollider2D>()->attachedRigidbody(), parent->get<Rigidbody2D>());
+    steps(150);
+    EXPECT_NEAR(y(parent), 1.0f, 0.02f);  // the child's circle rests on the floor
+    EXPECT_NEAR(child->position().x, 1.0f, 0.05f);
+    auto ev = take();
+    EXPECT_EQ(count(ev, "parent", Kind::Enter), 1);
+    EXPECT_EQ(count(ev, "child", Kind::Enter), 1);
+}
+
+TEST_F(PhysicsTest, GrownBallRestsHigherWithoutASecondEnter) {
+    floor();
+    GameObject* b = ball({0, 1.5f});
+    record(b, "ball");
+    steps(100);
+    EXPECT_NEAR(y(b), 1.0f, 0.02f);
+    take();
+    b->setLocalScale({2, 2, 1});  // radius 1 now
+    steps(100);
+    EXPECT_NEAR(y(b), 1.5f, 0.02f);
+    auto ev = take();
+    EXPECT_EQ(count(ev, "ball", Kind::Enter), 0);
+    EXPECT_EQ(count(ev, "ball", Kind::Stay), 100);
+}
+
+struct FallCase {
+    const char* name;
+    std::function<void(GameObject* floor, GameObject* ball)> act;
+};
+
+class PhysicsFallThrough : public PhysicsTest, public testing::WithParamInterface<FallCase> {};
+
+TEST_P(PhysicsFallThrough, RestingBallFalls) {
+    GameObject* f = floor();
+    GameObject* b = ball({0, 1.5f});
+    steps(100);  // asleep on the floor by now
+    ASSERT_NEAR(y(b), 1.0f, 0.02f);
+    ASSERT_FALSE(b->get<Rigidbody2D>()->isAwake());
+    GetParam().act(f, b);
+    steps(50);
+    EXPECT_LT(y(b), -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PhysicsFallThrough,
+    testing::Values(
+        FallCase{"floorColliderDisabled",
+                 [](GameObject* f, GameObject*) { f->get<BoxCollider2D>()->setEnabled(false); }},
+        FallCase{"ballColliderDisabled",
+                 [](GameObject*, GameObject* b) { b->get<CircleCollider2D>()->setEnabled(false); }},
+        FallCase{"floorDeactivated", [](GameObject* f, GameObject*) { f->setActive(false); }},
+        FallCase{"floorDestroyed", [](GameObject* f, GameObject*) { destroy(f); }},
+        FallCase{"floorColliderDestroyed",
+                 [](GameObject* f, GameObject*) { destroy(f->get<BoxCollider2D>()); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsTest, DestroyingInsideContactCallbacksIsSafe) {
+    // The floor (lower id) is told first. It destroys the ball: the ball hears nothing.
+    GameObject* f = floor();
+    GameObject* b = ball({0, 1.5f});
+    record(f, "floor")->react = [&](Recorder&, const Event&) { destroy(b); };
+    record(b, "ball");
+    steps(60);
+    auto ev = take();
+    EXPECT_EQ(count(ev, "floor", Kind::Enter), 1);
+    EXPECT_EQ(ev.size(), 1u);
+    frames(2);  // the ball's memory is freed; later steps must not reach it
+
+    // A ball (lower id than the second floor) destroys its own object in its report.
+    GameObject* b2 = ball({20, 1.5f});
+    GameObject* f2 = box("floor2", {20, 0}, {4, 1});
+    record(b2, "ball2")->react = [](Recorder& r, const Event&) { destroy(r.gameObject()); };
+    record(f2, "floor2");
+    steps(60);
+    frames(2);
+    steps(10);
+    ev = take();
+    EXPECT_EQ(count(ev, "ball2", Kind::Enter), 1);
+    EXPECT_EQ(ev.size(), 1u);
+    EXPECT_EQ(engine().physics().bodyCount(), 2);  // the two floors
+}
+
+TEST_F(PhysicsTest, CallbacksMayReshapeSwitchAndCreate) {
+    // The ball is made first, so it is told first and its partner after it.
+    GameObject* a = ball({0, 1.5f});
+    GameObject* f = floor();
+    GameObject* made = nullptr;
+    record(f, "floor");
+    record(a, "a")->react = [&](Recorder& r, const Event& e) {
+        if (e.kind != Kind::Enter) return;
+        GameObject* o = r.gameObject();
+        o->get<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
+        o->get<CircleCollider2D>()->setEnabled(false);
+        o->setLocalScale({2, 2, 1});
+        made = ball({3, 1.5f}, 0.5f, "made");
+    };
+    steps(1);
+    for (int i = 0; i < 60 && journal.empty(); ++i) steps(1);
+    auto ev = take();
+    ASSERT_EQ(ev.size(), 2u);  // the partner still hears of the contact
+    EXPECT_EQ(ev[0].who, "a");
+    EXPECT_EQ(ev[1].who, "floor");
+    ASSERT_NE(made, nullptr);
+    float held = y(a);
+    steps(60);
+    EXPECT_EQ(y(a), held);
+    EXPECT_NEAR(y(made), 1.0f, 0.02f);
+    ev = take();
+    EXPECT_EQ(count(ev, "a", Kind::Stay), 0);
+    EXPECT_EQ(count(ev, "floor", Kind::Enter), 1);  // from the new ball
+}
+
+TEST_F(PhysicsTest, TimeScaleZeroRunsNoStepsAndNoReports) {
+    floor();
+    GameObject* b = ball({0, 1.5f});
+    record(b, "ball");
+    frames(120);
+    ASSERT_GT(count(take(), "ball", Kind::Stay), 50);
+    b->setPosition({0, 4, 0});
+    engine().setTimeScale(0);
+    frames(30);
+    EXPECT_EQ(y(b), 4.0f);
+    EXPECT_TRUE(take().empty());
+    engine().setTimeScale(1);
+    frames(30);
+    EXPECT_LT(y(b), 4.0f);
+}
+
+// --- triggers --------------------------------------------------------------------------
+
+struct DetectCase {
+    const char* name;
+    bool regionHasKinematicBody;  // otherwise the region is a static trigger
+    int visitor;                  // 0 dynamic, 1 kinematic, 2 static Rigidbody2D, 3 bare collider
+    bool seen;
+};
+
+class PhysicsTriggerDetect : public PhysicsTest, public testing::WithParamInterface<DetectCase> {};
+
+TEST_P(PhysicsTriggerDetect, AsUnityDoes) {
+    const DetectCase& c = GetParam();
+    GameObject* region = box("region", {0, 0}, {4, 4});
+    region->get<BoxCollider2D>()->setTrigger(true);
+    if (c.regionHasKinematicBody) region->add<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
+    GameObject* v = GameObject::create("visitor");
+    v->add<CircleCollider2D>();
+    if (c.visitor < 3) {
+        auto* rb = v->add<Rigidbody2D>();
+        rb->setGravityScale(0);
+        rb->setBodyType(c.visitor == 0   ? BodyType::Dynamic
+                        : c.visitor == 1 ? BodyType::Kinematic
+                                         : BodyType::Static);
+    }
+    record(region, "region");
+    steps(5);
+    auto ev = take();
+    EXPECT_EQ(count(ev, "region", Kind::TriggerEnter), c.seen ? 1 : 0);
+    EXPECT_EQ(count(ev, "region", Kind::TriggerStay), c.seen ? 4 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PhysicsTriggerDetect,
+                         testing::Values(DetectCase{"staticVsDynamic", false, 0, true},
+                                         DetectCase{"staticVsKinematic", false, 1, true},
+                                         DetectCase{"staticVsStaticBody", false, 2, false},
+                                         DetectCase{"staticVsBareCollider", false, 3, false},
+                                         DetectCase{"kinematicVsBareCollider", true, 3, true},
+                                         DetectCase{"kinematicVsKinematic", true, 1, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct ExitCase {
+    const char* name;
+    std::function<void(GameObject* region, GameObject* ball)> act;
+    bool regionHears, ballHears;
+    bool otherGone;  // the exit names a destroyed collider: null
+};
+
+class PhysicsTriggerExit : public PhysicsTest, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(PhysicsTriggerExit, EnterStayThenOneExit) {
+    const ExitCase& c = GetParam();
+    GameObject* region = box("region", {0, 0}, {4, 4});
+    region->get<BoxCollider2D>()->setTrigger(true);
+    GameObject* b = ball({0, 0});
+    b->get<Rigidbody2D>()->setGravityScale(0);
+    record(region, "region");
+    record(b, "ball");
+    Collider2D* regionCol = region->get<BoxCollider2D>();
+    Collider2D* ballCol = b->get<CircleCollider2D>();
+
+    steps(1);
+    auto ev = take();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].kind, Kind::TriggerEnter);
+    EXPECT_EQ(ev[0].other, ballCol);
+    EXPECT_EQ(ev[1].kind, Kind::TriggerEnter);
+    EXPECT_EQ(ev[1].other, regionCol);
+    for (int i = 0; i < 10; ++i) {
+        steps(1);
+        ev = take();
+        ASSERT_EQ(ev.size(), 2u);
+        EXPECT_EQ(count(ev, "region", Kind::TriggerStay), 1);
+        EXPECT_EQ(count(ev, "ball", Kind::TriggerStay), 1);
+    }
+
+    c.act(region, b);
+    steps(15);
+    ev = take();
+    EXPECT_EQ(count(ev, "region", Kind::TriggerStay) + count(ev, "ball", Kind::TriggerStay), 0);
+    EXPECT_EQ(count(ev, "region", Kind::TriggerExit), c.regionHears ? 1 : 0);
+    EXPECT_EQ(count(ev, "ball", Kind::TriggerExit), c.ballHears ? 1 : 0);
+    for (const Event& e : ev) {
+        Collider2D* expected = e.who == "region" ? ballCol : regionCol;
+        EXPECT_EQ(e.other, c.otherGone ? nullptr : expected) << e.who;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PhysicsTriggerExit,
+    testing::Values(
+        ExitCase{"ballLeaves",
+                 [](GameObject*, GameObject* b) {
+                     b->setPosition({10, 0, 0});
+                 },
+                 true, true, false},
+        ExitCase{"ballColliderDisabled",
+                 [](GameObject*, GameObject* b) { b->get<CircleCollider2D>()->setEnabled(false); },
+                 true, true, false},
+        ExitCase{"regionDisabled",
+                 [](GameObject* r, GameObject*) { r->get<BoxCollider2D>()->setEnabled(false); },
+                 true, true, false},
+        ExitCase{"ballNotSimulated",
+                 [](GameObject*, GameObject* b) { b->get<Rigidbody2D>()->setSimulated(false); },
+                 true, true, false},
+        ExitCase{"ballDeactivated", [](GameObject*, GameObject* b) { b->setActive(false); }, true,
+                 false, false},
+        ExitCase{"ballDestroyed", [](GameObject*, GameObject* b) { destroy(b); }, true, false,
+                 true},
+        ExitCase{"regionDestroyed", [](GameObject* r, GameObject*) { destroy(r); }, false, true,
+                 true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsTest, ExitOnlyForSidesThatHeardTheEnter) {
+    // The ball (lower id) destroys itself on entering: the region never heard an enter,
+    // so it gets no exit either.
+    GameObject* b = ball({0, 0});
+    b->get<Rigidbody2D>()->setGravityScale(0);
+    GameObject* region = box("region", {0, 0}, {4, 4});
+    region->get<BoxCollider2D>()->setTrigger(true);
+    record(b, "ball")->react = [](Recorder& r, const Event&) { destroy(r.gameObject()); };
+    record(region, "region");
+    steps(5);
+    auto ev = take();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].who, "ball");
+}
+
+// --- queries ---------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, OverlapQueries) {
+    GameObject* solid = box("solid", {0, 0}, {2, 2});
+    GameObject* zone = GameObject::create("zone");
+    zone->setPosition({3, 0, 0});
+    zone->add<CircleCollider2D>()->setRadius(1);
+    zone->get<CircleCollider2D>()->setTrigger(true);
+    GameObject* b = ball({0, 5});
+    b->get<Rigidbody2D>()->setGravityScale(0);
+    steps(1);
+    auto& w = engine().physics();
+    std::vector<Collider2D*> both{solid->get<BoxCollider2D>(), zone->get<CircleCollider2D>()};
+    EXPECT_EQ(w.overlapCircle({1.5f, 0}, 0.6f), both);
+    EXPECT_EQ(w.overlapCircle({0, 5}, 0.1f), std::vector<Collider2D*>{b->get<CircleCollider2D>()});
+    EXPECT_TRUE(w.overlapCircle({10, 10}, 1).empty());
+    EXPECT_EQ(w.overlapPoint({0, 0}), solid->get<BoxCollider2D>());
+    EXPECT_EQ(w.overlapPoint({3, 0.5f}), zone->get<CircleCollider2D>());
+    EXPECT_EQ(w.overlapPoint({0, 3}), nullptr);
+    solid->get<BoxCollider2D>()->setEnabled(false);  // left out at once, before any step
+    EXPECT_EQ(w.overlapPoint({0, 0}), nullptr);
+}
+
+// --- polygons --------------------------------------------------------------------------
+
+float area(const std::vector<Vec2>& p) {
+    float a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        Vec2 u = p[i], v = p[(i + 1) % p.size()];
+        a += u.x * v.y - u.y * v.x;
+    }
+    return a / 2;
+}
+
+std::vector<Vec2> regular(int n, float r) {
+    std::vector<Vec2> p;
+    for (int i = 0; i < n; ++i)
+        p.push_back({r * std::cos(2 * kPi * i / n), r * std::sin(2 * kPi * i / n)});
+    return p;
+}
+
+struct PolyCase {
+    const char* name;
+    std::vector<Vec2> outline;
+    float area;  // 0: rejected
+    size_t minPieces;
+};
+
+class PhysicsPolygon : public testing::TestWithParam<PolyCase> {};
+
+TEST_P(PhysicsPolygon, CutsIntoConvexPiecesOfAtMostEight) {
+    const PolyCase& c = GetParam();
+    auto pieces = physics_detail::decomposePolygon(c.outline, 8);
+    if (c.area == 0) {
+        EXPECT_TRUE(pieces.empty());
+        return;
+    }
+    ASSERT_GE(pieces.size(), c.minPieces);
+    float total = 0;
+    for (auto& p : pieces) {
+        EXPECT_LE(p.size(), 8u);
+        EXPECT_TRUE(physics_detail::isConvex(physics_detail::cleanOutline(p)));
+        EXPECT_GT(area(p), 0);  // counter-clockwise
+        total += area(p);
+    }
+    EXPECT_NEAR(total, c.area, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, PhysicsPolygon,
+    testing::Values(
+        PolyCase{"clockwiseSquare", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 1, 1},
+        PolyCase{"squareWithRepeatsAndCollinear",
+                 {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
+                 1,
+                 1},
+        PolyCase{"lShape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 3, 2},
+        PolyCase{"twelveGon", regular(12, 1), 3.0f, 2},
+        PolyCase{
+            "cup",
+            {{-2, 0}, {2, 0}, {2, 2}, {1.5f, 2}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, 2}, {-2, 2}},
+            3.5f,
+            3},
+        PolyCase{"bowTie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, 0, 0},
+        PolyCase{"line", {{0, 0}, {1, 1}, {2, 2}}, 0, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsTest, ConcaveCupHoldsABallInside) {
+    GameObject* cup = GameObject::create("cup");
+    cup->add<PolygonCollider2D>()->setPoints(
+        {{-2, 0}, {2, 0}, {2, 2}, {1.5f, 2}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, 2}, {-2, 2}});
+    GameObject* b = ball({0, 3});
+    steps(150);
+    EXPECT_NEAR(y(b), 1.0f, 0.02f);  // on the inner floor, not on the hull's top at 2
+}
+
+TEST_F(PhysicsTest, SelfIntersectingOutlineFallsBackToItsHull) {
+    LogCapture log;
+    GameObject* o = GameObject::create("bow");
+    o->add<PolygonCollider2D>()->setPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1}});
+    EXPECT_TRUE(log.contains("convex hull"));
+    ASSERT_EQ(o->get<PolygonCollider2D>()->pieces().size(), 1u);
+    EXPECT_NEAR(area(o->get<PolygonCollider2D>()->pieces()[0]), 1, 1e-5f);
+}
+
+// --- determinism -----------------------------------------------------------------------
+
+std::vector<float> pileUp() {
+    engine().scenes().loadScene("test");
+    engine().runFrame();  // frees the last run
+    GameObject::create("floor")->add<BoxCollider2D>()->setSize({6, 1});
+    for (float x : {-3.5f, 3.5f}) {
+        GameObject* wall = GameObject::create("wall");
+        wall->setPosition({x, 5, 0});
+        wall->add<BoxCollider2D>()->setSize({1, 10});
+    }
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 30; ++i) {
+        GameObject* b = GameObject::create("ball");
+        b->setPosition({-2.2f + float(i % 6) * 0.85f + float(i) * 0.013f, 2 + float(i) * 0.45f, 0});
+        b->add<Rigidbody2D>();
+        b->add<CircleCollider2D>()->setRadius(0.35f);
+        balls.push_back(b);
+    }
+    // Steps, not frames: the frame accumulator's phase differs between the two runs.
+    for (int i = 0; i < 250; ++i) engine().physics().step(0.02f);
+    std::vector<float> out;
+    for (GameObject* b : balls) {
+        Vec3 p = b->position();
+        out.insert(out.end(), {p.x, p.y, b->eulerAngles().z});
+    }
+    return out;
+}
+
+TEST_F(PhysicsTest, IdenticalRunsAreBitIdentical) {
+    std::vector<float> a = pileUp();
+    std::vector<float> b = pileUp();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+    for (size_t i = 1; i < a.size(); i += 3) EXPECT_GT(a[i], 0.8f);  // all in the box
+}
+
+}  // namespace
