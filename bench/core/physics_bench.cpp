@@ -43,11 +43,11 @@ std::vector<GameObject*> pile(int count, float radius) {
         b->add<Listener>();
         balls.push_back(b);
     }
-    for (int i = 0; i < 600; ++i) engine().physics().step(0.02f);  // 12 s: settled
+    for (int i = 0; i < 1500; ++i) engine().physics().step(0.02f);  // 30 s: settled, asleep
     return balls;
 }
 
-// The pile at rest: Box2D lets the settled islands sleep.
+// The pile at rest: Box2D has put the settled island to sleep; reports still go out.
 void BM_StepRestingPile(benchmark::State& state) {
     pile(int(state.range(0)), 0.35f);
     for (auto _ : state) engine().physics().step(0.02f);

@@ -147,7 +147,8 @@ private:
     uint64_t objectIds_ = 0;
     int constructionDepth_ = 0;
     double physicsAccumulator_ = 0;
-    double frameDt_ = 0;  // this frame's unscaled duration, in double
+    double frameDt_ = 0;
+    double unscaledFrames_ = 0, scaledFrames_ = 0;  // headless clocks, in frames  // this frame's unscaled duration, in double
     int screenW_ = 750, screenH_ = 1334;
     bool quitRequested_ = false;
     bool initialized_ = false;

@@ -23,6 +23,7 @@ struct Time {
 
 // A clock tests and headless runs drive: each frame lasts exactly `step` seconds.
 struct ManualClock {
+    double framesPerSecond = 60;
     double step = 1.0 / 60.0;
     int64_t epochMs = 1767225600000;  // 2026-01-01T00:00:00Z, headless wall-clock origin
 };

@@ -312,8 +312,10 @@ TweenPtr punchScale(GameObject* obj, Vec3 punch, float duration, int vibrato = 1
 TweenPtr delayedCall(float delay, std::function<void()> fn, TweenTarget target = {});
 SequencePtr sequence();
 
+// As TweenManager::kill: the tweens of `target`, matching parts of sequences included.
 void kill(const TweenTarget& target, bool complete = false);
 void killAll(bool complete = false);
+// Some playing tween (or sequence part) has this target.
 bool isTweening(const TweenTarget& target);
 
 }  // namespace tw

@@ -97,19 +97,25 @@ void Engine::setScreenSize(int w, int h) {
 
 void Engine::runFrame() {
     // 1. Time.
-    // Clocks accumulate in double so that headless time stays exactly frames / 60.
+    // Headless clocks count frames and divide, so 3000 frames are exactly 50 s; a
+    // window accumulates measured seconds.
     double dt = clock_.step;
     if (window_) {
         uint64_t now = SDL_GetPerformanceCounter();
         dt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
         lastCounter_ = now;
         dt = std::clamp(dt, 0.0, double(kMaxWindowDelta));
+        time_.unscaledTime += dt;
+        time_.time += dt * time_.timeScale;
+    } else {
+        unscaledFrames_ += 1;
+        scaledFrames_ += time_.timeScale;
+        time_.unscaledTime = unscaledFrames_ / clock_.framesPerSecond;
+        time_.time = scaledFrames_ / clock_.framesPerSecond;
     }
     frameDt_ = dt;
     time_.unscaledDeltaTime = float(dt);
     time_.deltaTime = float(dt * time_.timeScale);
-    time_.unscaledTime += dt;
-    time_.time += dt * time_.timeScale;
 
     // 2. Input events: platform, then pointer dispatch to the UI.
     pumpPlatformEvents();

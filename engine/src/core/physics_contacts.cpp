@@ -133,8 +133,14 @@ Collision2D describe(const ColliderRec& other, b2Vec2 point, b2Vec2 normal) {
     return info;
 }
 
+// A sleeping pile reports every step; its manifolds cannot have changed.
+bool moving(const b2Contact* c) {
+    return c->GetFixtureA()->GetBody()->IsAwake() || c->GetFixtureB()->GetBody()->IsAwake();
+}
+
 void sendCollision(ContactPair& p, Phase phase) {
-    if (!p.contacts.empty()) readManifold(p.contacts.front(), p);
+    if (!p.contacts.empty() && (phase == Phase::Enter || moving(p.contacts.front())))
+        readManifold(p.contacts.front(), p);
     auto both = [&] { return p.lo->comp && p.hi->comp; };
     auto deliver = [&](const ColliderRec& side, const ColliderRec& other, b2Vec2 normal) {
         if (!both()) return;

@@ -7,7 +7,7 @@
 
 namespace eng::gfx {
 
-// Blurs `channels` interleaved float planes of w x h in place; sigma in pixels.
+// Blurs 1 or 4 interleaved float channels of w x h in place; sigma in pixels.
 void gaussianBlur(std::vector<float>& data, int w, int h, int channels, float sigma, BlurEdge edge);
 
 // How far (pixels) a blur of this sigma spreads a shape.

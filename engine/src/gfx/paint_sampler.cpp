@@ -129,9 +129,23 @@ void PaintSampler::sampleRow(int y, int x0, int count, Premul* out) const {
             }
             break;
         }
-        case Paint::Kind::Pattern:
+        case Paint::Kind::Pattern: {
+            // Unscaled on whole pixels (text, copied layers): texels map one to one.
+            bool oneToOne = inv_.a == 1 && inv_.b == 0 && inv_.c == 0 && inv_.d == 1 &&
+                            q.x - 0.5f == std::floor(q.x - 0.5f) && q.y - 0.5f == std::floor(q.y - 0.5f);
+            if (oneToOne) {
+                const Image& img = *image_;
+                int ty = std::clamp(int(q.y - 0.5f), 0, img.height - 1), tx = int(q.x - 0.5f);
+                for (int i = 0; i < count; ++i) {
+                    const uint8_t* p = img.at(std::clamp(tx + i, 0, img.width - 1), ty);
+                    float a = p[3] * (1.0f / 255.0f) * opacity_, k = a * (1.0f / 255.0f);
+                    out[i] = {p[0] * k, p[1] * k, p[2] * k, a};
+                }
+                break;
+            }
             for (int i = 0; i < count; ++i, q = q + step) out[i] = sampleImage(q.x, q.y);
             break;
+        }
     }
 }
 

@@ -47,21 +47,34 @@ private:
 // RGBA8 pixel. `dither` is added in 1/255 units before rounding colour channels.
 inline void blendOver(uint8_t* d, const Premul& s, float dither) {
     if (s.a <= 0.0f) return;
-    constexpr float k = 1.0f / 255.0f;
-    float da = d[3] * k;
-    float keep = da * (1.0f - s.a);  // how much of the destination shows through
-    float oa = s.a + keep;
-    float inv = 1.0f / oa;
-    float r = (s.r + d[0] * k * keep) * inv;
-    float g = (s.g + d[1] * k * keep) * inv;
-    float b = (s.b + d[2] * k * keep) * inv;
     auto store = [](float v, float dz) {
         float q = v * 255.0f + 0.5f + dz;
         return uint8_t(q <= 0 ? 0 : q >= 255 ? 255 : int(q));
     };
-    d[0] = store(r, dither);
-    d[1] = store(g, dither);
-    d[2] = store(b, dither);
+    constexpr float k = 1.0f / 255.0f;
+    if (s.a >= 1.0f || d[3] == 0) {
+        // Nothing of the destination shows through: the source, unpremultiplied.
+        float inv = 1.0f / s.a;
+        d[0] = store(s.r * inv, dither);
+        d[1] = store(s.g * inv, dither);
+        d[2] = store(s.b * inv, dither);
+        d[3] = store(s.a, 0);
+        return;
+    }
+    float keep = 1.0f - s.a;
+    if (d[3] == 255) {
+        // Opaque destination stays opaque; no division needed.
+        d[0] = store(s.r + d[0] * k * keep, dither);
+        d[1] = store(s.g + d[1] * k * keep, dither);
+        d[2] = store(s.b + d[2] * k * keep, dither);
+        return;
+    }
+    float da = d[3] * k * keep;  // how much of the destination shows through
+    float oa = s.a + da;
+    float inv = 1.0f / oa;
+    d[0] = store((s.r + d[0] * k * da) * inv, dither);
+    d[1] = store((s.g + d[1] * k * da) * inv, dither);
+    d[2] = store((s.b + d[2] * k * da) * inv, dither);
     d[3] = store(oa, 0);
 }
 

@@ -3,109 +3,162 @@
 #include <algorithm>
 #include <cmath>
 
-#include "paint_sampler.h"
 #include "rasterizer.h"
 
 namespace eng::gfx {
 namespace {
 
-// Blends a premultiplied colour into an ARGB8888 pixel the way SDL's software renderer
-// does, so CPU draws and SDL draws mix seamlessly in one frame.
-inline void blendArgb(uint32_t& px, const Premul& s, BlendMode mode) {
-    if (s.a <= 0 && mode == BlendMode::Alpha) return;
-    constexpr float k = 1.0f / 255.0f;
-    float dr = float((px >> 16) & 0xFF) * k, dg = float((px >> 8) & 0xFF) * k,
-          db = float(px & 0xFF) * k, da = float(px >> 24) * k;
-    float r, g, b, a;
+// Channels of a premultiplied colour, 0..255 each.
+struct Rgba8 {
+    int r, g, b, a;
+};
+
+inline Rgba8 unpack(uint32_t p) { return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF), int(p >> 24)}; }
+
+inline int div255(int v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+// Blends into an ARGB8888 pixel the way SDL's software renderer does (its frames are
+// opaque, where this is exact source-over), so CPU and SDL draws mix in one frame.
+inline void blendInto(uint32_t& px, const Rgba8& s, BlendMode mode) {
+    Rgba8 d = unpack(px);
     if (mode == BlendMode::Additive) {
-        r = dr + s.r, g = dg + s.g, b = db + s.b, a = da;
+        d.r = std::min(255, d.r + s.r), d.g = std::min(255, d.g + s.g), d.b = std::min(255, d.b + s.b);
     } else {
-        float keep = 1.0f - s.a;
-        r = s.r + dr * keep, g = s.g + dg * keep, b = s.b + db * keep, a = s.a + da * keep;
+        if (s.a <= 0) return;
+        int keep = 255 - s.a;
+        d.r = s.r + div255(d.r * keep), d.g = s.g + div255(d.g * keep), d.b = s.b + div255(d.b * keep);
+        d.a = s.a + div255(d.a * keep);
     }
-    auto q = [](float v) { return uint32_t(v >= 1 ? 255 : v <= 0 ? 0 : int(v * 255.0f + 0.5f)); };
-    px = q(a) << 24 | q(r) << 16 | q(g) << 8 | q(b);
+    px = uint32_t(d.a) << 24 | uint32_t(d.r) << 16 | uint32_t(d.g) << 8 | uint32_t(d.b);
 }
 
-Premul tinted(const Premul& p, Color t) { return {p.r * t.r * t.a, p.g * t.g * t.a, p.b * t.b * t.a, p.a * t.a}; }
+// Premultiplied colour scaled per channel by factors in 0..256.
+struct Factor {
+    int r, g, b, a;
+    static Factor of(Color tint, float coverage) {
+        float k = std::clamp(tint.a, 0.0f, 1.0f) * std::clamp(coverage, 0.0f, 1.0f) * 256.0f;
+        auto f = [k](float c) { return int(std::clamp(c, 0.0f, 1.0f) * k + 0.5f); };
+        return {f(tint.r), f(tint.g), f(tint.b), int(k + 0.5f)};
+    }
+    Rgba8 apply(const Rgba8& c) const { return {c.r * r >> 8, c.g * g >> 8, c.b * b >> 8, c.a * a >> 8}; }
+};
 
-Image halve(const Image& src) {
-    int w = std::max(1, src.width / 2), h = std::max(1, src.height / 2);
-    Image out(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            // Average premultiplied, so transparent texels do not darken the edges.
-            float acc[4] = {0, 0, 0, 0};
-            int n = 0;
-            for (int dy = 0; dy < 2; ++dy) {
+// Bilinear sample at texel coordinates in 16.16 fixed point, already offset by half a
+// texel; edges clamp.
+inline Rgba8 sample(const MipChain::Level& L, int32_t u, int32_t v) {
+    int x0 = u >> 16, y0 = v >> 16;
+    int wx = (u >> 8) & 0xFF, wy = (v >> 8) & 0xFF;
+    int x1 = std::clamp(x0 + 1, 0, L.w - 1), y1 = std::clamp(y0 + 1, 0, L.h - 1);
+    x0 = std::clamp(x0, 0, L.w - 1), y0 = std::clamp(y0, 0, L.h - 1);
+    const uint32_t* r0 = &L.texels[size_t(y0) * L.w];
+    if (wx == 0 && wy == 0) return unpack(r0[x0]);
+    const uint32_t* r1 = &L.texels[size_t(y1) * L.w];
+    Rgba8 a = unpack(r0[x0]), b = unpack(r0[x1]), c = unpack(r1[x0]), d = unpack(r1[x1]);
+    int ix = 256 - wx, iy = 256 - wy;
+    auto mix = [&](int p, int q, int s, int t) {
+        return ((p * ix + q * wx) * iy + (s * ix + t * wx) * wy + (1 << 15)) >> 16;
+    };
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+}
+
+inline int32_t fixed(float v) { return int32_t(std::lround(double(v) * 65536.0)); }
+
+MipChain::Level halve(const MipChain::Level& src) {
+    MipChain::Level out;
+    out.w = std::max(1, src.w / 2);
+    out.h = std::max(1, src.h / 2);
+    out.texels.resize(size_t(out.w) * out.h);
+    for (int y = 0; y < out.h; ++y) {
+        for (int x = 0; x < out.w; ++x) {
+            int acc[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx) {
-                    int sx = std::min(src.width - 1, x * 2 + dx), sy = std::min(src.height - 1, y * 2 + dy);
-                    const uint8_t* p = src.at(sx, sy);
-                    float a = p[3];
-                    acc[0] += p[0] * a, acc[1] += p[1] * a, acc[2] += p[2] * a, acc[3] += a;
-                    ++n;
+                    int sx = std::min(src.w - 1, x * 2 + dx), sy = std::min(src.h - 1, y * 2 + dy);
+                    Rgba8 p = unpack(src.texels[size_t(sy) * src.w + sx]);
+                    acc[0] += p.r, acc[1] += p.g, acc[2] += p.b, acc[3] += p.a;
                 }
-            }
-            uint8_t* d = out.at(x, y);
-            if (acc[3] <= 0) {
-                d[0] = d[1] = d[2] = d[3] = 0;
-                continue;
-            }
-            for (int c = 0; c < 3; ++c) d[c] = uint8_t(std::lround(acc[c] / acc[3]));
-            d[3] = uint8_t(std::lround(acc[3] / float(n)));
+            out.texels[size_t(y) * out.w + x] = uint32_t((acc[3] + 2) / 4) << 24 | uint32_t((acc[0] + 2) / 4) << 16 |
+                                                 uint32_t((acc[1] + 2) / 4) << 8 | uint32_t((acc[2] + 2) / 4);
         }
     }
     return out;
 }
 
+// Fills covered pixels with the sprite, sampled through screen -> texel mapping.
 class SpriteSink : public CoverageSink {
 public:
-    SpriteSink(const SurfaceView& dst, const PaintSampler& sampler, Color tint, BlendMode blend)
-        : dst_(dst), sampler_(sampler), tint_(tint), blend_(blend) {}
+    SpriteSink(const SurfaceView& dst, const MipChain::Level& tex, const Affine2D& screenToTexel,
+               Color tint, BlendMode blend)
+        : dst_(dst), tex_(tex), inv_(screenToTexel), tint_(tint), blend_(blend), full_(Factor::of(tint, 1)) {}
+
     void row(int y, int x0, int count, const float* cov) override {
-        scratch_.resize(size_t(count));
-        sampler_.sampleRow(y, x0, count, scratch_.data());
-        uint32_t* row = dst_.pixels + size_t(y) * dst_.pitch;
-        for (int i = 0; i < count; ++i) {
-            if (cov[i] <= 0) continue;
-            Premul p = tinted(scratch_[size_t(i)], tint_);
+        // Pixel centre to texel space, less half a texel for bilinear.
+        Vec2 start = inv_.apply({float(x0) + 0.5f, float(y) + 0.5f});
+        int32_t u = fixed(start.x - 0.5f), v = fixed(start.y - 0.5f);
+        int32_t du = fixed(inv_.a), dv = fixed(inv_.b);
+        uint32_t* row = dst_.pixels + size_t(y) * dst_.pitch + x0;
+        bool plain = blend_ == BlendMode::Alpha && full_.r == 256 && full_.g == 256 && full_.b == 256 &&
+                     full_.a == 256;
+        if (plain && du == 65536 && dv == 0 && (u & 0xFFFF) == 0 && (v & 0xFFFF) == 0) {
+            copyRow(row, cov, count, u >> 16, v >> 16);
+            return;
+        }
+        for (int i = 0; i < count; ++i, u += du, v += dv) {
             float k = cov[i];
-            blendArgb(row[x0 + i], {p.r * k, p.g * k, p.b * k, p.a * k}, blend_);
+            if (k <= 0) continue;
+            Rgba8 t = sample(tex_, u, v);
+            if (k >= 1.0f) {
+                if (plain && t.a == 255) {
+                    row[i] = 0xFF000000u | uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | uint32_t(t.b);
+                    continue;
+                }
+                blendInto(row[i], full_.apply(t), blend_);
+            } else {
+                blendInto(row[i], Factor::of(tint_, k).apply(t), blend_);
+            }
         }
     }
 
 private:
+    // Unscaled, unrotated, on whole pixels: texels map one to one.
+    void copyRow(uint32_t* row, const float* cov, int count, int tx, int ty) {
+        int y = std::clamp(ty, 0, tex_.h - 1);
+        const uint32_t* src = &tex_.texels[size_t(y) * tex_.w];
+        for (int i = 0; i < count; ++i) {
+            float k = cov[i];
+            if (k <= 0) continue;
+            uint32_t t = src[std::clamp(tx + i, 0, tex_.w - 1)];
+            if (k >= 1.0f && (t >> 24) == 255)
+                row[i] = t;
+            else
+                blendInto(row[i], (k >= 1.0f ? full_ : Factor::of(tint_, k)).apply(unpack(t)), blend_);
+        }
+    }
+
+
     const SurfaceView& dst_;
-    const PaintSampler& sampler_;
+    const MipChain::Level& tex_;
+    Affine2D inv_;
     Color tint_;
     BlendMode blend_;
-    std::vector<Premul> scratch_;
+    Factor full_;
 };
-
-Premul bilinear(const Image& img, float u, float v) {
-    float fx = u * float(img.width) - 0.5f, fy = v * float(img.height) - 0.5f;
-    float x0f = std::floor(fx), y0f = std::floor(fy);
-    float tx = fx - x0f, ty = fy - y0f;
-    int x0 = int(x0f), y0 = int(y0f);
-    auto texel = [&](int x, int y) {
-        x = std::clamp(x, 0, img.width - 1);
-        y = std::clamp(y, 0, img.height - 1);
-        const uint8_t* p = img.at(x, y);
-        float a = p[3] * (1.0f / 255.0f), k = a * (1.0f / 255.0f);
-        return Premul{p[0] * k, p[1] * k, p[2] * k, a};
-    };
-    Premul a = texel(x0, y0), b = texel(x0 + 1, y0), c = texel(x0, y0 + 1), d = texel(x0 + 1, y0 + 1);
-    auto lerp4 = [](Premul p, Premul q, float t) {
-        return Premul{p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
-    };
-    return lerp4(lerp4(a, b, tx), lerp4(c, d, tx), ty);
-}
 
 }  // namespace
 
 MipChain::MipChain(const Image& base) {
-    levels_.push_back(base);
-    while (levels_.back().width > 1 || levels_.back().height > 1) levels_.push_back(halve(levels_.back()));
+    Level l0;
+    l0.w = base.width;
+    l0.h = base.height;
+    l0.texels.resize(size_t(l0.w) * l0.h);
+    for (size_t i = 0; i < l0.texels.size(); ++i) {
+        const uint8_t* p = &base.pixels[i * 4];
+        int a = p[3];
+        l0.texels[i] = uint32_t(a) << 24 | uint32_t(div255(p[0] * a)) << 16 | uint32_t(div255(p[1] * a)) << 8 |
+                       uint32_t(div255(p[2] * a));
+    }
+    levels_.push_back(std::move(l0));
+    while (levels_.back().w > 1 || levels_.back().h > 1) levels_.push_back(halve(levels_.back()));
 }
 
 int MipChain::levelFor(float texelsPerPixel) const {
@@ -116,31 +169,27 @@ int MipChain::levelFor(float texelsPerPixel) const {
 
 size_t MipChain::bytes() const {
     size_t n = 0;
-    for (const Image& i : levels_) n += i.pixels.size();
+    for (const Level& l : levels_) n += l.texels.size() * 4;
     return n;
 }
 
 void softDrawSprite(const SurfaceView& dst, const MipChain& tex, const Affine2D& unitToScreen,
                     const Rect& uv, Color tint, BlendMode blend) {
     if (tex.levels() == 0 || dst.clip.empty() || uv.w <= 0 || uv.h <= 0) return;
-    const Image& base = tex.level(0);
+    const MipChain::Level& base = tex.level(0);
     // Level-0 texel -> screen pixel.
     Affine2D texelToScreen = unitToScreen * Affine2D::scaling({1.0f / uv.w, 1.0f / uv.h}) *
                              Affine2D::translation({-uv.x, -uv.y}) *
-                             Affine2D::scaling({1.0f / float(base.width), 1.0f / float(base.height)});
+                             Affine2D::scaling({1.0f / float(base.w), 1.0f / float(base.h)});
     Affine2D screenToTexel = texelToScreen.inverse();
     float footprint = std::max(Vec2{screenToTexel.a, screenToTexel.b}.length(),
                                Vec2{screenToTexel.c, screenToTexel.d}.length());
-    int level = tex.levelFor(footprint);
-    const Image& img = tex.level(level);
-    Affine2D levelToScreen =
-        texelToScreen * Affine2D::scaling({float(base.width) / float(img.width), float(base.height) / float(img.height)});
-    PaintSampler sampler(Paint::pattern(img, levelToScreen), {}, 1.0f);
+    const MipChain::Level& L = tex.level(tex.levelFor(footprint));
+    Affine2D toLevel = Affine2D::scaling({float(L.w) / float(base.w), float(L.h) / float(base.h)}) * screenToTexel;
     Rasterizer& r = threadRasterizer();
-    Vec2 corners[4] = {unitToScreen.apply({0, 0}), unitToScreen.apply({1, 0}),
-                       unitToScreen.apply({1, 1}), unitToScreen.apply({0, 1})};
-    r.addPolygon({corners[0], corners[1], corners[2], corners[3]});
-    SpriteSink sink(dst, sampler, tint, blend);
+    r.addPolygon({unitToScreen.apply({0, 0}), unitToScreen.apply({1, 0}), unitToScreen.apply({1, 1}),
+                  unitToScreen.apply({0, 1})});
+    SpriteSink sink(dst, L, toLevel, tint, blend);
     r.render(dst.clip, FillRule::NonZero, sink);
 }
 
@@ -164,10 +213,13 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex, const std::v
         int y0 = std::max(dst.clip.y0, int(std::floor(std::min({p0.y, p1.y, p2.y}))));
         int y1 = std::min(dst.clip.y1, int(std::ceil(std::max({p0.y, p1.y, p2.y}))) + 1);
         if (x1 <= x0 || y1 <= y0) continue;
-        // Edge functions; the top-left rule gives a shared edge's pixels to one triangle.
+        // Edge functions, each the barycentric weight of the opposite vertex times `area`.
+        // The top-left rule hands a shared edge's pixels to exactly one triangle.
         struct EdgeFn {
             float a, b, c;
             bool topLeft;
+            float at(float x, float y) const { return a * x + b * y + c; }
+            bool inside(float w) const { return w > 0 || (w == 0 && topLeft); }
         };
         auto edge = [](Vec2 a, Vec2 b) {
             EdgeFn e{a.y - b.y, b.x - a.x, a.x * b.y - a.y * b.x, false};
@@ -175,45 +227,37 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex, const std::v
             return e;
         };
         EdgeFn e0 = edge(p1, p2), e1 = edge(p2, p0), e2 = edge(p0, p1);
-        // With `area` positive each edge function is the barycentric weight times area.
         float inv = 1.0f / area;
-        int level = 0;
-        const Image* img = nullptr;
+        const MipChain::Level* L = nullptr;
         if (tex && tex->levels() > 0) {
-            const Image& base = tex->level(0);
-            // Texels per pixel of the triangle's affine uv mapping.
+            const MipChain::Level& base = tex->level(0);
+            // Texels per pixel of the triangle's affine uv mapping picks the mip level.
             Vec2 du1 = v[1]->uv - v[0]->uv, du2 = v[2]->uv - v[0]->uv;
             Vec2 dp1 = p1 - p0, dp2 = p2 - p0;
             float dudx = (du1.x * dp2.y - du2.x * dp1.y) * inv, dudy = (du2.x * dp1.x - du1.x * dp2.x) * inv;
             float dvdx = (du1.y * dp2.y - du2.y * dp1.y) * inv, dvdy = (du2.y * dp1.x - du1.y * dp2.x) * inv;
-            float fx = Vec2{dudx * base.width, dvdx * base.height}.length();
-            float fy = Vec2{dudy * base.width, dvdy * base.height}.length();
-            level = tex->levelFor(std::max(fx, fy));
-            img = &tex->level(level);
+            float fx = Vec2{dudx * float(base.w), dvdx * float(base.h)}.length();
+            float fy = Vec2{dudy * float(base.w), dvdy * float(base.h)}.length();
+            L = &tex->level(tex->levelFor(std::max(fx, fy)));
         }
         for (int y = y0; y < y1; ++y) {
             uint32_t* row = dst.pixels + size_t(y) * dst.pitch;
             float py = float(y) + 0.5f;
             for (int x = x0; x < x1; ++x) {
                 float px = float(x) + 0.5f;
-                float w0 = e0.a * px + e0.b * py + e0.c;
-                float w1 = e1.a * px + e1.b * py + e1.c;
-                float w2 = e2.a * px + e2.b * py + e2.c;
-                bool in0 = w0 > 0 || (w0 == 0 && e0.topLeft);
-                bool in1 = w1 > 0 || (w1 == 0 && e1.topLeft);
-                bool in2 = w2 > 0 || (w2 == 0 && e2.topLeft);
-                if (!(in0 && in1 && in2)) continue;
+                float w0 = e0.at(px, py), w1 = e1.at(px, py), w2 = e2.at(px, py);
+                if (!(e0.inside(w0) && e1.inside(w1) && e2.inside(w2))) continue;
                 float b0 = w0 * inv, b1 = w1 * inv, b2 = 1.0f - b0 - b1;
                 Color c{v[0]->color.r * b0 + v[1]->color.r * b1 + v[2]->color.r * b2,
                         v[0]->color.g * b0 + v[1]->color.g * b1 + v[2]->color.g * b2,
                         v[0]->color.b * b0 + v[1]->color.b * b1 + v[2]->color.b * b2,
                         v[0]->color.a * b0 + v[1]->color.a * b1 + v[2]->color.a * b2};
-                Premul s{1, 1, 1, 1};
-                if (img) {
+                Rgba8 s{255, 255, 255, 255};
+                if (L) {
                     Vec2 uv = v[0]->uv * b0 + v[1]->uv * b1 + v[2]->uv * b2;
-                    s = bilinear(*img, uv.x, uv.y);
+                    s = sample(*L, fixed(uv.x * float(L->w) - 0.5f), fixed(uv.y * float(L->h) - 0.5f));
                 }
-                blendArgb(row[x], tinted(s, c), blend);
+                blendInto(row[x], Factor::of(c, 1).apply(s), blend);
             }
         }
     }

@@ -20,19 +20,24 @@ struct SurfaceView {
     PixelBox clip;               // inside the surface
 };
 
-// A sprite's pixels with halved copies down to 1x1, so strong minification still
-// averages every texel it covers.
+// A sprite's pixels, premultiplied ARGB8888 like the frame, with halved copies down to
+// 1x1 so strong minification still averages every texel it covers.
 class MipChain {
 public:
+    struct Level {
+        int w = 0, h = 0;
+        std::vector<uint32_t> texels;
+    };
+
     explicit MipChain(const Image& base);
     int levels() const { return int(levels_.size()); }
-    const Image& level(int i) const { return levels_[size_t(i)]; }
+    const Level& level(int i) const { return levels_[size_t(i)]; }
     // Level whose texels are about one screen pixel for this many level-0 texels per pixel.
     int levelFor(float texelsPerPixel) const;
     size_t bytes() const;
 
 private:
-    std::vector<Image> levels_;
+    std::vector<Level> levels_;
 };
 
 // The unit square (with `uv` the part of the texture shown) through `unitToScreen`.

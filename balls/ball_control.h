@@ -1,0 +1,94 @@
+// The number ball: its layer and face, the drop, and the merge handshake with another
+// number ball of the same layer that it touches. The survivor grows one layer, spins and
+// reports to the match controller; a ball that reaches the mission layer makes the win move.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "data/level_table.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/mesh_renderer.h"
+#include "engine/ref.h"
+
+namespace eng {
+class AudioSource;
+class Collider2D;
+class Rigidbody2D;
+class TrailRenderer;
+}  // namespace eng
+
+namespace mf {
+
+class ballControl : public eng::Component {
+public:
+    ballControl();
+    const char* typeName() const override { return "ballControl"; }
+
+    // --- set by the ball template ------------------------------------------------------
+    eng::Rigidbody2D* ballRigidbody = nullptr;
+    eng::AudioSource* audioSource = nullptr;
+    eng::Collider2D* ballCollider = nullptr;
+    eng::MeshRenderer* ballMaterial = nullptr;       // the normal face
+    eng::MeshRenderer* ballMaterial_2048 = nullptr;  // the second face ("2048" layers, skin 0)
+    std::vector<eng::Material> material0, material1, material2;  // faces per skin
+    eng::TrailRenderer* trail = nullptr;
+
+    // --- state ---------------------------------------------------------------------------
+    std::vector<std::vector<eng::Material>> materials;  // material0..2, filled once
+    bool canVibrate = false;  // one contact vibration per drop
+    int m_layer = 0;
+    int ballState = -2;  // -2 not dropped, -1 dropped and not yet live, 0 live
+    bool isCompositing = false;
+    int rotateTime = 0;  // frames of merge spin left
+    eng::Vec3 rotateVec;  // degrees per frame about the world axes
+    std::array<float, kNumberBallSizeCount> ballSize = kNumberBallSize;
+    std::array<eng::Color, 11> colors = kBallColors;
+
+    // --- operations ------------------------------------------------------------------------
+    // A negative skinType means the skin in use.
+    void initBall(int layer, float size, int skinType);
+    void setLayer(int layer);
+    int getLayer() const { return m_layer; }
+    void changeSKin();
+    void dropNowBall(bool isGame);
+    // This ball becomes the merged ball; r is the direction its partner came from (radians).
+    void compositeBall(float r);
+    void setSize(float size, float r);
+    void setSizeFinish();
+    void playcomPar();
+    void moveToMid();
+    void moveToTargetBall();
+    void turnGray();
+    void jump_jump();
+    void showTrail();
+    void hideTrail();
+
+    // The ball that has claimed this one and is gliding into it, while it glides.
+    eng::Component* claimant() const { return claimant_.get(); }
+    // Called by a mover that claims this ball (a number ball or a colour ball), so that
+    // the claim is released should the mover vanish before it arrives.
+    void claimBy(eng::Component* mover);
+
+    // --- engine hooks ----------------------------------------------------------------------
+    void awake() override;
+    void update() override;
+    void onCollisionEnter2D(const eng::Collision2D& c) override;
+    void onCollisionStay2D(const eng::Collision2D& c) override;
+
+private:
+    void fillMaterials();
+    void applyFace(int layer, int skin);
+    // Steps 1, 2 and 4 of both contact handlers; the vibration only on a new contact.
+    void onBallContact(const eng::Collision2D& c, bool begins);
+    void moveToBro(ballControl* broBall);
+    // The glide's end: the mover leaves the board and the partner merges, or, when a blast
+    // took the partner meanwhile, the mover simply drops back into play.
+    void finishGlide(const eng::Ref<ballControl>& bro, float r);
+    void releaseClaim();
+
+    eng::Ref<eng::Component> claimant_;
+};
+
+}  // namespace mf

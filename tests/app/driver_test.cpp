@@ -1,0 +1,168 @@
+// The executable as a newcomer, CI and bug reports use it: flags, scripts, dumps.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/driver.h"
+#include "app/options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string err;
+};
+
+// A fresh directory per test, removed afterwards.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("mf_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    static std::string read(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    Result exec(const std::string& args) const {
+        std::string errFile = path("stderr.txt");
+        std::string cmd = std::string(MF_BINARY) + " " + args + " 2>" + errFile + " >/dev/null";
+        Result r;
+        int st = std::system(cmd.c_str());
+        r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        r.err = read(errFile);
+        return r;
+    }
+    Result script(const std::string& text, const std::string& data = "data") const {
+        write("s.script", text);
+        return exec("--headless --quiet --script " + path("s.script") + " --data-dir " + path(data));
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(AppTest, BadFlagsExitWithTwo) {
+    for (const char* args : {"--bogus", "--frames", "--frames -3", "--screen 10x10", "--lang fr",
+                             "--host web", "--seed abc"}) {
+        Result r = exec(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_NE(r.err.find("mergefall:"), std::string::npos) << args;
+    }
+    EXPECT_EQ(exec("--help").code, 0);
+    EXPECT_EQ(exec("--version").code, 0);
+}
+
+TEST_F(AppTest, BadScriptLinesGiveTheirLineAndExitThree) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {"frames 1\nfly 3\n", "script:2: unknown command"},
+        {"# comment\n\nframes x\n", "script:3: frames needs"},
+        {"tap 10\n", "script:1: tap: wrong number"},
+        {"key jump\n", "script:1: unknown key"},
+        {"frames 2\npress nobody.onNothing\n", "script:2: no live, active, interactable button"},
+        {"until scene neverScene 5\n", "script:1: scene \"neverScene\" not loaded after 5 frames"},
+    };
+    for (const Case& c : cases) {
+        Result r = script(c.text);
+        EXPECT_EQ(r.code, 3) << c.text;
+        EXPECT_NE(r.err.find(c.expect), std::string::npos) << c.text << "\n got: " << r.err;
+    }
+}
+
+TEST_F(AppTest, ASyntaxErrorRunsNothing) {
+    Result r = script("dump " + path("early.json") + "\nbogus\n");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_FALSE(fs::exists(path("early.json")));
+}
+
+TEST_F(AppTest, SameScriptAndSeedGiveTheSameDump) {
+    std::string text = "frames 90\ntap 300 500\nframes 60\ndump " + path("DUMP") + "\n";
+    for (const char* name : {"a.json", "b.json"}) {
+        std::string t = text;
+        t.replace(t.find("DUMP"), 4, name);
+        ASSERT_EQ(script(t, std::string("data_") + name).code, 0);
+    }
+    std::string a = read(path("a.json")), b = read(path("b.json"));
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    auto d = nlohmann::json::parse(a);
+    for (const char* k : {"frame", "time", "timeScale", "screen", "scenes", "activeScene", "stored",
+                          "gameData", "gameManage", "nowBall", "BallList", "bannerPage",
+                          "hostCalls", "screens", "sounds", "log"})
+        EXPECT_TRUE(d.contains(k)) << k;
+    EXPECT_EQ(d["frame"], 151);
+    EXPECT_EQ(d["screen"], nlohmann::json::array({750, 1334}));
+}
+
+TEST_F(AppTest, ScreenshotIsAPngOfTheScreenSize) {
+    write("s.script", "frames 10\nscreenshot " + path("shot.png") + "\n");
+    ASSERT_EQ(exec("--headless --quiet --screen 480x800 --script " + path("s.script") +
+                  " --data-dir " + path("data"))
+                  .code,
+              0);
+    std::string png = read(path("shot.png"));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+               (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 480u);
+    EXPECT_EQ(be32(20), 800u);
+}
+
+TEST_F(AppTest, DamagedStoreIsKeptAsideAndTheGameStarts) {
+    fs::create_directories(path("data"));
+    write("data/prefs.json", "{ this is not json");
+    Result r = script("frames 30\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(path("data/prefs.json.damaged-1")));
+    EXPECT_EQ(read(path("data/prefs.json.damaged-1")), "{ this is not json");
+}
+
+TEST(ScriptParse, CommentsBlankLinesAndArguments) {
+    std::vector<app::ScriptLine> lines;
+    app::ScriptError err;
+    ASSERT_TRUE(app::parseScript("# top\n\nframes 3 # three\n  tap 1.5 2\npress a.b 2\n", lines, err));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_EQ(lines[1].args, (std::vector<std::string>{"1.5", "2"}));
+    EXPECT_EQ(lines[2].command, "press");
+    EXPECT_FALSE(app::parseScript("press a.b 0\n", lines, err));
+    EXPECT_EQ(err.message().rfind("script:1:", 0), 0u);
+}
+
+TEST(Options, DefaultsFollowTheMode) {
+    std::string err;
+    auto o = app::parseOptions({"--headless"}, &err);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->host, "record");
+    o = app::parseOptions({}, &err);
+    EXPECT_EQ(o->host, "desktop");
+    o = app::parseOptions({"--script", "x", "--screen", "1080x1920"}, &err);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->width, 1080);
+}
