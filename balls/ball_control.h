@@ -89,6 +89,7 @@ private:
     void releaseClaim();
 
     eng::Ref<eng::Component> claimant_;
+    bool claimPending_ = false;  // claimed by a mover that has not arrived yet
 };
 
 }  // namespace mf

@@ -40,11 +40,4 @@ private:
     void Fade();
 };
 
-// Removes a finished particle effect: destroys its object when its system reports the stop.
-class autoParticle : public eng::Component {
-public:
-    const char* typeName() const override { return "autoParticle"; }
-    void onParticleSystemStopped() override;
-};
-
 }  // namespace mf

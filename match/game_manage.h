@@ -32,7 +32,7 @@ enum class pieceKind { none, ball, freeBall, boom, dragon };
 
 class gameManage : public eng::Component {
 public:
-    static eng::Ref<gameManage> instance;
+    static inline eng::Ref<gameManage> instance;
 
     gameManage();
     const char* typeName() const override { return "gameManage"; }
@@ -44,8 +44,8 @@ public:
     // Holds one dragon-ball template object per layer, named by the layer in decimal.
     eng::Ref<eng::GameObject> DragonModels;
     const eng::Prefab* Trough = nullptr;
-    eng::Ref<eng::GameObject> dragonTrough;   // the one dragon-mode trough
-    const eng::Prefab* comPar = nullptr;      // merge effect, also the bomb's blast
+    eng::Ref<eng::GameObject> dragonTrough;  // the one dragon-mode trough
+    const eng::Prefab* comPar = nullptr;     // merge effect, also the bomb's blast
     eng::Ref<eng::ParticleSystem> winRffect1;
     eng::Ref<eng::ParticleSystem> winRffect2;
     eng::Ref<eng::AudioSource> bgmAudio;

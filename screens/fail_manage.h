@@ -31,9 +31,12 @@ public:
     void closeMyself();
 
     int count() const { return m_count; }
+    bool waitingVideo() const { return waitingVideo_; }
 
 private:
     int m_count = kCountFrom;  // seconds left
+    bool waitingVideo_ = false;  // a revive video was asked for and has not answered
+    bool closed_ = false;        // left for the menu or revived
 };
 
 }  // namespace mf

@@ -71,6 +71,9 @@ private:
     void levelUp();
     void adjustForTallScreen();
     static float pointerWorldX(const eng::PointerEvent& e);
+
+    bool bannerPageAdded_ = false;  // by the tall-screen rule at first activation
+    bool closed_ = false;
 };
 
 // Debugging aid: logs every pointer event that reaches its object's collider.

@@ -21,6 +21,9 @@ public:
     void onRePlayClick();
     void onBackClick();
     void closeMyself();
+
+private:
+    void resume();  // the HUD back, the match running again
 };
 
 }  // namespace mf

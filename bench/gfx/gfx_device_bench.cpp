@@ -21,13 +21,14 @@ Scene makeScene() {
     Scene s;
     Image bg(kW, kH);
     Painter(bg).fillRect({0, 0, kW, kH}, Paint::linear({0, 0}, {0, kH}, Color::bytes(255, 236, 210),
-                                                        Color::bytes(250, 190, 160)));
+                                                       Color::bytes(250, 190, 160)));
     s.background = Sprite::make("bg", std::move(bg));
     for (int i = 0; i < 10; ++i) {
         Image img(128, 128);
         Painter p(img);
         Color c = Color::bytes(40 + i * 20, 200 - i * 15, 120 + i * 10);
-        p.fillCircle({64, 64}, 60, Paint::radial({50, 45}, 70, lerp(c, Color(1, 1, 1, 1), 0.4f), c));
+        p.fillCircle({64, 64}, 60,
+                     Paint::radial({50, 45}, 70, lerp(c, Color(1, 1, 1, 1), 0.4f), c));
         TextStyle ts;
         ts.sizePx = 44;
         ts.align = kAlignCenter;
@@ -46,7 +47,8 @@ void drawFrame(GfxDevice& dev, const Scene& s, int frame) {
     for (int i = 0; i < 79; ++i) {
         float size = 60.0f + float((i * 37) % 90);
         Vec2 at{40.0f + float((i * 97) % 680), 200.0f + float((i * 53) % 1000)};
-        Affine2D xf = Affine2D::translation(at) * Affine2D::rotation(float(i) * 0.4f + float(frame) * 0.02f) *
+        Affine2D xf = Affine2D::translation(at) *
+                      Affine2D::rotation(float(i) * 0.4f + float(frame) * 0.02f) *
                       Affine2D::scaling(size) * Affine2D::translation({-0.5f, -0.5f});
         dev.drawSprite(*s.balls[size_t(i) % s.balls.size()], xf);
     }

@@ -14,10 +14,13 @@ void paintBallFace(Image& img, const char* label) {
     Color base = Color::bytes(80, 170, 255);
     Color light = lerp(base, Color(1, 1, 1, 1), 0.45f), dark = lerp(base, Color(0, 0, 0, 1), 0.35f);
     p.drawShadow(Path().addCircle(c, r), Color(0, 0, 0, 0.35f), {0, s * 0.015f}, s * 0.05f);
-    p.fillCircle(c, r, Paint::radialFocal(c, r, c + Vec2{-r * 0.35f, -r * 0.4f}, {{0, light}, {0.6f, base}, {1, dark}}));
+    p.fillCircle(c, r,
+                 Paint::radialFocal(c, r, c + Vec2{-r * 0.35f, -r * 0.4f},
+                                    {{0, light}, {0.6f, base}, {1, dark}}));
     p.strokeCircle(c, r - s * 0.01f, s * 0.02f, Color(1, 1, 1, 0.35f));
     p.fillEllipse(c + Vec2{-r * 0.25f, -r * 0.5f}, {r * 0.45f, r * 0.22f},
-                  Paint::linear(c + Vec2{0, -r * 0.75f}, c + Vec2{0, -r * 0.25f}, Color(1, 1, 1, 0.7f), Color(1, 1, 1, 0)));
+                  Paint::linear(c + Vec2{0, -r * 0.75f}, c + Vec2{0, -r * 0.25f},
+                                Color(1, 1, 1, 0.7f), Color(1, 1, 1, 0)));
     TextStyle ts;
     ts.sizePx = s * 0.34f;
     ts.align = kAlignCenter;

@@ -320,6 +320,34 @@ INSTANTIATE_TEST_SUITE_P(
                  [](GameObject* f, GameObject*) { destroy(f->get<BoxCollider2D>()); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
+struct MoveCase {
+    const char* name;
+    Vec3 platformTo;      // where code puts the platform under the sleeping ball
+    bool bodyOnPlatform;  // the platform is a static Rigidbody2D, not a bare collider
+};
+
+class PhysicsSleeperWakes : public PhysicsTest, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(PhysicsSleeperWakes, WhenCodeMovesWhatItRestsOn) {
+    const MoveCase& c = GetParam();
+    GameObject* p = box("platform", {0, 0}, {2, 1});
+    if (c.bodyOnPlatform) p->add<Rigidbody2D>()->setBodyType(BodyType::Static);
+    GameObject* b = ball({0, 1.5f});
+    steps(100);
+    ASSERT_FALSE(b->get<Rigidbody2D>()->isAwake());
+    p->setPosition(c.platformTo);
+    steps(50);
+    EXPECT_NEAR(b->position().x, 0, 1e-3f);
+    EXPECT_NEAR(y(b), c.platformTo.y + 1.0f, 0.05f) << "the ball follows the platform";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, PhysicsSleeperWakes,
+                         testing::Values(MoveCase{"colliderDown", {0, -2, 0}, false},
+                                         MoveCase{"colliderUp", {0, 0.3f, 0}, false},
+                                         MoveCase{"bodyDown", {0, -2, 0}, true},
+                                         MoveCase{"bodyUp", {0, 0.3f, 0}, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(PhysicsTest, DestroyingInsideContactCallbacksIsSafe) {
     // The floor (lower id) is told first. It destroys the ball: the ball hears nothing.
     GameObject* f = floor();

@@ -34,12 +34,12 @@ SpritePtr solidSprite(Color c, int w, int h, float ppu) {
     return Sprite::make("solid", std::move(img), ppu);
 }
 
-// Left half one colour, right half the other.
-SpritePtr twoColourSprite(Color left, Color right, int size) {
+// Left half one colour, right half the other; or the top half and the bottom half.
+SpritePtr twoColourSprite(Color first, Color second, int size, bool topAndBottom = false) {
     Image img(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            Color c = x < size / 2 ? left : right;
+            Color c = (topAndBottom ? y : x) < size / 2 ? first : second;
             uint8_t* p = img.at(x, y);
             p[0] = uint8_t(c.r * 255), p[1] = uint8_t(c.g * 255), p[2] = uint8_t(c.b * 255);
             p[3] = 255;
@@ -234,7 +234,7 @@ TEST_F(RenderTest, OutOfViewRenderersAreCulledAndNoCameraDrawsNoWorld) {
 
 // --- sphere mesh ---------------------------------------------------------------------
 
-class SphereTest : public RenderTest {
+class MeshTest : public RenderTest {
 protected:
     MeshRenderer* makeBall(SpritePtr tex, float diameter = 4) {
         auto* mr = GameObject::create("ball")->add<MeshRenderer>();
@@ -244,34 +244,42 @@ protected:
     }
 };
 
-TEST_F(SphereTest, FaceTurnsWithTheObjectsRotation) {
+TEST_F(MeshTest, FaceTurnsWithTheObjectsRotation) {
     makeCamera();
-    MeshRenderer* ball = makeBall(twoColourSprite(kRed, kBlue, 64));  // 80 px across
-    // Hue 20 px left and right of the middle, and 20 px above and below it.
+    SpritePtr sideways = twoColourSprite(kRed, kBlue, 64);       // red left, blue right
+    SpritePtr upright = twoColourSprite(kRed, kBlue, 64, true);  // red top, blue bottom
+    MeshRenderer* ball = makeBall(nullptr);                      // 80 px across
+    // Hue 20 px left, right, above and below the middle, and in the middle.
     struct Case {
+        bool upright;
         Vec3 euler;
-        const char* leftRightTopBottom;  // '?' where the two halves meet
+        const char* leftRightTopBottomMiddle;  // '?': not looked at
     };
     const Case cases[] = {
-        {{0, 0, 0}, "RB??"},
-        {{0, 180, 0}, "BR??"},  // the back: the mirrored copy
-        {{0, 0, 90}, "??BR"},   // counter-clockwise: the left half goes down
-        {{0, 0, 180}, "BR??"},
-        {{90, 0, 0}, "RB??"},  // tipping forward keeps the halves where they are
+        {false, {0, 0, 0}, "RB???"},
+        {false, {0, 180, 0}, "BR???"},  // the back: the mirrored copy
+        {false, {0, 0, 90}, "??BR?"},   // counter-clockwise: the left half goes down
+        {false, {0, 0, 180}, "BR???"},
+        {false, {90, 0, 0}, "RB???"},  // tipping over keeps the halves where they are
+        {true, {0, 0, 0}, "??RB?"},
+        {true, {90, 0, 0}, "????B"},  // the top rolls away, the bottom comes to face us
+        {true, {-90, 0, 0}, "????R"},
     };
-    const std::pair<int, int> probes[] = {{30, 100}, {70, 100}, {50, 80}, {50, 120}};
+    const std::pair<int, int> probes[] = {{30, 100}, {70, 100}, {50, 80}, {50, 120}, {50, 100}};
     for (const Case& c : cases) {
+        ball->material().texture = c.upright ? upright : sideways;
         ball->gameObject()->setLocalEulerAngles(c.euler);
         Image img = render();
-        for (int i = 0; i < 4; ++i) {
-            if (c.leftRightTopBottom[i] == '?') continue;
-            EXPECT_EQ(hue(img, probes[i].first, probes[i].second), c.leftRightTopBottom[i])
-                << c.euler.x << "," << c.euler.y << "," << c.euler.z << " probe " << i;
+        for (int i = 0; i < 5; ++i) {
+            if (c.leftRightTopBottomMiddle[i] == '?') continue;
+            EXPECT_EQ(hue(img, probes[i].first, probes[i].second), c.leftRightTopBottomMiddle[i])
+                << c.upright << " " << c.euler.x << "," << c.euler.y << "," << c.euler.z
+                << " probe " << i;
         }
     }
 }
 
-TEST_F(SphereTest, IsRoundShadedAndSizedByScale) {
+TEST_F(MeshTest, IsRoundShadedAndSizedByScale) {
     makeCamera();
     makeBall(solidSprite(Color{1, 1, 1, 1}, 8, 8, 8), 4);  // radius 40 px around (50, 100)
     Image img = render();
@@ -283,7 +291,7 @@ TEST_F(SphereTest, IsRoundShadedAndSizedByScale) {
     EXPECT_GT(lit, dim + 40);
 }
 
-TEST_F(SphereTest, MaterialIsEachRenderersOwnCopy) {
+TEST_F(MeshTest, MaterialIsEachRenderersOwnCopy) {
     makeCamera();
     Material face{solidSprite(Color{1, 1, 1, 1}, 8, 8, 8), Color{1, 1, 1, 1}};
     MeshRenderer* a = makeBall(nullptr, 2);
@@ -298,6 +306,28 @@ TEST_F(SphereTest, MaterialIsEachRenderersOwnCopy) {
     Image img = render();
     EXPECT_NEAR(at(img, 50 - 24, 100).r, 127, 3);
     EXPECT_NEAR(at(img, 50 + 24, 100).r, 255, 3);
+}
+
+TEST_F(MeshTest, QuadShowsItsFaceFromTheFrontOnly) {
+    makeCamera();
+    MeshRenderer* quad = makeBall(twoColourSprite(kRed, kBlue, 16), 2);  // 40 px square
+    quad->mesh = MeshKind::Quad;
+    struct Case {
+        Vec3 euler;
+        char left, right;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 'R', 'B'},
+        {{0, 0, 180}, 'B', 'R'},
+        {{0, 150, 0}, '?', '?'},  // turned away: its back is not drawn
+    };
+    for (const Case& c : cases) {
+        quad->gameObject()->setLocalEulerAngles(c.euler);
+        Image img = render();
+        EXPECT_EQ(hue(img, 40, 100), c.left) << c.euler.y << "," << c.euler.z;
+        EXPECT_EQ(hue(img, 60, 100), c.right) << c.euler.y << "," << c.euler.z;
+        EXPECT_TRUE(isColour(img, 50, 125, kBlack));  // flat: no more than its square
+    }
 }
 
 // --- particles ---------------------------------------------------------------------

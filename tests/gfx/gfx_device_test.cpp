@@ -1,11 +1,10 @@
-#include "engine/gfx.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 
+#include "engine/gfx.h"
 #include "engine/painter.h"
 
 namespace eng {
@@ -21,9 +20,10 @@ Px px(const Image& img, int x, int y) {
 ::testing::AssertionResult near(const Px& got, const Px& want, int tol = 3) {
     for (int i = 0; i < 4; ++i)
         if (std::abs(got[i] - want[i]) > tol)
-            return ::testing::AssertionFailure() << "got (" << got[0] << "," << got[1] << "," << got[2]
-                                                 << "," << got[3] << ") want (" << want[0] << ","
-                                                 << want[1] << "," << want[2] << "," << want[3] << ")";
+            return ::testing::AssertionFailure()
+                   << "got (" << got[0] << "," << got[1] << "," << got[2] << "," << got[3]
+                   << ") want (" << want[0] << "," << want[1] << "," << want[2] << "," << want[3]
+                   << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -138,7 +138,8 @@ TEST_F(Offscreen, FilledImagesShowTheirAmount) {
     }
     // Half-fill covers half the area.
     dev->beginFrame(Color(0, 0, 0, 1));
-    dev->drawSpriteFilled(*s, {30, 20, 40, 40}, FillMethod::Radial360, 0.5f, FillOrigin::Left, {}, false);
+    dev->drawSpriteFilled(*s, {30, 20, 40, 40}, FillMethod::Radial360, 0.5f, FillOrigin::Left, {},
+                          false);
     Image img = dev->readPixels();
     int lit = 0;
     for (int y = 20; y < 60; ++y)
@@ -248,7 +249,7 @@ TEST_F(Offscreen, ReadsPartsAndMakesSprites) {
     Image band = dev->readPixels({0, 30.7f, 100.9f, 20.9f});
     ASSERT_EQ(band.width, 100);
     ASSERT_EQ(band.height, 20);
-    EXPECT_TRUE(near(px(band, 5, 5), {0, 0, 0, 255}, 0));    // row 35
+    EXPECT_TRUE(near(px(band, 5, 5), {0, 0, 0, 255}, 0));     // row 35
     EXPECT_TRUE(near(px(band, 5, 15), {0, 0, 255, 255}, 0));  // row 45
     Image outside = dev->readPixels({90, 70, 20, 20});
     EXPECT_TRUE(near(px(outside, 5, 5), {0, 0, 255, 255}, 0));

@@ -15,7 +15,8 @@ TEST(WritePng, RoundTripsSizeAndPixels) {
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) {
             uint8_t* p = img.at(x, y);
-            p[0] = uint8_t(x * 30), p[1] = uint8_t(y * 50), p[2] = 200, p[3] = uint8_t(255 - x * 20);
+            p[0] = uint8_t(x * 30), p[1] = uint8_t(y * 50), p[2] = 200,
+            p[3] = uint8_t(255 - x * 20);
         }
     std::string path = (std::filesystem::temp_directory_path() / "mf_gfx_roundtrip.png").string();
     std::string err;

@@ -21,7 +21,8 @@ Px px(const Image& img, int x, int y) {
         if (std::abs(got[i] - want[i]) > tol)
             return ::testing::AssertionFailure()
                    << "got (" << got[0] << "," << got[1] << "," << got[2] << "," << got[3]
-                   << ") want (" << want[0] << "," << want[1] << "," << want[2] << "," << want[3] << ")";
+                   << ") want (" << want[0] << "," << want[1] << "," << want[2] << "," << want[3]
+                   << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -126,7 +127,8 @@ TEST(PainterFill, OpacityScalesAlpha) {
 TEST(PainterGradient, LinearEndsTakeTheStopColours) {
     Image img(101, 4);
     Painter p(img);
-    p.fillRect({0, 0, 101, 4}, Paint::linear({0.5f, 0}, {100.5f, 0}, Color(1, 0, 0, 1), Color(0, 0, 1, 1)));
+    p.fillRect({0, 0, 101, 4},
+               Paint::linear({0.5f, 0}, {100.5f, 0}, Color(1, 0, 0, 1), Color(0, 0, 1, 1)));
     EXPECT_TRUE(near(px(img, 0, 1), {255, 0, 0, 255}, 1));
     EXPECT_TRUE(near(px(img, 100, 1), {0, 0, 255, 255}, 1));
     EXPECT_TRUE(near(px(img, 50, 1), {128, 0, 128, 255}, 2));
@@ -137,7 +139,8 @@ TEST(PainterGradient, FadingToTransparentKeepsTheColour) {
     // half-alpha dark red.
     Image img(101, 2);
     Painter p(img);
-    p.fillRect({0, 0, 101, 2}, Paint::linear({0.5f, 0}, {100.5f, 0}, Color(1, 0, 0, 1), Color(0, 0, 0, 0)));
+    p.fillRect({0, 0, 101, 2},
+               Paint::linear({0.5f, 0}, {100.5f, 0}, Color(1, 0, 0, 1), Color(0, 0, 0, 0)));
     Px mid = px(img, 50, 0);
     EXPECT_NEAR(mid[3], 128, 2);
     EXPECT_GE(mid[0], 250);
@@ -146,14 +149,16 @@ TEST(PainterGradient, FadingToTransparentKeepsTheColour) {
 TEST(PainterGradient, RadialCentreAndRimAndFocal) {
     Image img(101, 101);
     Painter p(img);
-    p.fillRect({0, 0, 101, 101}, Paint::radial({50.5f, 50.5f}, 50, Color(1, 1, 1, 1), Color(0, 0, 0, 1)));
+    p.fillRect({0, 0, 101, 101},
+               Paint::radial({50.5f, 50.5f}, 50, Color(1, 1, 1, 1), Color(0, 0, 0, 1)));
     EXPECT_TRUE(near(px(img, 50, 50), {255, 255, 255, 255}, 1));
     EXPECT_TRUE(near(px(img, 0, 50), {0, 0, 0, 255}, 1));  // beyond the rim: clamped
     EXPECT_TRUE(near(px(img, 75, 50), {128, 128, 128, 255}, 3));
 
     Painter q(img);
     q.fillRect({0, 0, 101, 101},
-               Paint::radialFocal({50.5f, 50.5f}, 50, {30.5f, 50.5f}, {{0, Color(1, 1, 1, 1)}, {1, Color(0, 0, 0, 1)}}));
+               Paint::radialFocal({50.5f, 50.5f}, 50, {30.5f, 50.5f},
+                                  {{0, Color(1, 1, 1, 1)}, {1, Color(0, 0, 0, 1)}}));
     EXPECT_TRUE(near(px(img, 30, 50), {255, 255, 255, 255}, 1));
     // Halfway from the focal point to the rim on either side.
     EXPECT_TRUE(near(px(img, 15, 50), {128, 128, 128, 255}, 4));
@@ -210,7 +215,10 @@ TEST(PainterPath, CurvesFillBetweenTheirEnds) {
     EXPECT_EQ(px(img, 50, 20)[3], 0);  // above the curve's peak at y = 30
     Image cub(100, 100);
     Painter c(cub);
-    c.fillPath(Path().moveTo({10, 50}).cubicTo({10, 0}, {90, 0}, {90, 50}).cubicTo({90, 100}, {10, 100}, {10, 50}),
+    c.fillPath(Path()
+                   .moveTo({10, 50})
+                   .cubicTo({10, 0}, {90, 0}, {90, 50})
+                   .cubicTo({90, 100}, {10, 100}, {10, 50}),
                Color(1, 1, 1, 1));
     EXPECT_EQ(px(cub, 50, 50)[3], 255);
     EXPECT_EQ(px(cub, 50, 5)[3], 0);
@@ -220,9 +228,9 @@ TEST(PainterEffects, ShadowIsOffsetAndSoft) {
     Image img(80, 80);
     Painter p(img);
     p.drawShadow(Path().addRect({20, 20, 30, 30}), Color(0, 0, 0, 1), {6, 6}, 8);
-    EXPECT_GT(px(img, 41, 41)[3], 240);  // deep inside the offset square
+    EXPECT_GT(px(img, 41, 41)[3], 240);         // deep inside the offset square
     EXPECT_EQ(px(img, 21, 21)[3] < 128, true);  // the source corner is outside the shadow
-    int rim = px(img, 56, 41)[3];      // on the shadow's edge
+    int rim = px(img, 56, 41)[3];               // on the shadow's edge
     EXPECT_GT(rim, 60);
     EXPECT_LT(rim, 200);
     EXPECT_NEAR(alphaSum(img), 900, 20);  // blurring moves coverage, it does not add any

@@ -7,7 +7,9 @@ namespace {
 
 constexpr Color kBase{1, 1, 1, 1};
 
-Color hex(int r, int g, int b, int a = 255) { return Color::bytes(r, g, b, a); }
+Color hex(int r, int g, int b, int a = 255) {
+    return Color::bytes(r, g, b, a);
+}
 
 struct ParseCase {
     const char* name;
@@ -16,7 +18,9 @@ struct ParseCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RichTextParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -28,12 +32,15 @@ TEST_P(RichTextParse, GivesRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextParse,
     ::testing::Values(
-        ParseCase{"Plain", "hello 你好", {{"hello 你好", kBase}}},
-        ParseCase{"Empty", "", {}},
-        ParseCase{"OneTag", "a<color=#ff0000>b</color>c", {{"a", kBase}, {"b", hex(255, 0, 0)}, {"c", kBase}}},
+        ParseCase{"Plain", "hello 你好", {{"hello 你好", kBase}}}, ParseCase{"Empty", "", {}},
+        ParseCase{"OneTag",
+                  "a<color=#ff0000>b</color>c",
+                  {{"a", kBase}, {"b", hex(255, 0, 0)}, {"c", kBase}}},
         ParseCase{"Nested",
                   "<color=#5275ae>x<color=#335799>y</color>z</color>",
-                  {{"x", hex(0x52, 0x75, 0xae)}, {"y", hex(0x33, 0x57, 0x99)}, {"z", hex(0x52, 0x75, 0xae)}}},
+                  {{"x", hex(0x52, 0x75, 0xae)},
+                   {"y", hex(0x33, 0x57, 0x99)},
+                   {"z", hex(0x52, 0x75, 0xae)}}},
         ParseCase{"WithAlpha", "<color=#00FF0080>g</color>", {{"g", hex(0, 255, 0, 0x80)}}},
         ParseCase{"Unclosed", "<color=#ff0000>red", {{"<color=#ff0000>red", kBase}}},
         ParseCase{"UnclosedOuter",
@@ -59,7 +66,8 @@ TEST(RichText, TagAlphaMultipliesTheBaseAlpha) {
 
 TEST(RichText, ArbitraryBytesNeverCrash) {
     // Deterministic garbage built from tag fragments and invalid UTF-8.
-    const char* parts[] = {"<color=#", "ff00ff", ">", "</color>", "<", "\xff", "\xe4\xb8", "a", "#"};
+    const char* parts[] = {"<color=#", "ff00ff",   ">", "</color>", "<",
+                           "\xff",     "\xe4\xb8", "a", "#"};
     uint32_t state = 12345;
     for (int round = 0; round < 2000; ++round) {
         std::string s;

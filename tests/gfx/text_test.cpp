@@ -1,10 +1,11 @@
+#include "engine/text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/log.h"
 #include "engine/painter.h"
-#include "engine/text.h"
 
 namespace eng {
 namespace {
@@ -39,7 +40,8 @@ TEST(TextRender, ChineseTextDrawsGlyphs) {
 TEST(TextRender, OutlineAndShadowReachFurther) {
     Image plain(200, 80), outlined(200, 80);
     drawText(plain, "最高分数", 30, {100, 40}, Color(1, 1, 1, 1), kAlignCenter);
-    drawText(outlined, "最高分数", 30, {100, 40}, Color(1, 1, 1, 1), kAlignCenter, 3, Color(0, 0, 0, 1));
+    drawText(outlined, "最高分数", 30, {100, 40}, Color(1, 1, 1, 1), kAlignCenter, 3,
+             Color(0, 0, 0, 1));
     EXPECT_GT(opaqueCount(outlined), opaqueCount(plain) * 3 / 2);
     // The fill stays on top of the outline.
     Image shadowed(200, 80);
@@ -169,7 +171,8 @@ TEST(FontCacheTest, MissingFontDrawsNothingAndSaysSoOnce) {
     EXPECT_TRUE(p.drawText("abc", {10, 10}, TextStyle{}).empty());
     EXPECT_EQ(opaqueCount(img), 0);
     int mentions = 0;
-    for (const std::string& line : log.lines()) mentions += line.find("cannot open font") != std::string::npos;
+    for (const std::string& line : log.lines())
+        mentions += line.find("cannot open font") != std::string::npos;
     EXPECT_EQ(mentions, 1);
 }
 

@@ -21,8 +21,8 @@ struct Affine2D {
 
     // (A * B)(p) == A(B(p)): B happens first.
     constexpr Affine2D operator*(const Affine2D& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     constexpr Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
@@ -37,6 +37,8 @@ struct Affine2D {
 };
 
 // compose(outer, inner) applies inner first, like outer * inner.
-constexpr Affine2D compose(const Affine2D& outer, const Affine2D& inner) { return outer * inner; }
+constexpr Affine2D compose(const Affine2D& outer, const Affine2D& inner) {
+    return outer * inner;
+}
 
 }  // namespace eng

@@ -22,14 +22,14 @@ struct Paint {
     enum class Kind { Solid, Linear, Radial, Pattern };
 
     Kind kind = Kind::Solid;
-    Color color;                       // Solid
-    std::vector<GradientStop> stops;   // Linear, Radial; sorted by offset
-    Vec2 from, to;                     // Linear: offset 0 at `from`, 1 at `to`
-    Vec2 center, focal;                // Radial: 0 at `focal`, 1 on the circle
-    float radius = 0;                  // Radial
-    const Image* image = nullptr;      // Pattern: not owned, must outlive the draw call
-    Affine2D transform;                // paint space -> drawing space
-    float opacity = 1;                 // multiplies the paint's alpha
+    Color color;                      // Solid
+    std::vector<GradientStop> stops;  // Linear, Radial; sorted by offset
+    Vec2 from, to;                    // Linear: offset 0 at `from`, 1 at `to`
+    Vec2 center, focal;               // Radial: 0 at `focal`, 1 on the circle
+    float radius = 0;                 // Radial
+    const Image* image = nullptr;     // Pattern: not owned, must outlive the draw call
+    Affine2D transform;               // paint space -> drawing space
+    float opacity = 1;                // multiplies the paint's alpha
 
     Paint() = default;
     Paint(Color c) : color(c) {}  // implicit: a colour is the usual paint
@@ -40,7 +40,8 @@ struct Paint {
     static Paint radial(Vec2 center, float radius, std::vector<GradientStop> stops);
     static Paint radial(Vec2 center, float radius, Color inner, Color outer);
     // A radial gradient whose 0 sits at `focal` (inside the circle): an off-centre highlight.
-    static Paint radialFocal(Vec2 center, float radius, Vec2 focal, std::vector<GradientStop> stops);
+    static Paint radialFocal(Vec2 center, float radius, Vec2 focal,
+                             std::vector<GradientStop> stops);
     // Samples `img` (bilinear, edges clamped); `imageToDrawing` places its pixel grid.
     static Paint pattern(const Image& img, const Affine2D& imageToDrawing = {});
 

@@ -73,7 +73,8 @@ public:
     void strokeLine(Vec2 a, Vec2 b, float width, const Paint& paint, LineCap cap = LineCap::Round);
     void strokePolyline(const std::vector<Vec2>& points, float width, const Paint& paint,
                         LineCap cap = LineCap::Round, bool closed = false);
-    void strokePath(const Path& path, float width, const Paint& paint, LineCap cap = LineCap::Round);
+    void strokePath(const Path& path, float width, const Paint& paint,
+                    LineCap cap = LineCap::Round);
 
     // A soft shadow of the filled path: `offset` and `blur` (about twice the Gaussian's
     // standard deviation, like CSS) are in image pixels, unaffected by the transform.
@@ -85,8 +86,8 @@ public:
         drawImage(img, Affine2D::translation(topLeft), opacity);
     }
     // The image's silhouette, tinted, blurred and offset, as drawShadow does for paths.
-    void drawImageShadow(const Image& img, const Affine2D& imageToDrawing, Color color,
-                         Vec2 offset, float blur);
+    void drawImageShadow(const Image& img, const Affine2D& imageToDrawing, Color color, Vec2 offset,
+                         float blur);
 
     // UTF-8 text anchored at a point by style.align; '\n' starts a new line. Returns the
     // area drawn in image pixels (empty when nothing was drawn, e.g. no font).

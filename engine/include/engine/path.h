@@ -14,7 +14,8 @@ namespace eng {
 struct CornerRadii {
     float topLeft = 0, topRight = 0, bottomRight = 0, bottomLeft = 0;
     constexpr CornerRadii() = default;
-    constexpr CornerRadii(float all) : topLeft(all), topRight(all), bottomRight(all), bottomLeft(all) {}
+    constexpr CornerRadii(float all)
+        : topLeft(all), topRight(all), bottomRight(all), bottomLeft(all) {}
     constexpr CornerRadii(float tl, float tr, float br, float bl)
         : topLeft(tl), topRight(tr), bottomRight(br), bottomLeft(bl) {}
 };

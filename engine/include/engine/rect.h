@@ -24,7 +24,9 @@ struct Rect {
     constexpr Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
     constexpr Vec2 size() const { return {w, h}; }
     constexpr bool empty() const { return w <= 0 || h <= 0; }
-    constexpr bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    constexpr bool contains(Vec2 p) const {
+        return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+    }
     // Grows (or with a negative amount shrinks) every side by `d`.
     constexpr Rect inset(float d) const { return {x + d, y + d, w - 2 * d, h - 2 * d}; }
     constexpr Rect intersect(const Rect& o) const {

@@ -43,7 +43,7 @@ struct TextOptions {
     bool wrap = false;     // break lines to the box width (spaces, and between CJK characters)
     bool bestFit = false;  // shrink from sizePx down to minSizePx until the text fits the box
     float minSizePx = 8;
-    float lineSpacing = 1;  // multiplies the font's line distance
+    float lineSpacing = 1;   // multiplies the font's line distance
     float outlineWidth = 0;  // pixels around each glyph; drawing only, layout ignores it
     Color outlineColor{0, 0, 0, 1};
 };
@@ -71,7 +71,8 @@ struct TextLayout {
 class RichTextLayout {
 public:
     explicit RichTextLayout(FontCache& fonts = FontCache::shared()) : fonts_(fonts) {}
-    TextLayout layout(const std::vector<TextRun>& runs, const Rect& box, const TextOptions& opt) const;
+    TextLayout layout(const std::vector<TextRun>& runs, const Rect& box,
+                      const TextOptions& opt) const;
 
 private:
     TextLayout layoutAtSize(const std::vector<TextRun>& runs, const Rect& box,

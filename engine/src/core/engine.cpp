@@ -56,8 +56,16 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
             if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
             return false;
         }
+        // A phone-shaped window must fit the desktop: shrink it, keeping its shape.
+        int w = config.width, h = config.height;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0 && h > mode.h * 9 / 10) {
+            float k = float(mode.h) * 0.9f / float(h);
+            w = std::max(1, int(float(w) * k));
+            h = std::max(1, int(float(h) * k));
+        }
         std::string err;
-        window_ = GfxDevice::createWindow(config.title, config.width, config.height, &err);
+        window_ = GfxDevice::createWindow(config.title, w, h, &err);
         if (!window_) {
             if (error) *error = "cannot open the window: " + err;
             return false;

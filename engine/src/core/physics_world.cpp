@@ -206,7 +206,6 @@ void PhysicsWorld::Impl::sync() {
                 c->owner = nullptr;
             }
         if (b->body) {
-            wakeTouching(b->body);
             world->DestroyBody(b->body);
             b->body = nullptr;
         }
@@ -277,17 +276,13 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
         b.active = true;
         return;
     }
-    if (b.body->IsEnabled() != want) {
-        if (!want) wakeTouching(b.body);
-        b.body->SetEnabled(want);
-    }
+    if (b.body->IsEnabled() != want) b.body->SetEnabled(want);
     b.active = want;
     if (!want) return;
 
     b2BodyType type = toB2(rb.type_);
     if (b.body->GetType() != type) {
         bool wasDynamic = b.body->GetType() == b2_dynamicBody;
-        wakeTouching(b.body);
         b.body->SetType(type);
         // A body taken out of the simulation's hands stands still until told otherwise.
         if (type == b2_kinematicBody && wasDynamic) {
@@ -390,10 +385,8 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& c) {
 }
 
 void PhysicsWorld::Impl::buildFixtures(ColliderRec& c, b2Body* body, const BodyShape& shape) {
-    if (c.builtOn) {
-        wakeTouching(c.builtOn);
+    if (c.builtOn)
         for (b2Fixture* f : c.fixtures) c.builtOn->DestroyFixture(f);
-    }
     c.fixtures.clear();
     const Collider2D& col = *c.comp;
     b2FixtureDef def;
@@ -432,13 +425,13 @@ void PhysicsWorld::Impl::buildFixtures(ColliderRec& c, b2Body* body, const BodyS
 }
 
 void PhysicsWorld::Impl::removeFixtures(ColliderRec& c) {
+    // Box2D wakes both sides of every touching contact it destroys here.
     if (c.staticBody) {
-        wakeTouching(c.staticBody);
         world->DestroyBody(c.staticBody);  // its fixtures go with it
         c.staticBody = nullptr;
     } else if (c.builtOn) {
-        wakeTouching(c.builtOn);
         for (b2Fixture* f : c.fixtures) c.builtOn->DestroyFixture(f);
+        if (c.builtOn->GetType() != b2_staticBody) c.builtOn->SetAwake(true);  // lighter now
         if (c.owner) c.owner->massDirty = true;
     }
     c.fixtures.clear();
@@ -493,9 +486,9 @@ void PhysicsWorld::Impl::applyMotion(BodyRec& b) {
     rb.impulse_ = {};
 }
 
-// Before a body loses shape, type or place: it and whatever rests on it must react.
+// Before a teleport. Box2D wakes the partners of contacts it destroys (a body switched
+// off, retyped or losing fixtures), but SetTransform leaves a sleeping partner hanging.
 void PhysicsWorld::Impl::wakeTouching(b2Body* body) {
-    if (body->GetType() != b2_staticBody) body->SetAwake(true);
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
         if (e->other->GetType() != b2_staticBody) e->other->SetAwake(true);
 }

@@ -14,7 +14,8 @@ void boxRadii(float sigma, int radii[kPasses]) {
     int lower = int(std::floor(ideal));
     if (lower % 2 == 0) --lower;
     int upper = lower + 2;
-    float m = (12.0f * sigma * sigma - kPasses * lower * lower - 4.0f * kPasses * lower - 3.0f * kPasses) /
+    float m = (12.0f * sigma * sigma - kPasses * lower * lower - 4.0f * kPasses * lower -
+               3.0f * kPasses) /
               (-4.0f * lower - 4.0f);
     int useLower = int(std::lround(m));
     for (int i = 0; i < kPasses; ++i) radii[i] = ((i < useLower ? lower : upper) - 1) / 2;
@@ -23,7 +24,8 @@ void boxRadii(float sigma, int radii[kPasses]) {
 // One horizontal box pass of radius r over every row, src -> dst. The running sum only
 // needs edge handling where the window hangs over either end.
 template <int CH>
-void boxRows(const std::vector<float>& src, std::vector<float>& dst, int w, int h, int r, BlurEdge edge) {
+void boxRows(const std::vector<float>& src, std::vector<float>& dst, int w, int h, int r,
+             BlurEdge edge) {
     const float norm = 1.0f / float(2 * r + 1);
     const bool clamp = edge == BlurEdge::Clamp;
     for (int y = 0; y < h; ++y) {

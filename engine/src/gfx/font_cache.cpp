@@ -10,7 +10,8 @@ namespace eng {
 
 FontCache::FontCache() : FontCache(MF_FONT_PATH) {}
 
-FontCache::FontCache(std::string path, int faceIndex) : path_(std::move(path)), faceIndex_(faceIndex) {}
+FontCache::FontCache(std::string path, int faceIndex)
+    : path_(std::move(path)), faceIndex_(faceIndex) {}
 
 FontCache::~FontCache() {
     clear();
@@ -64,7 +65,9 @@ TTF_Font* FontCache::font(int sizePx, int outlinePx) {
     return f;
 }
 
-bool FontCache::available() { return font(16) != nullptr; }
+bool FontCache::available() {
+    return font(16) != nullptr;
+}
 
 FontMetrics FontCache::metrics(int sizePx) {
     TTF_Font* f = font(sizePx);

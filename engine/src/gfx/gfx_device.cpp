@@ -1,10 +1,9 @@
-#include "engine/gfx.h"
-
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gfx.h"
 #include "engine/log.h"
 #include "soft_draw.h"
 #include "sprite_cache.h"
@@ -16,15 +15,21 @@ namespace {
 
 constexpr int kMaxOffscreenSide = 16384;
 
-uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t toByte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+SDL_Color toSdl(Color c) {
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
 
 SDL_BlendMode toSdl(BlendMode m) {
     return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
-bool nearInteger(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+bool nearInteger(float v) {
+    return std::fabs(v - std::round(v)) < 1e-3f;
+}
 
 }  // namespace
 
@@ -68,7 +73,8 @@ struct GfxDevice::Impl {
     void makeCaches() {
         if (soft()) {
             mips = std::make_unique<gfx::SpriteCache<gfx::MipChain>>(
-                [](const Image& img) { return std::make_unique<gfx::MipChain>(img); }, spriteBudget);
+                [](const Image& img) { return std::make_unique<gfx::MipChain>(img); },
+                spriteBudget);
         } else {
             SDL_Renderer* r = renderer;
             textures = std::make_unique<gfx::SpriteCache<gfx::Texture>>(
@@ -105,7 +111,8 @@ struct GfxDevice::Impl {
         v.pixels = static_cast<uint32_t*>(surface->pixels);
         v.pitch = surface->pitch / 4;
         v.clip = {0, 0, surface->w, surface->h};
-        if (clip) v.clip = v.clip.intersect({clip->x, clip->y, clip->x + clip->w, clip->y + clip->h});
+        if (clip)
+            v.clip = v.clip.intersect({clip->x, clip->y, clip->x + clip->w, clip->y + clip->h});
         return v;
     }
 
@@ -141,7 +148,8 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
     impl->renderer =
         SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl->renderer) {
-        logLine(std::string("gfx: no hardware renderer (") + SDL_GetError() + "), drawing in software");
+        logLine(std::string("gfx: no hardware renderer (") + SDL_GetError() +
+                "), drawing in software");
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!impl->renderer) return fail("cannot create renderer");
@@ -163,11 +171,21 @@ std::unique_ptr<GfxDevice> GfxDevice::createOffscreen(int w, int h) {
     return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
 }
 
-bool GfxDevice::isWindow() const { return impl_->window != nullptr; }
-int GfxDevice::width() const { return impl_->w; }
-int GfxDevice::height() const { return impl_->h; }
-uint64_t GfxDevice::frameCount() const { return impl_->frame; }
-SDL_Renderer* GfxDevice::sdlRenderer() const { return impl_->renderer; }
+bool GfxDevice::isWindow() const {
+    return impl_->window != nullptr;
+}
+int GfxDevice::width() const {
+    return impl_->w;
+}
+int GfxDevice::height() const {
+    return impl_->h;
+}
+uint64_t GfxDevice::frameCount() const {
+    return impl_->frame;
+}
+SDL_Renderer* GfxDevice::sdlRenderer() const {
+    return impl_->renderer;
+}
 
 void GfxDevice::resize(int w, int h) {
     if (isWindow() || w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return;
@@ -216,7 +234,8 @@ void GfxDevice::endFrame() {
 
 void GfxDevice::setClipRect(const Rect& r) {
     if (!impl_->renderer) return;
-    SDL_Rect c{int(std::floor(r.x)), int(std::floor(r.y)), std::max(0, int(std::ceil(r.right())) - int(std::floor(r.x))),
+    SDL_Rect c{int(std::floor(r.x)), int(std::floor(r.y)),
+               std::max(0, int(std::ceil(r.right())) - int(std::floor(r.x))),
                std::max(0, int(std::ceil(r.bottom())) - int(std::floor(r.y)))};
     if (c.w == 0 || c.h == 0) {
         // SDL treats an empty clip as no clip; a 1x1 clip far outside hides everything.
@@ -257,7 +276,9 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
     if (!(rectangular && wholeTexels)) {
         // Shear, or a texel-fraction source: only triangles can express it.
         Vec2 pos[4] = {xf.apply({0, 0}), xf.apply({1, 0}), xf.apply({1, 1}), xf.apply({0, 1})};
-        Vec2 tc[4] = {{part.x, part.y}, {part.right(), part.y}, {part.right(), part.bottom()},
+        Vec2 tc[4] = {{part.x, part.y},
+                      {part.right(), part.y},
+                      {part.right(), part.bottom()},
                       {part.x, part.bottom()}};
         impl_->drawTexturedQuad(tex, pos, tc, tint);
         return;
@@ -273,7 +294,8 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
     }
     Vec2 center = origin + c0 * 0.5f + c1 * 0.5f;
     SDL_FRect dst{center.x - len0 * 0.5f, center.y - len1 * 0.5f, len0, len1};
-    SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
+    SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)),
+                 int(std::lround(sh))};
     double angle = std::atan2(double(c0.y), double(c0.x)) * (180.0 / 3.14159265358979323846);
     SDL_Color c = toSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -366,8 +388,8 @@ void GfxDevice::drawTriangles(const Sprite* texture, const std::vector<Vertex>& 
         const Vertex& v = vertices[i];
         sv[i] = {{v.pos.x, v.pos.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
     }
-    SDL_RenderGeometry(impl_->renderer, tex, sv.data(), n, indices.empty() ? nullptr : indices.data(),
-                       int(indices.size()));
+    SDL_RenderGeometry(impl_->renderer, tex, sv.data(), n,
+                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
 }
 
 void GfxDevice::fillRect(const Rect& r, Color color, BlendMode blend) {
@@ -379,12 +401,14 @@ void GfxDevice::fillRect(const Rect& r, Color color, BlendMode blend) {
     SDL_RenderFillRectF(impl_->renderer, &fr);
 }
 
-void GfxDevice::drawText(std::string_view utf8, const Rect& box, const TextOptions& opt, Color color) {
+void GfxDevice::drawText(std::string_view utf8, const Rect& box, const TextOptions& opt,
+                         Color color) {
     if (utf8.empty()) return;
     drawText(std::vector<TextRun>{{std::string(utf8), color}}, box, opt);
 }
 
-void GfxDevice::drawText(const std::vector<TextRun>& runs, const Rect& box, const TextOptions& opt) {
+void GfxDevice::drawText(const std::vector<TextRun>& runs, const Rect& box,
+                         const TextOptions& opt) {
     if (!impl_->renderer || runs.empty()) return;
     TextLayout layout = RichTextLayout(FontCache::shared()).layout(runs, box, opt);
     int outline = int(std::lround(std::max(0.0f, opt.outlineWidth)));
@@ -404,12 +428,15 @@ void GfxDevice::drawText(const std::vector<TextRun>& runs, const Rect& box, cons
         else
             SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t.texture, c.a);
-        SDL_Rect dst{int(std::lround(r.pos.x)) + t.offsetX, int(std::lround(r.pos.y)) + t.offsetY, t.w, t.h};
+        SDL_Rect dst{int(std::lround(r.pos.x)) + t.offsetX, int(std::lround(r.pos.y)) + t.offsetY,
+                     t.w, t.h};
         SDL_RenderCopy(impl_->renderer, t.texture, nullptr, &dst);
     }
 }
 
-Image GfxDevice::readPixels() { return readPixels(Rect{0, 0, float(impl_->w), float(impl_->h)}); }
+Image GfxDevice::readPixels() {
+    return readPixels(Rect{0, 0, float(impl_->w), float(impl_->h)});
+}
 
 Image GfxDevice::readPixels(const Rect& r) {
     int x = int(std::floor(r.x)), y = int(std::floor(r.y));
@@ -419,7 +446,8 @@ Image GfxDevice::readPixels(const Rect& r) {
     SDL_Rect want{x, y, w, h}, frame{0, 0, impl_->w, impl_->h}, part;
     if (!SDL_IntersectRect(&want, &frame, &part)) return out;
     std::vector<uint8_t> buf(size_t(part.w) * part.h * 4);
-    if (SDL_RenderReadPixels(impl_->renderer, &part, SDL_PIXELFORMAT_RGBA32, buf.data(), part.w * 4) != 0) {
+    if (SDL_RenderReadPixels(impl_->renderer, &part, SDL_PIXELFORMAT_RGBA32, buf.data(),
+                             part.w * 4) != 0) {
         logLine(std::string("gfx: cannot read pixels: ") + SDL_GetError());
         return out;
     }
@@ -459,6 +487,8 @@ size_t GfxDevice::textureCount() const {
 size_t GfxDevice::textureBytes() const {
     return impl_->textures ? impl_->textures->bytes() : impl_->mips ? impl_->mips->bytes() : 0;
 }
-size_t GfxDevice::textTextureCount() const { return impl_->texts ? impl_->texts->count() : 0; }
+size_t GfxDevice::textTextureCount() const {
+    return impl_->texts ? impl_->texts->count() : 0;
+}
 
 }  // namespace eng

@@ -7,8 +7,9 @@ namespace {
 
 std::vector<GradientStop> sorted(std::vector<GradientStop> stops) {
     for (GradientStop& s : stops) s.offset = std::clamp(s.offset, 0.0f, 1.0f);
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const GradientStop& a, const GradientStop& b) { return a.offset < b.offset; });
+    std::stable_sort(stops.begin(), stops.end(), [](const GradientStop& a, const GradientStop& b) {
+        return a.offset < b.offset;
+    });
     return stops;
 }
 
@@ -23,7 +24,9 @@ Paint Paint::linear(Vec2 from, Vec2 to, std::vector<GradientStop> stops) {
     return p;
 }
 
-Paint Paint::linear(Vec2 from, Vec2 to, Color a, Color b) { return linear(from, to, {{0, a}, {1, b}}); }
+Paint Paint::linear(Vec2 from, Vec2 to, Color a, Color b) {
+    return linear(from, to, {{0, a}, {1, b}});
+}
 
 Paint Paint::radial(Vec2 center, float radius, std::vector<GradientStop> stops) {
     return radialFocal(center, radius, center, std::move(stops));

@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kLutSize = 1024;
 
-Premul scaled(Premul p, float s) { return {p.r * s, p.g * s, p.b * s, p.a * s}; }
+Premul scaled(Premul p, float s) {
+    return {p.r * s, p.g * s, p.b * s, p.a * s};
+}
 
 Premul mix(Premul a, Premul b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -33,7 +35,9 @@ PaintSampler::PaintSampler(const Paint& paint, const Affine2D& drawingToTarget, 
     : kind_(paint.kind), opacity_(std::clamp(opacity * paint.opacity, 0.0f, 1.0f)) {
     inv_ = (drawingToTarget * paint.transform).inverse();
     switch (kind_) {
-        case Paint::Kind::Solid: solid_ = scaled(premultiply(paint.color), opacity_); break;
+        case Paint::Kind::Solid:
+            solid_ = scaled(premultiply(paint.color), opacity_);
+            break;
         case Paint::Kind::Linear:
         case Paint::Kind::Radial: {
             if (paint.stops.empty()) {
@@ -92,7 +96,9 @@ void PaintSampler::sampleRow(int y, int x0, int count, Premul* out) const {
     Vec2 q = inv_.apply({float(x0) + 0.5f, py});
     Vec2 step{inv_.a, inv_.b};  // paint-space change per pixel to the right
     switch (kind_) {
-        case Paint::Kind::Solid: std::fill(out, out + count, solid_); break;
+        case Paint::Kind::Solid:
+            std::fill(out, out + count, solid_);
+            break;
         case Paint::Kind::Linear: {
             if (invLen2_ == 0) {
                 std::fill(out, out + count, lut_.back());
@@ -132,7 +138,8 @@ void PaintSampler::sampleRow(int y, int x0, int count, Premul* out) const {
         case Paint::Kind::Pattern: {
             // Unscaled on whole pixels (text, copied layers): texels map one to one.
             bool oneToOne = inv_.a == 1 && inv_.b == 0 && inv_.c == 0 && inv_.d == 1 &&
-                            q.x - 0.5f == std::floor(q.x - 0.5f) && q.y - 0.5f == std::floor(q.y - 0.5f);
+                            q.x - 0.5f == std::floor(q.x - 0.5f) &&
+                            q.y - 0.5f == std::floor(q.y - 0.5f);
             if (oneToOne) {
                 const Image& img = *image_;
                 int ty = std::clamp(int(q.y - 0.5f), 0, img.height - 1), tx = int(q.x - 0.5f);

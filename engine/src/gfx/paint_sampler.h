@@ -1,6 +1,7 @@
 // Evaluates a Paint at target pixel centres, premultiplied, and blends it into an image.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,9 @@ struct Premul {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
-inline Premul premultiply(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+inline Premul premultiply(Color c) {
+    return {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+}
 
 class PaintSampler {
 public:
@@ -48,8 +51,8 @@ private:
 inline void blendOver(uint8_t* d, const Premul& s, float dither) {
     if (s.a <= 0.0f) return;
     auto store = [](float v, float dz) {
-        float q = v * 255.0f + 0.5f + dz;
-        return uint8_t(q <= 0 ? 0 : q >= 255 ? 255 : int(q));
+        // min/max rather than branches: this runs for every pixel painted.
+        return uint8_t(int(std::min(std::max(v * 255.0f + 0.5f + dz, 0.0f), 255.0f)));
     };
     constexpr float k = 1.0f / 255.0f;
     if (s.a >= 1.0f || d[3] == 0) {
@@ -80,7 +83,8 @@ inline void blendOver(uint8_t* d, const Premul& s, float dither) {
 
 // Ordered-dither offset for a pixel, in (-0.5, 0.5).
 inline float ditherAt(int x, int y) {
-    static constexpr uint8_t kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    static constexpr uint8_t kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     return (float(kBayer[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
 }
 

@@ -82,11 +82,17 @@ void Painter::setClip(const Rect& pixels) {
     state_.clip = Rect(0, 0, float(target_.width), float(target_.height)).intersect(pixels);
 }
 
-void Painter::resetClip() { state_.clip = {0, 0, float(target_.width), float(target_.height)}; }
+void Painter::resetClip() {
+    state_.clip = {0, 0, float(target_.width), float(target_.height)};
+}
 
-Rect Painter::clip() const { return state_.clip; }
+Rect Painter::clip() const {
+    return state_.clip;
+}
 
-void Painter::save() { saved_.push_back(state_); }
+void Painter::save() {
+    saved_.push_back(state_);
+}
 
 void Painter::restore() {
     if (saved_.empty()) return;
@@ -94,7 +100,9 @@ void Painter::restore() {
     saved_.pop_back();
 }
 
-float Painter::tolerance() const { return kTolerance; }
+float Painter::tolerance() const {
+    return kTolerance;
+}
 
 void Painter::clear(Color c) {
     PixelBox b = boxOf(state_.clip);
@@ -120,7 +128,9 @@ void Painter::fillPath(const Path& path, const Paint& paint, FillRule rule) {
     fillPolylines(path.flatten(state_.transform, tolerance()), paint, rule);
 }
 
-void Painter::fillRect(const Rect& r, const Paint& paint) { fillPath(Path().addRect(r), paint); }
+void Painter::fillRect(const Rect& r, const Paint& paint) {
+    fillPath(Path().addRect(r), paint);
+}
 
 void Painter::fillRoundedRect(const Rect& r, CornerRadii radii, const Paint& paint) {
     fillPath(Path().addRoundedRect(r, radii), paint);

@@ -39,8 +39,8 @@ void flattenCubic(std::vector<Vec2>& out, Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, fl
     int n = segmentsFor(m, 0.75f, tol);
     for (int i = 1; i <= n; ++i) {
         float t = float(i) / float(n), u = 1 - t;
-        pushPoint(out, p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) +
-                           p3 * (t * t * t));
+        pushPoint(
+            out, p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
     }
 }
 
@@ -181,8 +181,12 @@ Path& Path::addPath(const Path& other, const Affine2D& xf) {
     size_t pi = 0;
     for (Verb v : other.verbs_) {
         switch (v) {
-            case Verb::Move: moveTo(xf.apply(other.points_[pi++])); break;
-            case Verb::Line: lineTo(xf.apply(other.points_[pi++])); break;
+            case Verb::Move:
+                moveTo(xf.apply(other.points_[pi++]));
+                break;
+            case Verb::Line:
+                lineTo(xf.apply(other.points_[pi++]));
+                break;
             case Verb::Quad:
                 quadTo(xf.apply(other.points_[pi]), xf.apply(other.points_[pi + 1]));
                 pi += 2;
@@ -192,7 +196,9 @@ Path& Path::addPath(const Path& other, const Affine2D& xf) {
                         xf.apply(other.points_[pi + 2]));
                 pi += 3;
                 break;
-            case Verb::Close: close(); break;
+            case Verb::Close:
+                close();
+                break;
         }
     }
     return *this;
@@ -234,7 +240,9 @@ std::vector<Polyline> Path::flatten(const Affine2D& xf, float tolerance) const {
                 if (!cur.points.empty()) finish(false);
                 cur.points.push_back(xf.apply(points_[pi++]));
                 break;
-            case Verb::Line: pushPoint(cur.points, xf.apply(points_[pi++])); break;
+            case Verb::Line:
+                pushPoint(cur.points, xf.apply(points_[pi++]));
+                break;
             case Verb::Quad:
                 flattenQuad(cur.points, cur.points.back(), xf.apply(points_[pi]),
                             xf.apply(points_[pi + 1]), tol);
@@ -245,7 +253,9 @@ std::vector<Polyline> Path::flatten(const Affine2D& xf, float tolerance) const {
                              xf.apply(points_[pi + 1]), xf.apply(points_[pi + 2]), tol);
                 pi += 3;
                 break;
-            case Verb::Close: finish(true); break;
+            case Verb::Close:
+                finish(true);
+                break;
         }
     }
     if (!cur.points.empty()) finish(false);

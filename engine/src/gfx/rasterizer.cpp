@@ -5,7 +5,9 @@
 
 namespace eng::gfx {
 
-void Rasterizer::clear() { edges_.clear(); }
+void Rasterizer::clear() {
+    edges_.clear();
+}
 
 Rasterizer& threadRasterizer() {
     thread_local Rasterizer r;

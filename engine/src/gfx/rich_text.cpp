@@ -37,7 +37,9 @@ size_t readOpenTag(std::string_view s, size_t at, Color base, Color* out) {
     size_t digits = 0;
     while (i + digits < s.size() && hexValue(s[i + digits]) >= 0) ++digits;
     if ((digits != 6 && digits != 8) || i + digits >= s.size() || s[i + digits] != '>') return 0;
-    auto channel = [&](size_t k) { return float(hexValue(s[i + 2 * k]) * 16 + hexValue(s[i + 2 * k + 1])) / 255.0f; };
+    auto channel = [&](size_t k) {
+        return float(hexValue(s[i + 2 * k]) * 16 + hexValue(s[i + 2 * k + 1])) / 255.0f;
+    };
     float alpha = digits == 8 ? channel(3) : 1.0f;
     *out = {channel(0), channel(1), channel(2), alpha * base.a};
     return kPrefix.size() + digits + 1;
@@ -48,7 +50,8 @@ std::vector<Token> tokenize(std::string_view s, Color base) {
     std::vector<Token> tokens;
     size_t textStart = 0;
     auto flush = [&](size_t end) {
-        if (end > textStart) tokens.push_back({Token::Kind::Text, s.substr(textStart, end - textStart), {}});
+        if (end > textStart)
+            tokens.push_back({Token::Kind::Text, s.substr(textStart, end - textStart), {}});
     };
     size_t i = 0;
     while (i < s.size()) {

@@ -13,20 +13,26 @@ struct Rgba8 {
     int r, g, b, a;
 };
 
-inline Rgba8 unpack(uint32_t p) { return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF), int(p >> 24)}; }
+inline Rgba8 unpack(uint32_t p) {
+    return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF), int(p >> 24)};
+}
 
-inline int div255(int v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+inline int div255(int v) {
+    return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
 
 // Blends into an ARGB8888 pixel the way SDL's software renderer does (its frames are
 // opaque, where this is exact source-over), so CPU and SDL draws mix in one frame.
 inline void blendInto(uint32_t& px, const Rgba8& s, BlendMode mode) {
     Rgba8 d = unpack(px);
     if (mode == BlendMode::Additive) {
-        d.r = std::min(255, d.r + s.r), d.g = std::min(255, d.g + s.g), d.b = std::min(255, d.b + s.b);
+        d.r = std::min(255, d.r + s.r), d.g = std::min(255, d.g + s.g),
+        d.b = std::min(255, d.b + s.b);
     } else {
         if (s.a <= 0) return;
         int keep = 255 - s.a;
-        d.r = s.r + div255(d.r * keep), d.g = s.g + div255(d.g * keep), d.b = s.b + div255(d.b * keep);
+        d.r = s.r + div255(d.r * keep), d.g = s.g + div255(d.g * keep),
+        d.b = s.b + div255(d.b * keep);
         d.a = s.a + div255(d.a * keep);
     }
     px = uint32_t(d.a) << 24 | uint32_t(d.r) << 16 | uint32_t(d.g) << 8 | uint32_t(d.b);
@@ -40,7 +46,9 @@ struct Factor {
         auto f = [k](float c) { return int(std::clamp(c, 0.0f, 1.0f) * k + 0.5f); };
         return {f(tint.r), f(tint.g), f(tint.b), int(k + 0.5f)};
     }
-    Rgba8 apply(const Rgba8& c) const { return {c.r * r >> 8, c.g * g >> 8, c.b * b >> 8, c.a * a >> 8}; }
+    Rgba8 apply(const Rgba8& c) const {
+        return {c.r * r >> 8, c.g * g >> 8, c.b * b >> 8, c.a * a >> 8};
+    }
 };
 
 // Bilinear sample at texel coordinates in 16.16 fixed point, already offset by half a
@@ -58,10 +66,13 @@ inline Rgba8 sample(const MipChain::Level& L, int32_t u, int32_t v) {
     auto mix = [&](int p, int q, int s, int t) {
         return ((p * ix + q * wx) * iy + (s * ix + t * wx) * wy + (1 << 15)) >> 16;
     };
-    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+            mix(a.a, b.a, c.a, d.a)};
 }
 
-inline int32_t fixed(float v) { return int32_t(std::lround(double(v) * 65536.0)); }
+inline int32_t fixed(float v) {
+    return int32_t(std::lround(double(v) * 65536.0));
+}
 
 MipChain::Level halve(const MipChain::Level& src) {
     MipChain::Level out;
@@ -77,8 +88,9 @@ MipChain::Level halve(const MipChain::Level& src) {
                     Rgba8 p = unpack(src.texels[size_t(sy) * src.w + sx]);
                     acc[0] += p.r, acc[1] += p.g, acc[2] += p.b, acc[3] += p.a;
                 }
-            out.texels[size_t(y) * out.w + x] = uint32_t((acc[3] + 2) / 4) << 24 | uint32_t((acc[0] + 2) / 4) << 16 |
-                                                 uint32_t((acc[1] + 2) / 4) << 8 | uint32_t((acc[2] + 2) / 4);
+            out.texels[size_t(y) * out.w + x] =
+                uint32_t((acc[3] + 2) / 4) << 24 | uint32_t((acc[0] + 2) / 4) << 16 |
+                uint32_t((acc[1] + 2) / 4) << 8 | uint32_t((acc[2] + 2) / 4);
         }
     }
     return out;
@@ -89,7 +101,12 @@ class SpriteSink : public CoverageSink {
 public:
     SpriteSink(const SurfaceView& dst, const MipChain::Level& tex, const Affine2D& screenToTexel,
                Color tint, BlendMode blend)
-        : dst_(dst), tex_(tex), inv_(screenToTexel), tint_(tint), blend_(blend), full_(Factor::of(tint, 1)) {}
+        : dst_(dst),
+          tex_(tex),
+          inv_(screenToTexel),
+          tint_(tint),
+          blend_(blend),
+          full_(Factor::of(tint, 1)) {}
 
     void row(int y, int x0, int count, const float* cov) override {
         // Pixel centre to texel space, less half a texel for bilinear.
@@ -97,8 +114,8 @@ public:
         int32_t u = fixed(start.x - 0.5f), v = fixed(start.y - 0.5f);
         int32_t du = fixed(inv_.a), dv = fixed(inv_.b);
         uint32_t* row = dst_.pixels + size_t(y) * dst_.pitch + x0;
-        bool plain = blend_ == BlendMode::Alpha && full_.r == 256 && full_.g == 256 && full_.b == 256 &&
-                     full_.a == 256;
+        bool plain = blend_ == BlendMode::Alpha && full_.r == 256 && full_.g == 256 &&
+                     full_.b == 256 && full_.a == 256;
         if (plain && du == 65536 && dv == 0 && (u & 0xFFFF) == 0 && (v & 0xFFFF) == 0) {
             copyRow(row, cov, count, u >> 16, v >> 16);
             return;
@@ -131,10 +148,10 @@ private:
             if (k >= 1.0f && (t >> 24) == 255)
                 row[i] = t;
             else
-                blendInto(row[i], (k >= 1.0f ? full_ : Factor::of(tint_, k)).apply(unpack(t)), blend_);
+                blendInto(row[i], (k >= 1.0f ? full_ : Factor::of(tint_, k)).apply(unpack(t)),
+                          blend_);
         }
     }
-
 
     const SurfaceView& dst_;
     const MipChain::Level& tex_;
@@ -154,8 +171,8 @@ MipChain::MipChain(const Image& base) {
     for (size_t i = 0; i < l0.texels.size(); ++i) {
         const uint8_t* p = &base.pixels[i * 4];
         int a = p[3];
-        l0.texels[i] = uint32_t(a) << 24 | uint32_t(div255(p[0] * a)) << 16 | uint32_t(div255(p[1] * a)) << 8 |
-                       uint32_t(div255(p[2] * a));
+        l0.texels[i] = uint32_t(a) << 24 | uint32_t(div255(p[0] * a)) << 16 |
+                       uint32_t(div255(p[1] * a)) << 8 | uint32_t(div255(p[2] * a));
     }
     levels_.push_back(std::move(l0));
     while (levels_.back().w > 1 || levels_.back().h > 1) levels_.push_back(halve(levels_.back()));
@@ -185,19 +202,23 @@ void softDrawSprite(const SurfaceView& dst, const MipChain& tex, const Affine2D&
     float footprint = std::max(Vec2{screenToTexel.a, screenToTexel.b}.length(),
                                Vec2{screenToTexel.c, screenToTexel.d}.length());
     const MipChain::Level& L = tex.level(tex.levelFor(footprint));
-    Affine2D toLevel = Affine2D::scaling({float(L.w) / float(base.w), float(L.h) / float(base.h)}) * screenToTexel;
+    Affine2D toLevel =
+        Affine2D::scaling({float(L.w) / float(base.w), float(L.h) / float(base.h)}) * screenToTexel;
     Rasterizer& r = threadRasterizer();
-    r.addPolygon({unitToScreen.apply({0, 0}), unitToScreen.apply({1, 0}), unitToScreen.apply({1, 1}),
-                  unitToScreen.apply({0, 1})});
+    r.addPolygon({unitToScreen.apply({0, 0}), unitToScreen.apply({1, 0}),
+                  unitToScreen.apply({1, 1}), unitToScreen.apply({0, 1})});
     SpriteSink sink(dst, L, toLevel, tint, blend);
     r.render(dst.clip, FillRule::NonZero, sink);
 }
 
-void softDrawTriangles(const SurfaceView& dst, const MipChain* tex, const std::vector<Vertex>& verts,
-                       const std::vector<int>& indices, BlendMode blend) {
+void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
+                       const std::vector<Vertex>& verts, const std::vector<int>& indices,
+                       BlendMode blend) {
     if (dst.clip.empty()) return;
     size_t count = indices.empty() ? verts.size() : indices.size();
-    auto vertexAt = [&](size_t i) -> const Vertex& { return verts[indices.empty() ? i : size_t(indices[i])]; };
+    auto vertexAt = [&](size_t i) -> const Vertex& {
+        return verts[indices.empty() ? i : size_t(indices[i])];
+    };
     for (size_t t = 0; t + 2 < count; t += 3) {
         const Vertex* v[3] = {&vertexAt(t), &vertexAt(t + 1), &vertexAt(t + 2)};
         Vec2 p0 = v[0]->pos, p1 = v[1]->pos, p2 = v[2]->pos;
@@ -234,8 +255,10 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex, const std::v
             // Texels per pixel of the triangle's affine uv mapping picks the mip level.
             Vec2 du1 = v[1]->uv - v[0]->uv, du2 = v[2]->uv - v[0]->uv;
             Vec2 dp1 = p1 - p0, dp2 = p2 - p0;
-            float dudx = (du1.x * dp2.y - du2.x * dp1.y) * inv, dudy = (du2.x * dp1.x - du1.x * dp2.x) * inv;
-            float dvdx = (du1.y * dp2.y - du2.y * dp1.y) * inv, dvdy = (du2.y * dp1.x - du1.y * dp2.x) * inv;
+            float dudx = (du1.x * dp2.y - du2.x * dp1.y) * inv,
+                  dudy = (du2.x * dp1.x - du1.x * dp2.x) * inv;
+            float dvdx = (du1.y * dp2.y - du2.y * dp1.y) * inv,
+                  dvdy = (du2.y * dp1.x - du1.y * dp2.x) * inv;
             float fx = Vec2{dudx * float(base.w), dvdx * float(base.h)}.length();
             float fy = Vec2{dudy * float(base.w), dvdy * float(base.h)}.length();
             L = &tex->level(tex->levelFor(std::max(fx, fy)));
@@ -255,7 +278,8 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex, const std::v
                 Rgba8 s{255, 255, 255, 255};
                 if (L) {
                     Vec2 uv = v[0]->uv * b0 + v[1]->uv * b1 + v[2]->uv * b2;
-                    s = sample(*L, fixed(uv.x * float(L->w) - 0.5f), fixed(uv.y * float(L->h) - 0.5f));
+                    s = sample(*L, fixed(uv.x * float(L->w) - 0.5f),
+                               fixed(uv.y * float(L->h) - 0.5f));
                 }
                 blendInto(row[x], Factor::of(c, 1).apply(s), blend);
             }

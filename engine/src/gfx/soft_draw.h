@@ -45,7 +45,8 @@ void softDrawSprite(const SurfaceView& dst, const MipChain& tex, const Affine2D&
                     const Rect& uv, Color tint, BlendMode blend);
 
 // Triangles cover pixels whose centres they contain (like a GPU), so meshes have no seams.
-void softDrawTriangles(const SurfaceView& dst, const MipChain* tex, const std::vector<Vertex>& verts,
-                       const std::vector<int>& indices, BlendMode blend);
+void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
+                       const std::vector<Vertex>& verts, const std::vector<int>& indices,
+                       BlendMode blend);
 
 }  // namespace eng::gfx

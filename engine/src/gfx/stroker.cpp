@@ -6,9 +6,15 @@
 namespace eng::gfx {
 namespace {
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-Vec2 perp(Vec2 v) { return {-v.y, v.x}; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+Vec2 perp(Vec2 v) {
+    return {-v.y, v.x};
+}
 Vec2 normalized(Vec2 v) {
     float l = v.length();
     return l > 0 ? v * (1.0f / l) : Vec2{};
@@ -74,8 +80,10 @@ void strokePolyline(const Polyline& line, float hw, LineCap cap, float tol,
         // A lone point still shows as a dot with round or square caps.
         if (cap == LineCap::Round) addPiece(circlePoints(p[0], hw, tol), out);
         if (cap == LineCap::Square)
-            addPiece({{p[0].x - hw, p[0].y - hw}, {p[0].x + hw, p[0].y - hw},
-                      {p[0].x + hw, p[0].y + hw}, {p[0].x - hw, p[0].y + hw}},
+            addPiece({{p[0].x - hw, p[0].y - hw},
+                      {p[0].x + hw, p[0].y - hw},
+                      {p[0].x + hw, p[0].y + hw},
+                      {p[0].x - hw, p[0].y + hw}},
                      out);
         return;
     }

@@ -21,15 +21,15 @@ bool isCjk(char32_t c) {
 
 // Punctuation that must not start a line, and that must not end one.
 bool noBreakBefore(char32_t c) {
-    static constexpr char32_t kList[] = {',', '.', '!', '?', ';', ':', ')', ']', '}', '%',
-                                         0xFF0C, 0x3002, 0xFF01, 0xFF1F, 0x3001, 0xFF1B, 0xFF1A,
-                                         0xFF09, 0x300D, 0x300F, 0x3011, 0x3009, 0x300B, 0x201D,
-                                         0x2019, 0x2026, 0x00B7, 0xFF5E, 0x30FC};
+    static constexpr char32_t kList[] = {
+        ',',    '.',    '!',    '?',    ';',    ':',    ')',    ']',    '}',    '%',
+        0xFF0C, 0x3002, 0xFF01, 0xFF1F, 0x3001, 0xFF1B, 0xFF1A, 0xFF09, 0x300D, 0x300F,
+        0x3011, 0x3009, 0x300B, 0x201D, 0x2019, 0x2026, 0x00B7, 0xFF5E, 0x30FC};
     return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
 bool noBreakAfter(char32_t c) {
-    static constexpr char32_t kList[] = {'(', '[', '{', 0xFF08, 0x300C, 0x300E, 0x3010,
-                                         0x3008, 0x300A, 0x201C, 0x2018};
+    static constexpr char32_t kList[] = {'(',    '[',    '{',    0xFF08, 0x300C, 0x300E,
+                                         0x3010, 0x3008, 0x300A, 0x201C, 0x2018};
     return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
 
@@ -55,7 +55,9 @@ public:
         }
         return s;
     }
-    float width(size_t a, size_t b) const { return b > a ? fonts_.measureWidth(text(a, b), size_) : 0; }
+    float width(size_t a, size_t b) const {
+        return b > a ? fonts_.measureWidth(text(a, b), size_) : 0;
+    }
 
 private:
     FontCache& fonts_;
@@ -97,7 +99,8 @@ void wrapParagraph(const std::vector<Char>& chars, size_t a, size_t b, float max
         }
         lines.push_back({lineStart, trimSpaces(chars, lineStart, fitEnd)});
         lineStart = fitEnd;
-        while (lineStart < b && chars[lineStart].cp == ' ') ++lineStart;  // spaces at a break vanish
+        while (lineStart < b && chars[lineStart].cp == ' ')
+            ++lineStart;  // spaces at a break vanish
     }
 }
 

@@ -43,8 +43,8 @@ void composite(Image& dst, const Glyphs& g, int originX, int originY, const Pain
     PixelBox clip{0, 0, dst.width, dst.height};
     cov.resize(size_t(s->w));
     for (int y = 0; y < s->h; ++y) {
-        const uint32_t* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
         for (int x = 0; x < s->w; ++x) cov[size_t(x)] = float(row[x] >> 24) * (1.0f / 255.0f);
         compositeRow(dst, clip, g.y - originY + y, g.x - originX, s->w, cov.data(), paint, scratch);
     }

@@ -10,7 +10,7 @@
 namespace eng::gfx {
 
 struct RenderedText {
-    Image image;     // empty when nothing rendered (no font, only spaces)
+    Image image;      // empty when nothing rendered (no font, only spaces)
     int originX = 0;  // where the image's top-left lies in layout coordinates
     int originY = 0;
 };

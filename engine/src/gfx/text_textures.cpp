@@ -5,14 +5,16 @@
 #include <functional>
 
 #include "engine/text.h"
-#include "texture_upload.h"
 #include "text_render.h"
+#include "texture_upload.h"
 
 namespace eng::gfx {
 
 size_t TextKeyHash::operator()(const TextKey& k) const {
     size_t h = std::hash<std::string>()(k.text);
-    auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    auto mix = [&h](uint64_t v) {
+        h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    };
     mix(uint64_t(k.size) << 32 | uint32_t(k.outline));
     mix(uint64_t(k.fillRgb) << 32 | k.outlineRgba);
     return h;
@@ -23,7 +25,8 @@ TextTexture TextTextures::render(const TextKey& key) {
     if (key.outline == 0) {
         TTF_Font* font = fonts_.font(key.size);
         if (!font || key.text.empty()) return out;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) return out;
         out.texture = SDL_CreateTextureFromSurface(renderer_, s);
         out.w = s->w;

@@ -19,8 +19,8 @@ struct TextKey {
     std::string text;
     int size = 0;
     int outline = 0;
-    uint32_t fillRgb = 0;       // outlined only
-    uint32_t outlineRgba = 0;   // outlined only
+    uint32_t fillRgb = 0;      // outlined only
+    uint32_t outlineRgba = 0;  // outlined only
     bool operator==(const TextKey&) const = default;
 };
 

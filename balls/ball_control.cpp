@@ -1,0 +1,269 @@
+#include "balls/ball_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/common_data.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/trail_renderer.h"
+#include "engine/tween.h"
+#include "match/game_manage.h"
+
+namespace mf {
+
+namespace {
+
+constexpr float kGlideSeconds = 0.1f;
+constexpr float kGrowSeconds = 0.4f;
+constexpr int kSpinFrames = 30;
+constexpr float kSpinDegreesPerFrame = 24;
+constexpr eng::Color kGray{0.5f, 0.5f, 0.5f, 1};
+
+int skinInUse() {
+    return commonData::m_gameData ? commonData::m_gameData->usingSkinId : 0;
+}
+
+bool soundOn() {
+    return commonData::m_gameData && commonData::m_gameData->sound;
+}
+
+}  // namespace
+
+ballControl::ballControl() {
+    registerOp("setSizeFinish", [this] { setSizeFinish(); });
+    registerOp("hideTrail", [this] { hideTrail(); });
+}
+
+void ballControl::awake() {
+    fillMaterials();
+}
+
+void ballControl::fillMaterials() {
+    if (!materials.empty()) return;
+    materials.push_back(material0);
+    materials.push_back(material1);
+    materials.push_back(material2);
+}
+
+void ballControl::initBall(int layer, float size, int skinType) {
+    if (skinType < 0) skinType = skinInUse();
+    fillMaterials();
+    setLayer(layer);
+    gameObject()->setLocalScale({size, size, size});
+    applyFace(layer, skinType);
+}
+
+void ballControl::setLayer(int layer) {
+    m_layer = layer;
+    if (trail) trail->startColor = colors[size_t(std::clamp(colorIndexOf(layer), 0, 10))];
+}
+
+void ballControl::changeSKin() {
+    applyFace(m_layer, skinInUse());
+}
+
+void ballControl::applyFace(int layer, int skin) {
+    // A skin the ball has no faces for leaves the face as it is.
+    if (skin < 0 || size_t(skin) >= materials.size() || materials[size_t(skin)].empty()) return;
+    const auto& faces = materials[size_t(skin)];
+    ballFace f = faceOf(layer, skin, int(faces.size()));
+    if (f.material < 0) return;
+    bool second = f.renderer == ballFaceRenderer::ballMaterial_2048 && ballMaterial_2048;
+    eng::MeshRenderer* shown = second ? ballMaterial_2048 : ballMaterial;
+    eng::MeshRenderer* hidden = second ? ballMaterial : ballMaterial_2048;
+    if (shown) {
+        shown->setMaterial(faces[size_t(f.material)]);
+        shown->gameObject()->setActive(true);
+    }
+    if (hidden) hidden->gameObject()->setActive(false);
+}
+
+void ballControl::dropNowBall(bool) {
+    ballState = -1;
+    if (ballCollider) ballCollider->setEnabled(true);
+    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
+    canVibrate = true;
+    invoke("hideTrail", 1.0f);
+}
+
+void ballControl::onCollisionEnter2D(const eng::Collision2D& c) {
+    onBallContact(c, true);
+}
+
+void ballControl::onCollisionStay2D(const eng::Collision2D& c) {
+    onBallContact(c, false);
+}
+
+void ballControl::onBallContact(const eng::Collision2D& c, bool begins) {
+    if (isCompositing || ballState != 0) return;
+    gameManage* gm = gameManage::instance.get();
+    if (!gm || gm->gameState != 0) return;
+    ballControl* bro = c.gameObject ? c.gameObject->get<ballControl>() : nullptr;
+    if (!bro) return;
+    if (begins && canVibrate) {
+        gm->vibrate();
+        canVibrate = false;
+    }
+    // Whoever's report runs first claims the pair; the partner then finds itself
+    // compositing and stops above.
+    if (bro->m_layer == m_layer && !bro->isCompositing && bro->ballState == 0) moveToBro(bro);
+}
+
+void ballControl::claimBy(eng::Component* mover) {
+    claimant_.reset(mover);
+    claimPending_ = mover != nullptr;
+}
+
+void ballControl::moveToBro(ballControl* broBall) {
+    isCompositing = true;
+    broBall->isCompositing = true;
+    broBall->claimBy(this);
+    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Kinematic);
+    if (ballCollider) ballCollider->setEnabled(false);
+    eng::Vec3 a = gameObject()->localPosition();
+    eng::Vec3 b = broBall->gameObject()->localPosition();
+    float r = std::atan2(a.y - b.y, a.x - b.x);
+    eng::Ref<ballControl> bro(broBall);
+    // The glide dies with this ball: a blast that removes the mover skips its completion,
+    // and the partner's own watch releases the claim.
+    eng::tw::moveLocal(gameObject(), b, kGlideSeconds)
+        ->setEase(eng::Ease::InCirc)
+        ->onComplete([this, bro, r] { finishGlide(bro, r); });
+}
+
+void ballControl::finishGlide(const eng::Ref<ballControl>& bro, float r) {
+    ballControl* partner = bro.get();
+    if (!partner) {
+        // The partner was blown up while this ball glided: back into play as it is.
+        releaseClaim();
+        if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
+        if (ballCollider) ballCollider->setEnabled(true);
+        return;
+    }
+    if (gameManage* gm = gameManage::instance.get())
+        gm->destoryBall(gameObject());
+    else
+        eng::destroy(gameObject());
+    partner->compositeBall(r);
+}
+
+void ballControl::releaseClaim() {
+    isCompositing = false;
+    claimant_.reset();
+    claimPending_ = false;
+}
+
+void ballControl::compositeBall(float r) {
+    claimant_.reset();
+    claimPending_ = false;
+    setLayer(m_layer + 1);
+    if (soundOn() && audioSource) audioSource->play();
+    gameManage* gm = gameManage::instance.get();
+    if (gm) gm->compositeBall(m_layer);
+    applyFace(m_layer, skinInUse());
+    int base = gm ? gm->baseLayer : 0;
+    int index = std::clamp(sizeIndexOf(m_layer, base), 0, kNumberBallSizeCount - 1);
+    setSize(ballSize[size_t(index)], r);
+    playcomPar();
+}
+
+void ballControl::setSize(float size, float r) {
+    invoke("setSizeFinish", kGrowSeconds);
+    eng::GameObject* o = gameObject();
+    auto s = eng::tw::sequence();
+    s->append(eng::tw::scale(o, size * 1.2f, 0.1f));
+    s->append(eng::tw::scale(o, size * 0.9f, 0.1f));
+    s->append(eng::tw::scale(o, size * 1.1f, 0.1f));
+    s->append(eng::tw::scale(o, size, 0.1f));
+    s->setTarget(o);
+    o->setRotation(eng::Quat{});
+    rotateTime = kSpinFrames;
+    // The spin axis lies in the board plane, across the direction the partner came from.
+    rotateVec = {-kSpinDegreesPerFrame * std::sin(r), kSpinDegreesPerFrame * std::cos(r), 0};
+}
+
+void ballControl::update() {
+    if (claimPending_ && !claimant_.get()) releaseClaim();  // the mover was removed mid-glide
+    if (rotateTime <= 0) return;
+    --rotateTime;
+    eng::GameObject* o = gameObject();
+    o->setRotation(eng::Quat::fromEuler(rotateVec) * o->rotation());
+    if (rotateTime == 0) o->setRotation(eng::Quat{});
+}
+
+void ballControl::setSizeFinish() {
+    isCompositing = false;
+    gameManage* gm = gameManage::instance.get();
+    if (gm && gm->checkWin(m_layer)) moveToMid();
+}
+
+void ballControl::playcomPar() {
+    gameManage* gm = gameManage::instance.get();
+    if (!gm) return;
+    int index = std::clamp(sizeIndexOf(m_layer, gm->baseLayer), 0, kNumberBallSizeCount - 1);
+    float s = ballSize[size_t(index)];
+    gm->playcomPar(gameObject()->position(), m_layer, s * 0.5f,
+                   colors[size_t(std::clamp(colorIndexOf(m_layer), 0, 10))]);
+}
+
+void ballControl::moveToMid() {
+    gameManage* gm = gameManage::instance.get();
+    if (!gm) return;
+    if (ballCollider) ballCollider->setEnabled(false);
+    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Static);
+    eng::GameObject* o = gameObject();
+    float s = o->localScale().x;
+    eng::Vec3 w = gm->getMidBallPos();
+    auto seq = eng::tw::sequence();
+    seq->append(eng::tw::scale(o, {2 * s, 2 * s, 2 * s}, 1.0f));
+    seq->join(eng::tw::move(o, w, 1.0f));
+    seq->setTarget(o);
+    seq->onComplete([o, w] {
+        if (gameManage* g = gameManage::instance.get()) g->cameraWinAct(o, w);
+    });
+}
+
+void ballControl::moveToTargetBall() {
+    gameManage* gm = gameManage::instance.get();
+    if (!gm) return;
+    eng::GameObject* o = gameObject();
+    eng::Vec3 t = gm->getTargetBallPos();
+    auto seq = eng::tw::sequence();
+    seq->append(eng::tw::scale(o, {1.5f, 1.5f, 1.5f}, 0.3f));
+    seq->join(eng::tw::move(o, t, 0.3f));
+    seq->setTarget(o);
+    seq->onComplete([o, t] {
+        gameManage* g = gameManage::instance.get();
+        if (!g) return;
+        g->destoryBall(o);
+        g->openDoor();
+        g->playwinEffect2(t);
+    });
+}
+
+void ballControl::turnGray() {
+    // Each renderer holds its own copy of the face, so other balls keep their colour.
+    if (ballMaterial) ballMaterial->material().color = kGray;
+    if (ballMaterial_2048) ballMaterial_2048->material().color = kGray;
+}
+
+void ballControl::jump_jump() {
+    eng::GameObject* o = gameObject();
+    float s = o->localScale().x;
+    auto seq = eng::tw::sequence();
+    seq->append(eng::tw::scale(o, {0.75f * s, 1.25f * s, s}, 0.08f));
+    seq->append(eng::tw::scale(o, {s, s, s}, 0.08f));
+    seq->setTarget(o);
+}
+
+void ballControl::showTrail() {
+    if (trail) trail->gameObject()->setActive(true);
+}
+
+void ballControl::hideTrail() {
+    if (trail) trail->gameObject()->setActive(false);
+}
+
+}  // namespace mf

@@ -1,0 +1,93 @@
+#include "economy/my_gold_manage.h"
+
+#include <string>
+
+#include "data/common_data.h"
+#include "economy/gold_icon_manage.h"
+#include "engine/engine.h"
+#include "platform/mini_manage.h"
+#include "platform/native_bridge.h"
+#include "scenes/registry.h"
+#include "screens/common_fun.h"
+#include "screens/main_manage.h"
+
+namespace mf {
+namespace {
+
+std::string levelText() {
+    return commonData::m_gameData ? std::to_string(commonData::m_gameData->level) : "0";
+}
+
+}  // namespace
+
+void myGoldManage::getGold(int num, bool showAni) {
+    if (!commonData::m_gameData) return;
+    commonData::m_gameData->goldNum += num;
+    commonData::saveData();
+    setGoldNum();
+    if (showAni) showGoldRewardAni();
+    if (mainManage* hud = mainManage::instance.get()) hud->setTool();
+}
+
+bool myGoldManage::costGold(int num) {
+    if (!commonData::m_gameData) return false;
+    int& gold = commonData::m_gameData->goldNum;
+    if (num > gold) {
+        // Callers check the balance first; a request past it would leave a debt.
+        eng::logLine("costGold: " + std::to_string(num) + " is more than the " +
+                     std::to_string(gold) + " gold held; nothing spent");
+        return false;
+    }
+    gold -= num;
+    commonData::saveData();
+    setGoldNum();
+    return true;
+}
+
+void myGoldManage::onVideoClick() {
+    eng::logLine("onVideoClick!!!");
+    miniManage::ReportButtonEvent("menu", "menu_gold_video", "1", levelText(), "noraml");
+    commonFun::soundManage(commonFun::m_audioTypes.button);
+    eng::Ref<myGoldManage> self(this);
+    miniManage::showVideo(
+        [self] {
+            if (myGoldManage* wallet = self.get()) wallet->onVideoCallback();
+        },
+        nullptr, nullptr);
+    NativeBridge::Instance()->postFlurry("video", "topGold_start", "1");
+}
+
+void myGoldManage::onVideoCallback() {
+    NativeBridge::Instance()->postFlurry("video", "topGold_success", "2");
+    miniManage::ReportButtonEvent("menu", "menu_gold_video_success", "5", levelText(), "noraml");
+    getGold(kVideoGold, true);
+}
+
+void myGoldManage::showMyself() { gameObject()->setActive(true); }
+void myGoldManage::hideMyself() { gameObject()->setActive(false); }
+
+void myGoldManage::setGoldNum() {
+    if (eng::UiText* text = goldNum.get())
+        text->text = commonData::m_gameData ? std::to_string(commonData::m_gameData->goldNum) : "0";
+}
+
+void myGoldManage::showGoldRewardAni() {
+    eng::UiImage* icon = goldIcon.get();
+    if (!icon) return;
+    eng::Vec3 from = gameObject()->position();
+    eng::Vec3 to = icon->gameObject()->position();
+    commonFun::getRewardAni(from.xy(), to.xy(), goldPrefab, gameObject(), kBurstCoins, {}, {});
+}
+
+static RegisterScreenDump dump("myGoldManage", []() -> nlohmann::ordered_json {
+    myGoldManage* m = myGoldManage::instance.get();
+    if (!m) return nullptr;
+    eng::UiText* text = m->goldNum.get();
+    std::vector<goldIconmanage*> coins;
+    m->gameObject()->getAllInChildren(coins, true);
+    return {{"goldNum", text ? nlohmann::ordered_json(text->text) : nlohmann::ordered_json()},
+            {"active", m->gameObject()->activeInHierarchy()},
+            {"coinsFlying", coins.size()}};
+});
+
+}  // namespace mf

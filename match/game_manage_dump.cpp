@@ -1,0 +1,100 @@
+// The match controller's keys of the driver's dump: the controller's state, the current
+// ball and the board list.
+#include <nlohmann/json.hpp>
+
+#include "balls/ball_control.h"
+#include "balls/boom_control.h"
+#include "balls/free_ball_control.h"
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "match/game_manage.h"
+#include "scenes/registry.h"
+
+namespace mf {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const char* kindName(pieceKind k) {
+    switch (k) {
+        case pieceKind::ball:
+            return "ball";
+        case pieceKind::freeBall:
+            return "freeBall";
+        case pieceKind::boom:
+            return "boom";
+        case pieceKind::dragon:
+            return "dragon";
+        case pieceKind::none:
+            break;
+    }
+    return "none";
+}
+
+json pieceJson(const eng::GameObject* obj) {
+    if (!obj) return nullptr;
+    json j;
+    j["kind"] = kindName(gameManage::kindOf(obj));
+    eng::Vec3 p = obj->position();
+    if (const ballControl* b = obj->get<ballControl>()) {
+        j["layer"] = b->getLayer();
+        j["x"] = p.x;
+        j["y"] = p.y;
+        j["ballState"] = b->ballState;
+        j["isCompositing"] = b->isCompositing;
+        return j;
+    }
+    // Tools have no layer and no ball state.
+    bool compositing = false;
+    if (const freeBallControl* f = obj->get<freeBallControl>()) compositing = f->isCompositing;
+    if (const boomControl* m = obj->get<boomControl>()) compositing = m->isCompositing;
+    j["layer"] = nullptr;
+    j["x"] = p.x;
+    j["y"] = p.y;
+    j["ballState"] = nullptr;
+    j["isCompositing"] = compositing;
+    return j;
+}
+
+json controllerJson() {
+    gameManage* gm = gameManage::instance.get();
+    if (!gm) return nullptr;
+    json j;
+    j["modelName"] = gm->modelName;
+    j["gameState"] = gm->gameState;
+    j["score"] = gm->score;
+    j["levelScore"] = gm->levelScore;
+    j["targetBallLayer"] = gm->targetBallLayer;
+    j["baseLayer"] = gm->baseLayer;
+    j["troughLayer"] = gm->troughLayer;
+    j["maxDragon"] = gm->maxDragon;
+    j["readyWin"] = gm->readyWin;
+    j["doubleHitNum"] = gm->doubleHitNum;
+    j["doubleHitTime"] = gm->doubleHitTime;
+    j["cameraView"] = gm->cameraView;
+    const eng::Camera* cam = gm->m_camera.get();
+    j["cameraSize"] = cam ? json(cam->orthographicSize) : json(nullptr);
+    const eng::GameObject* camObj = gm->cameraTrans.get();
+    j["cameraX"] = camObj ? json(camObj->position().x) : json(nullptr);
+    j["cameraY"] = camObj ? json(camObj->position().y) : json(nullptr);
+    return j;
+}
+
+const RegisterDump kController("gameManage", controllerJson);
+const RegisterDump kNowBall("nowBall", [] {
+    gameManage* gm = gameManage::instance.get();
+    return gm ? pieceJson(gm->nowBall.get()) : json(nullptr);
+});
+const RegisterDump kBallList("BallList", [] {
+    gameManage* gm = gameManage::instance.get();
+    if (!gm) return json(nullptr);
+    json list = json::array();
+    for (auto& piece : gm->BallList)
+        if (piece) list.push_back(pieceJson(piece.get()));
+    return list;
+});
+
+}  // namespace
+
+}  // namespace mf

@@ -1,0 +1,37 @@
+// Helpers shared by the controller's source files; not for other subsystems.
+#pragma once
+
+#include <string>
+
+#include "data/game_data.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace mf {
+
+class ballControl;
+class troughControl;
+
+namespace match_detail {
+
+// The live saved record. It is loaded by the loading screen; a controller driven
+// without it (a test scene) loads it first rather than touching an absent record.
+gameData& record();
+
+// The number-ball behaviour of `obj`, or null (other kinds, or no object).
+ballControl* numberBall(const eng::GameObject* obj);
+troughControl* troughOf(const eng::Ref<eng::GameObject>& trough);
+
+// "(x, y, z)" with two decimals, the text form of a position in log lines.
+std::string vecText(eng::Vec3 v);
+
+// Timer names the controller schedules.
+inline constexpr const char* kCreateNowBallOp = "createNowBall";
+inline constexpr const char* kCloseTopOp = "closeTop";
+
+}  // namespace match_detail
+}  // namespace mf

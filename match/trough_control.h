@@ -1,0 +1,75 @@
+// A trough: frames, two hinged door plates for a floor, side walls and a top wall that
+// push the balls on into the next trough, the aim line, the warning line that blinks on
+// when balls pile up to the top, and the merge light that flashes on combos.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/image.h"
+
+namespace eng {
+class BoxCollider2D;
+class Collider2D;
+class GameObject;
+class SpriteRenderer;
+}  // namespace eng
+
+namespace mf {
+
+class troughControl : public eng::Component {
+public:
+    troughControl();
+    const char* typeName() const override { return "troughControl"; }
+
+    // --- set by the trough template ---------------------------------------------------------
+    eng::GameObject* kuang0 = nullptr;  // frame of the current trough (top closed)
+    eng::GameObject* kuang1 = nullptr;  // frame of the waiting next trough (top open)
+    eng::GameObject* leftPlateTrans = nullptr;
+    eng::GameObject* rightPlateTrans = nullptr;
+    eng::BoxCollider2D* leftPlateCollider = nullptr;
+    eng::BoxCollider2D* rightPlateCollider = nullptr;
+    eng::GameObject* doorLock = nullptr;
+    eng::GameObject* nowBallPos = nullptr;     // where the current ball waits
+    eng::GameObject* targetBallPos = nullptr;  // the mission display, below the door
+    eng::GameObject* midBallPos = nullptr;     // where the winning ball is shown
+    eng::GameObject* leftWall = nullptr;
+    eng::GameObject* rightWall = nullptr;
+    eng::GameObject* topWall = nullptr;
+    eng::GameObject* aimLine = nullptr;  // carries the aimLineControl
+    eng::SpriteRenderer* deadLineSpriteRenderer = nullptr;
+    eng::SpriteRenderer* comLight = nullptr;  // may be absent
+    std::vector<eng::SpritePtr> comLights;    // per colour index 0..9
+
+    // --- state ----------------------------------------------------------------------------
+    bool isNowThrough = false;  // only the current trough watches its warning region
+    bool isShowDeadLine = false;
+    bool haveBallInDeadLine = false;
+    int ballOnDeadLineTime = 0;
+    int comLightTime = 0;
+
+    void openTop();
+    void closeTop();
+    void openDoor();
+    void moveWall();
+    void showAimLine(int layer);
+    void setAimLineX(float x);
+    void hideAimLine();
+    void showComLight(int layer);
+
+    // --- engine hooks: the warning region is a trigger on the trough's own object -----------
+    void update() override;
+    void onTriggerEnter2D(eng::Collider2D* other) override;
+    void onTriggerStay2D(eng::Collider2D* other) override;
+    void onTriggerExit2D(eng::Collider2D* other) override;
+
+private:
+    void showDeadLine();
+    void hideDeadLine();
+    // A number ball or dragon ball in the live state.
+    static bool isLiveBall(eng::Collider2D* other);
+
+    int platesTurning_ = 0;  // door plates whose turn has not finished
+};
+
+}  // namespace mf

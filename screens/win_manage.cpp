@@ -1,0 +1,103 @@
+#include "screens/win_manage.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/common_data.h"
+#include "economy/my_gold_manage.h"
+#include "engine/engine.h"
+#include "match/game_manage.h"
+#include "platform/mini_manage.h"
+#include "platform/share_lp.h"
+#include "screens/common_fun.h"
+
+namespace mf {
+
+namespace {
+
+gameData& record() {
+    if (!commonData::m_gameData) commonData::initData();
+    return *commonData::m_gameData;
+}
+
+void reportWin(const char* button) {
+    miniManage::ReportButtonEvent("win", button, "0", std::to_string(record().level), "noraml");
+}
+
+void grantGold(int gold) {
+    if (myGoldManage* wallet = myGoldManage::instance.get()) {
+        wallet->getGold(gold, true);
+    } else {
+        // No wallet loaded: still pay, so the stage reward is never lost.
+        record().goldNum += gold;
+        commonData::saveData();
+    }
+}
+
+}  // namespace
+
+winManage::winManage() { registerOp("showInterstitial", [this] { showInterstitial(); }); }
+
+int winManage::rewardFor(int levelScore) { return std::max(1, levelScore / 10); }
+
+void winManage::awake() { instance.reset(this); }
+
+void winManage::start() {
+    miniManage::addBannerPage();
+    invoke("showInterstitial", 0.5f);
+    miniManage::ReportPageEvent("win", "0", std::to_string(record().level), "noraml");
+    gameManage* g = gameManage::instance.get();
+    goldReward = rewardFor(g ? g->levelScore : 0);
+    if (eng::UiText* t = goldNum.get()) t->text = "+ " + std::to_string(goldReward);
+    const gameData& r = record();
+    const int score = g ? g->score : 0;
+    const int best = g && g->modelName == "dragon" ? r.maxDragonScore : r.maxScore;
+    const bool en = miniManage::IsEnglish();
+    if (eng::UiText* t = maxScore.get())
+        t->text = (en ? "HIGHEST RECORD:" : "最高得分:") + std::to_string(best);
+    if (eng::UiText* t = nowScore.get())
+        t->text = (en ? "SCORE:" : "当前得分:") + std::to_string(score);
+}
+
+void winManage::showInterstitial() { miniManage::showInterstitial(); }
+
+void winManage::onNextClick() {
+    // Both buttons leave the screen; only the first press of a frame pays and moves on.
+    if (left_) return;
+    left_ = true;
+    commonFun::soundManage(commonFun::m_audioTypes.button);
+    reportWin("win_next");
+    grantGold(goldReward);
+    if (gameManage* g = gameManage::instance.get()) g->winToRePlay();
+    closeMyself();
+}
+
+void winManage::onBackClick() {
+    if (left_) return;
+    left_ = true;
+    gameManage* g = gameManage::instance.get();
+    if (g) g->backMenu();
+    commonFun::soundManage(commonFun::m_audioTypes.button);
+    reportWin("win_back");
+    grantGold(goldReward);
+    if (g) g->levelScore = 0;
+    closeMyself();
+}
+
+void winManage::onShareClick() {
+    if (left_) return;
+    left_ = true;
+    commonFun::soundManage(commonFun::m_audioTypes.button);
+    // The share screen opens the win screen anew when it closes; the reward waits for
+    // that screen, so it is paid once.
+    closeMyself();
+    shareLp::open();
+}
+
+void winManage::closeMyself() {
+    cancelInvoke();
+    if (eng::Scene* s = gameObject()->scene()) commonFun::closeScene(s->name());
+    miniManage::deleteBannerPage();
+}
+
+}  // namespace mf
