@@ -66,7 +66,7 @@ void levelUpManage::setrewardBallLayer() {
 }
 
 void levelUpManage::showInterstitial() {
-    eng::logLine("??????????????=>showInterstitial");
+    eng::logLine("??????????????" "=>showInterstitial");  // split: "??=" reads as a trigraph
     miniManage::showInterstitial();
 }
 

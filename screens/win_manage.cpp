@@ -9,6 +9,8 @@
 #include "match/game_manage.h"
 #include "platform/mini_manage.h"
 #include "platform/share_lp.h"
+
+namespace { constexpr const char* kShareScene = "shareScene"; }
 #include "screens/common_fun.h"
 
 namespace mf {
@@ -91,7 +93,7 @@ void winManage::onShareClick() {
     // The share screen opens the win screen anew when it closes; the reward waits for
     // that screen, so it is paid once.
     closeMyself();
-    shareLp::open();
+    mf::commonFun::openScene(kShareScene);
 }
 
 void winManage::closeMyself() {

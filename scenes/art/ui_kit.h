@@ -80,6 +80,24 @@ eng::UiText* text(eng::GameObject* parent, const std::string& name, const std::s
 // White text with a soft dark outline and drop shadow: labels on coloured buttons.
 void styleLabel(eng::UiText* t);
 
+// Scales its element down (never up) so a box of `designSize` canvas units fits the
+// canvas: a column laid out for 750 × 1334 stays whole on short or landscape screens.
+class fitBox : public eng::Component {
+public:
+    eng::Vec2 designSize{700, 1100};
+    const char* typeName() const override { return "fitBox"; }
+
+protected:
+    void start() override { fit(); }
+    void onGUI() override { fit(); }
+
+private:
+    void fit();
+};
+// A centred element of `designSize` that keeps itself inside the canvas.
+eng::GameObject* fittedColumn(eng::GameObject* parent, const std::string& name,
+                              eng::Vec2 designSize);
+
 // --- widgets ------------------------------------------------------------------------
 // A full-screen translucent layer that takes every press: the backdrop of a modal.
 eng::UiImage* blocker(eng::GameObject* parent, eng::Color c = color::dim);

@@ -1,14 +1,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/gfx.h"
 
 namespace eng {
 namespace {
 
-// ctest runs this with SDL's dummy video driver: no hardware renderer, so the window
-// falls back to software and still draws and reads back.
+// SDL's dummy video driver has no hardware renderer, so the window falls back to
+// software and must still draw and read back. Set here, not left to the environment, so a
+// machine with a display (or an EGL offscreen driver) runs the same path.
 TEST(Window, DrawsWithTheSoftwareFallback) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     std::string err;
     auto win = GfxDevice::createWindow("test", 120, 90, &err);

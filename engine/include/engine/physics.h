@@ -11,7 +11,11 @@
 //   4. contact and trigger reports go out (see "Report order" below).
 // Nothing touches Box2D while it runs: component setters only record what they want and
 // the next sync applies it, so reports may destroy objects, switch body types, disable
-// colliders, rescale or create bodies freely.
+// colliders, rescale or create bodies freely. Sleeping bodies keep reporting their contacts.
+//
+// Determinism: bodies and fixtures are made in creation order, reports go out in id order
+// and, once every body is gone (a scene change), Box2D's world is replaced by a fresh one,
+// so the same scene built again runs bit-identically.
 //
 // Shapes follow the object's world (lossy) scale: a circle's radius is multiplied by
 // max(|sx|, |sy|), boxes and polygons by (sx, sy). A scale change rebuilds the fixtures at
@@ -25,16 +29,18 @@
 // (lower id, higher id) order; for each pair the lower-id side is told first, then the
 // higher-id side. A side is told through every live, active and enabled component of
 // the object holding its Rigidbody2D, then (if it is a different object) of the object
-// holding the collider itself, in component order.
+// holding the collider itself, in component order. Collision2D describes the other side;
+// its gameObject is the other's Rigidbody2D object when it has one (as in Unity), else the
+// other collider's object.
 //   - Solid pairs (neither collider a trigger): onCollisionEnter2D in the first step
 //     they touch, onCollisionStay2D in every later step while they touch.
 //   - Trigger pairs (either collider a trigger): onTriggerEnter2D, then onTriggerStay2D
 //     each later step, then onTriggerExit2D once they separate, or when either side is
 //     disabled, deactivated, destroyed or stops being simulated (that exit arrives at the
-//     next step). Exits go to live sides only; the `other` argument of an exit is null when
-//     that other collider has been destroyed. Triggers see dynamic bodies, kinematic bodies
-//     and static colliders; two sides that both have no dynamic body (kinematic or
-//     static) are still tested for trigger overlap, static against static is not.
+//     next step). Exits go only to live sides that heard the enter; the `other` argument of
+//     an exit is null when that other collider has been destroyed. Triggers see dynamic
+//     bodies, kinematic bodies and static colliders: a kinematic side is tested against
+//     static and kinematic ones too (Box2D alone would not), static against static is not.
 //   - When a side's collider or object is destroyed during the reports, that pair gets
 //     no further callbacks. A collider switched off during the reports keeps receiving
 //     this step's remaining reports (so both sides of a pair always hear of it) and
@@ -74,9 +80,10 @@ public:
     int positionIterations() const;
     void setIterations(int velocity, int position);
 
-    // Colliders overlapping the circle / containing the point, triggers included, as of
-    // the last step. overlapCircle is sorted by physicsId(); overlapPoint gives the
-    // lowest-id collider or null.
+    // Colliders overlapping the circle / containing the point, triggers included, at their
+    // poses of the last step (colliders made since then join at the next step; those
+    // switched off or destroyed since are left out at once). overlapCircle is sorted by
+    // physicsId(); overlapPoint gives the lowest-id collider or null.
     std::vector<Collider2D*> overlapCircle(Vec2 center, float radius) const;
     Collider2D* overlapPoint(Vec2 point) const;
 
@@ -106,6 +113,7 @@ public:
     bool simulated() const { return simulated_; }
     void setSimulated(bool on);
 
+    // Set values take effect at the next step and read back at once.
     Vec2 velocity() const;  // world units per second
     void setVelocity(Vec2 v);
     float angularVelocity() const;  // degrees per second, counter-clockwise
@@ -134,7 +142,6 @@ public:
     bool isAwake() const;
 
 private:
-    friend class PhysicsWorld;
     friend struct PhysicsWorld::Impl;
     void onAttached() override;
     void onDetached() override;
@@ -184,7 +191,6 @@ protected:
     void shapeChanged();
 
 private:
-    friend class PhysicsWorld;
     friend struct PhysicsWorld::Impl;
     void onAttached() override;
     void onDetached() override;
@@ -225,6 +231,7 @@ private:
 // An outline of any winding. Convex outlines are used as they are; concave ones are cut
 // into convex pieces; pieces of more than 8 vertices are split further. A
 // self-intersecting or degenerate outline is replaced by its convex hull (logged).
+// Default: the unit square.
 class PolygonCollider2D : public Collider2D {
 public:
     PolygonCollider2D();

@@ -43,7 +43,8 @@ void Rigidbody2D::setSimulated(bool on) {
 }
 
 Vec2 Rigidbody2D::velocity() const {
-    if (b2Body* b = liveBody(rec_); b && !velocityDirty_) return fromB2(b->GetLinearVelocity());
+    // A body switched off keeps its velocity for when it comes back.
+    if (rec_ && rec_->body && !velocityDirty_) return fromB2(rec_->body->GetLinearVelocity());
     return velocity_;
 }
 
@@ -54,7 +55,7 @@ void Rigidbody2D::setVelocity(Vec2 v) {
 }
 
 float Rigidbody2D::angularVelocity() const {
-    if (b2Body* b = liveBody(rec_); b && !angularDirty_) return b->GetAngularVelocity() * kRad2Deg;
+    if (rec_ && rec_->body && !angularDirty_) return rec_->body->GetAngularVelocity() * kRad2Deg;
     return angularVelocity_;
 }
 

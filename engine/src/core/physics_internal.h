@@ -58,7 +58,6 @@ struct ColliderRec : std::enable_shared_from_this<ColliderRec> {
     BodyShape shape;
     bool wanted = false;           // enabled and active at the last sync
     bool dirty = true;             // parameters changed since the fixtures were made
-    bool sensor = false;           // what the fixtures were made with
     uint64_t seenVersion = ~0ull;  // the object's transform version at the last sync
 };
 

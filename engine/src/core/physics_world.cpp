@@ -414,7 +414,6 @@ void PhysicsWorld::Impl::buildFixtures(ColliderRec& c, b2Body* body, const BodyS
         }
     }
     c.shape = shape;
-    c.sensor = def.isSensor;
     c.builtOn = body;
     if (c.owner) c.owner->massDirty = true;
     // A reshaped body settles again; a new static shape wakes what now rests on it.

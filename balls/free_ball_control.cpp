@@ -1,0 +1,115 @@
+#include "balls/free_ball_control.h"
+
+#include <cmath>
+
+#include "balls/ball_control.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/tween.h"
+#include "match/game_manage.h"
+#if __has_include("dragon/dragon_ball_control.h")
+#include "dragon/dragon_ball_control.h"
+#define MF_HAVE_DRAGON_BALL 1
+#endif
+
+namespace mf {
+
+namespace {
+constexpr float kGlideSeconds = 0.1f;
+}
+
+freeBallControl::freeBallControl() = default;
+
+void freeBallControl::dropNowBall() {
+    if (ballCollider) ballCollider->setEnabled(true);
+    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
+    canVibrate = true;
+}
+
+void freeBallControl::onCollisionEnter2D(const eng::Collision2D& c) {
+    onContact(c, true);
+}
+
+void freeBallControl::onCollisionStay2D(const eng::Collision2D& c) {
+    onContact(c, false);
+}
+
+void freeBallControl::onContact(const eng::Collision2D& c, bool begins) {
+    if (isCompositing || !c.gameObject) return;
+    gameManage* gm = gameManage::instance.get();
+    if (auto* ball = c.gameObject->get<ballControl>()) {
+        if (begins && canVibrate) {
+            if (gm) gm->vibrate();
+            canVibrate = false;
+        }
+        // No layer test: the first live ball that is not already merging takes it.
+        if (!ball->isCompositing && ball->ballState == 0) moveToBro(ball);
+        return;
+    }
+#ifdef MF_HAVE_DRAGON_BALL
+    if (auto* dragon = c.gameObject->get<dragonBallControl>()) {
+        if (begins) {
+            if (gm) gm->vibrate();
+            eng::logLine("freeBall=>>dragonBall");
+        }
+        if (!dragon->isCompositing && dragon->ballState == 0) moveToDragon(dragon);
+    }
+#endif
+}
+
+void freeBallControl::moveToBro(ballControl* broBall) {
+    isCompositing = true;
+    broBall->isCompositing = true;
+    broBall->claimBy(this);
+    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Kinematic);
+    eng::Vec3 c = gameObject()->localPosition();
+    eng::Vec3 b = broBall->gameObject()->localPosition();
+    float r = std::atan2(c.y - b.y, c.x - b.x);
+    eng::Ref<ballControl> bro(broBall);
+    eng::tw::moveLocal(gameObject(), b, kGlideSeconds)
+        ->setEase(eng::Ease::InCirc)
+        ->onComplete([this, bro, r] {
+            ballControl* partner = bro.get();
+            if (!partner) {
+                releaseClaim();  // a blast took the partner during the glide
+                return;
+            }
+            if (gameManage* gm = gameManage::instance.get())
+                gm->destoryBall(gameObject());
+            else
+                eng::destroy(gameObject());
+            partner->compositeBall(r);
+        });
+}
+
+void freeBallControl::moveToDragon(dragonBallControl* dragonBall) {
+#ifdef MF_HAVE_DRAGON_BALL
+    isCompositing = true;
+    dragonBall->isCompositing = true;
+    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Kinematic);
+    eng::Ref<dragonBallControl> dragon(dragonBall);
+    eng::tw::moveLocal(gameObject(), dragonBall->gameObject()->localPosition(), kGlideSeconds)
+        ->setEase(eng::Ease::InCirc)
+        ->onComplete([this, dragon] {
+            dragonBallControl* partner = dragon.get();
+            if (!partner) {
+                releaseClaim();
+                return;
+            }
+            if (gameManage* gm = gameManage::instance.get())
+                gm->destoryBall(gameObject());
+            else
+                eng::destroy(gameObject());
+            partner->compositeBall();
+        });
+#else
+    (void)dragonBall;
+#endif
+}
+
+void freeBallControl::releaseClaim() {
+    isCompositing = false;
+    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
+}
+
+}  // namespace mf

@@ -1,0 +1,33 @@
+#include "match/gray_line_control.h"
+
+#include "balls/ball_control.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/tween.h"
+#include "match/game_manage.h"
+#include "screens/main_manage.h"
+
+namespace mf {
+
+void grayLineControl::moveToBottom() {
+    eng::GameObject* o = gameObject();
+    o->setActive(true);
+    eng::Vec3 p = o->localPosition();
+    o->setLocalPosition({p.x, kStartY, p.z});
+    if (auto* hud = mainManage::instance.get()) hud->hideMyself();
+    isTurnGray = true;
+    eng::tw::moveLocalY(o, kEndY, kSweepSeconds)->onComplete([o] {
+        o->setActive(false);
+        if (auto* gm = gameManage::instance.get()) gm->gameFail();
+    });
+}
+
+void grayLineControl::onTriggerEnter2D(eng::Collider2D* other) {
+    if (!isTurnGray || !other) return;
+    eng::Rigidbody2D* body = other->attachedRigidbody();
+    eng::GameObject* o = body ? body->gameObject() : other->gameObject();
+    // Number balls only; dragon balls keep their look.
+    if (auto* ball = o->get<ballControl>(); ball && ball->ballState == 0) ball->turnGray();
+}
+
+}  // namespace mf

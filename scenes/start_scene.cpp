@@ -1,0 +1,173 @@
+// "startScene", the parts of the boot, menu and wallet: the camera, the background, the
+// UI root "Canvas", the sound player and the toast (part 0); the main menu (part 20);
+// the gold wallet with its flying coins (part 30). The match controller adds part 10.
+#include <string>
+
+#include "economy/gold_icon_manage.h"
+#include "economy/my_gold_manage.h"
+#include "engine/audio_source.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "platform/audio_manage.h"
+#include "platform/mini_manage.h"
+#include "scenes/art/art.h"
+#include "scenes/art/backdrop.h"
+#include "scenes/art/ui_kit.h"
+#include "scenes/registry.h"
+#include "scenes/sound/game_sounds.h"
+#include "scenes/toast.h"
+#include "screens/language_manage.h"
+#include "screens/menu_manage.h"
+
+namespace mf {
+namespace {
+
+using eng::Vec2;
+
+// --- part 0: camera, background, canvas, sound player, toast ---------------------------
+
+void buildBase(eng::Scene&) {
+    eng::GameObject* cam = eng::GameObject::create("Main Camera");
+    cam->setLocalPosition({0, -0.23f, -70});
+    auto* camera = cam->add<eng::Camera>();
+    camera->orthographicSize = 6.6f;
+    camera->backgroundColor = ui::color::cream;
+    createBackdrop();
+
+    ui::canvas("Canvas");
+
+    eng::GameObject* sound = eng::GameObject::create("audioManage");
+    auto* player = sound->add<audioManage>();
+    player->audioSource.reset(sound->add<eng::AudioSource>());
+    for (const char* clip : {kButtonClip, kWinClip, kFailClip, kComBallClip, kDownClip})
+        player->audioClips.push_back(makeGameClip(clip));
+
+    buildToast();
+}
+
+// --- part 20: the main menu -----------------------------------------------------------
+
+template <void (menuManage::*Handler)()>
+void bind(eng::Button* b, menuManage* menu) {
+    eng::Ref<menuManage> ref(menu);
+    b->onClick = [ref] {
+        if (menuManage* m = ref.get()) (m->*Handler)();
+    };
+}
+
+void buildMenu(eng::Scene& scene) {
+    eng::GameObject* canvas = scene.findRoot("Canvas");
+    eng::GameObject* root = ui::node(canvas, "menu", ui::kStretch, {}, {0, 0});
+    auto* menu = root->add<menuManage>();
+    const bool en = miniManage::IsEnglish();
+
+    // The column is laid out for 750 × 1334 and shrinks on shorter screens; its bottom
+    // stays clear of the banner on phones.
+    eng::GameObject* column = ui::fittedColumn(root, "content", {700, 1100});
+    eng::UiImage* logo = ui::image(column, "logo", art::get("logo/zh"), ui::kCenter, {0, 330},
+                                   {640, 300});
+    auto* lang = logo->gameObject()->add<LanguageManage>();
+    lang->image.reset(logo);
+    lang->sprites = {art::get("logo/zh"), art::get("logo/en")};
+    ui::image(column, "balls", art::get("menu/balls"), ui::kCenter, {0, 60}, {620, 250});
+
+    eng::Button* start = ui::button(column, "startButton", "menuManage.onStartClick",
+                                    ui::Style::Orange, en ? "Start" : "开始游戏", ui::kCenter,
+                                    {0, -150}, {460, 128}, 54);
+    bind<&menuManage::onStartClick>(start, menu);
+    eng::Button* dragon = ui::button(column, "dragonButton", "menuManage.onDragonClick",
+                                     ui::Style::Purple, en ? "Dragon Mode" : "神龙模式",
+                                     ui::kCenter, {0, -290}, {460, 112}, 44);
+    bind<&menuManage::onDragonClick>(dragon, menu);
+    ui::image(dragon->gameObject(), "dragonIcon", art::get("ui/icon/dragon"), ui::kLeft,
+              {60, 4}, {64, 64});
+
+    eng::Button* set = ui::iconButton(column, "setButton", "menuManage.onSetClick",
+                                      ui::Style::Blue, "ui/icon/gear", ui::kCenter, {-90, -430},
+                                      120);
+    bind<&menuManage::onSetClick>(set, menu);
+    eng::Button* store = ui::iconButton(column, "storeButton", "menuManage.onStoreClick",
+                                        ui::Style::Green, "ui/icon/store", ui::kCenter,
+                                        {90, -430}, 120);
+    bind<&menuManage::onStoreClick>(store, menu);
+}
+
+// --- part 30: the gold wallet ---------------------------------------------------------
+
+// Keeps its canvas object at the canvas's top edge, so that world positions under it run
+// in canvas units up from the screen's bottom-left corner, like screen pixels on a
+// 750-wide phone: the coin flight's burst range, arrival radius and pace are set in
+// those units. (The canvas lays out by anchors and ignores its own object's position.)
+class canvasOrigin : public eng::Component {
+public:
+    const char* typeName() const override { return "canvasOrigin"; }
+
+protected:
+    void awake() override { place(); }
+    void onGUI() override { place(); }
+
+private:
+    void place() {
+        auto* canvas = gameObject()->get<eng::Canvas>();
+        if (!canvas) return;
+        eng::Vec3 want{0, canvas->size().y, 0};
+        if (gameObject()->localPosition() != want) gameObject()->setLocalPosition(want);
+    }
+};
+
+constexpr Vec2 kWalletSize{300, 88};
+constexpr float kCoinSize = 64;
+
+eng::Prefab coinTemplate() {
+    return {"goldCoin", [](eng::GameObject& coin) {
+                auto* rt = coin.add<eng::RectTransform>();
+                rt->sizeDelta = {kCoinSize, kCoinSize};
+                auto* img = coin.add<eng::UiImage>();
+                img->sprite = art::get("ui/coin");
+                img->raycastTarget = false;
+                coin.add<goldIconmanage>()->rectTransform.reset(rt);
+            }};
+}
+
+void buildWallet(eng::Scene&) {
+    eng::GameObject* canvas = ui::canvas("goldCanvas");
+    canvas->add<canvasOrigin>();
+    // The wallet's pivot is its centre, the coins' starting point; its children hang from
+    // that centre so their world positions are where they show.
+    eng::GameObject* root =
+        ui::node(canvas, "myGold", ui::kTopLeft, {28 + kWalletSize.x / 2, -(34 + kWalletSize.y / 2)},
+                 kWalletSize);
+    root->get<eng::RectTransform>()->pivot = {0.5f, 0.5f};
+    auto* wallet = root->add<myGoldManage>();
+
+    ui::sliced(root, "bg", "ui/pill", ui::kStretch, {}, {0, 0});
+    eng::UiImage* icon = ui::image(root, "goldIcon", art::get("ui/coin"), ui::kCenter,
+                                   {-kWalletSize.x / 2 + 42, 0}, {80, 80});
+    eng::UiText* num = ui::text(root, "goldNum", "0", 40, ui::color::white, ui::kCenter, {0, 0},
+                                {150, 64}, eng::TextAnchor::MiddleCenter);
+    num->outline = true;
+    num->outlineColor = ui::color::labelOutline;
+    num->outlineWidth = 2;
+    num->bestFit = true;
+    num->maxSize = 40;
+    num->minSize = 20;
+    eng::Button* video = ui::iconButton(root, "videoButton", "myGoldManage.onVideoClick",
+                                        ui::Style::Green, "ui/icon/plus", ui::kCenter,
+                                        {kWalletSize.x / 2 - 40, 2}, 76);
+    eng::Ref<myGoldManage> ref(wallet);
+    video->onClick = [ref] {
+        if (myGoldManage* w = ref.get()) w->onVideoClick();
+    };
+
+    wallet->goldIcon.reset(icon);
+    wallet->goldNum.reset(num);
+    wallet->videoButton.reset(video);
+    wallet->goldPrefab = coinTemplate();
+}
+
+RegisterScenePart base("startScene", 0, buildBase);
+RegisterScenePart menuPart("startScene", 20, buildMenu);
+RegisterScenePart walletPart("startScene", 30, buildWallet);
+
+}  // namespace
+}  // namespace mf

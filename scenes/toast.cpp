@@ -1,0 +1,30 @@
+#include "scenes/toast.h"
+
+#include "platform/toast_manage.h"
+#include "scenes/art/ui_kit.h"
+
+namespace mf {
+
+eng::GameObject* buildToast() {
+    // Above the screens and the banner, below the host activity's own overlays.
+    eng::GameObject* canvas = ui::canvas("toastCanvas", 900);
+    eng::GameObject* root = ui::node(canvas, "toast", ui::kStretch, {}, {0, 0});
+    auto* toast = root->add<toastManage>();
+
+    eng::UiImage* bg = ui::sliced(root, "msgBg", "ui/pill", ui::kBottom, {0, 220}, {620, 88});
+    bg->color = eng::Color{0.35f, 0.2f, 0.1f, 1};
+    eng::UiText* msg = ui::text(bg->gameObject(), "msg", "", 34, ui::color::white, ui::kStretch,
+                                {0, 0}, {-48, -12});
+    msg->bestFit = true;
+    msg->maxSize = 34;
+    msg->minSize = 18;
+    msg->shadow = true;
+    msg->shadowColor = eng::Color{0, 0, 0, 0.35f};
+    bg->gameObject()->setActive(false);
+
+    toast->msg.reset(msg);
+    toast->msgBg.reset(bg->gameObject());
+    return canvas;
+}
+
+}  // namespace mf
