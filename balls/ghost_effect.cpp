@@ -8,6 +8,31 @@
 
 namespace mf {
 
+namespace {
+
+// A fading afterimage is removed by its effect's fade step. Should the effect itself go
+// (its object destroyed mid-fade), nothing would ever remove the afterimage: this watch
+// removes it once its effect is gone, and otherwise looks again later.
+void watchGhost(const eng::Ref<eng::SpriteRenderer>& ghost, const eng::Ref<ghostEffect>& owner,
+                float every) {
+    eng::SpriteRenderer* g = ghost.get();
+    if (!g) return;
+    eng::tw::delayedCall(
+        every,
+        [ghost, owner, every] {
+            eng::SpriteRenderer* r = ghost.get();
+            if (!r) return;
+            if (!owner.get()) {
+                eng::destroy(r->gameObject());
+                return;
+            }
+            watchGhost(ghost, owner, every);
+        },
+        g->gameObject());
+}
+
+}  // namespace
+
 void ghostEffect::awake() {
     sr = gameObject()->get<eng::SpriteRenderer>();
 }
@@ -33,6 +58,7 @@ void ghostEffect::DrawGhost() {
     r->color = ghostColor;
     if (openFade) {
         ghostList.emplace_back(r);
+        watchGhost(ghostList.back(), eng::Ref<ghostEffect>(this), std::max(durationTime, 0.1f) + 0.1f);
     } else {
         eng::tw::delayedCall(durationTime, [ghost] { eng::destroy(ghost); }, ghost);
     }

@@ -309,7 +309,7 @@ eng::ParticleSystem* burst(GameObject* o, eng::SpritePtr tex, int count, eng::Mi
     ps->sizeOverLifetime.start = 1;
     ps->sizeOverLifetime.end = 0.2f;
     ps->sortingOrder = kEffectOrder;
-    ps->blend = eng::BlendMode::Add;
+    ps->blend = eng::BlendMode::Additive;
     return ps;
 }
 

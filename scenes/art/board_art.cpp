@@ -162,7 +162,7 @@ eng::SpritePtr grayLine() {
 
 eng::SpritePtr mergeLight(int colorIndex) {
     colorIndex = std::clamp(colorIndex, 0, 9);
-    Color c = candyColor(colorIndex == 0 ? 0 : colorIndex);
+    Color c = candyColor(colorIndex);  // layers 0..10 are their own colour index
     return cached("board/merge_light/" + std::to_string(colorIndex), 320, 500, [c](Painter& p) {
         // A glow filling the trough, drawn small and stretched over it by the template.
         p.fillRoundedRect({10, 10, 300, 480}, 40,
