@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "host/desktop_host.h"
 #include "host/none_host.h"
 #include "host/record_host.h"
 
@@ -11,7 +12,7 @@ namespace mf {
 std::unique_ptr<eng::HostActivity> makeHost(const std::string& kind, const HostOptions& options) {
     if (kind == "none") return makeNoneHost();
     if (kind == "record") return std::make_unique<RecordHost>(options.language);
-    // "desktop" (the window's host with ads that answer) goes here.
+    if (kind == "desktop") return makeDesktopHost(options);
     std::string quoted =
         nlohmann::json(kind).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     eng::logLine("host: unknown host kind " + quoted + "; running without a host activity");

@@ -9,6 +9,7 @@
 #include "match/game_manage.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
+#include "scenes/registry.h"
 #include "screens/common_fun.h"
 
 namespace mf {
@@ -315,4 +316,42 @@ void touchEvent::onPointerEvent(const char* what) {
     eng::logLine(std::string("touchEvent ") + what + " " + gameObject()->name());
 }
 
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+std::string textOf(const eng::Ref<eng::UiText>& t) { return t ? t->text : std::string(); }
+
+// Which of a tool's three badges shows, with the stock number when it is the stock.
+nlohmann::ordered_json toolDump(const eng::Ref<eng::GameObject>& tool) {
+    nlohmann::ordered_json j;
+    j["badge"] = nullptr;
+    eng::GameObject* t = tool.get();
+    if (!t) return j;
+    for (const char* badge : {"shengyu", "gold", "video"})
+        if (eng::GameObject* b = t->find(badge); b && b->activeSelf()) j["badge"] = badge;
+    if (eng::GameObject* num = t->find("shengyu/num"))
+        if (auto* text = num->get<eng::UiText>()) j["num"] = text->text;
+    j["scale"] = t->localScale().x;
+    return j;
+}
+
+const RegisterScreenDump kDump("mainManage", []() -> nlohmann::ordered_json {
+    mainManage* m = mainManage::instance.get();
+    if (!m) return nullptr;
+    nlohmann::ordered_json j;
+    j["active"] = m->gameObject()->activeInHierarchy();
+    j["nowScore"] = textOf(m->nowScore);
+    j["maxScore"] = textOf(m->maxScore);
+    j["nowLevel"] = textOf(m->nowLevel);
+    j["nextLevel"] = textOf(m->nextLevel);
+    j["bar"] = m->bar ? m->bar->fillAmount() : 0.0f;
+    j["colorTool"] = toolDump(m->colorTool);
+    j["boomTool"] = toolDump(m->boomTool);
+    j["pauseView"] = m->pauseView && m->pauseView->activeSelf();
+    return j;
+});
+
+}  // namespace
 }  // namespace mf

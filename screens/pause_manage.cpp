@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "match/game_manage.h"
 #include "platform/mini_manage.h"
+#include "scenes/registry.h"
 #include "screens/common_fun.h"
 #include "screens/main_manage.h"
 
@@ -69,4 +70,19 @@ void pauseManage::onBackClick() {
     closeMyself();
 }
 
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+const RegisterScreenDump kDump("pauseManage", []() -> nlohmann::ordered_json {
+    pauseManage* p = pauseManage::instance.get();
+    if (!p) return nullptr;
+    nlohmann::ordered_json j;
+    j["active"] = p->gameObject()->activeInHierarchy();
+    j["timeScale"] = eng::engine().time().timeScale;
+    return j;
+});
+
+}  // namespace
 }  // namespace mf

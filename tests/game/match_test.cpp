@@ -83,6 +83,7 @@ protected:
         o.dataDir = dir_.string();
         installGame(o);
         ASSERT_TRUE(runUntil([] { return menuManage::instance.get() != nullptr; }, 900));
+        run(2);  // the start scene's first activation
         host()->clearCalls();
         eng::engine().audio().takePlayed();
     }

@@ -1,0 +1,361 @@
+// The ball behaviours on a real trough under the real match controller, in a bare test
+// scene: merges and their handshake, growth, the win move, the colour ball, the bomb and
+// what happens when a blast takes one ball of a merge during its glide.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "balls/ball_control.h"
+#include "balls/boom_control.h"
+#include "balls/free_ball_control.h"
+#include "data/common_data.h"
+#include "data/level_table.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "match/game_manage.h"
+#include "match/trough_control.h"
+#include "scenes/board_templates.h"
+
+namespace mf {
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+// A trough at the origin under a controller that has the board templates and nothing
+// else: no HUD, no menu, no music.
+void buildBallScene(eng::Scene&) {
+    GameObject* models = GameObject::create("models");
+    auto* gm = GameObject::create("gameManage")->add<gameManage>();
+    gm->Ball = &ballTemplate();
+    gm->FreeBall = &freeBallTemplate();
+    gm->Boom = &boomTemplate();
+    gm->Trough = &troughTemplate();
+    gm->comPar = &mergeEffectTemplate();
+    gm->models.reset(models);
+    GameObject* trough = troughTemplate().instantiate(models, {0, 0, 0});
+    trough->get<troughControl>()->isNowThrough = true;
+    gm->nowTrough.reset(trough);
+    gm->targetBallLayer = maxLayer;
+}
+
+class BallTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        eng::setLogQuiet(true);
+        eng::EngineConfig cfg;
+        cfg.headless = true;
+        ASSERT_TRUE(eng::engine().init(cfg));
+        dir_ = std::filesystem::temp_directory_path() / ("mf_ball_" + std::to_string(getpid()));
+        ASSERT_TRUE(eng::prefs().open(dir_.string()));
+        commonData::initData();
+        commonData::m_gameData->sound = false;
+        eng::engine().scenes().registerScene("ballTest", buildBallScene);
+    }
+    static void TearDownTestSuite() {
+        eng::prefs().close();
+        std::filesystem::remove_all(dir_);
+    }
+    void SetUp() override {
+        eng::engine().scenes().loadScene("ballTest");
+        run(1);
+        ASSERT_NE(gameManage::instance.get(), nullptr);
+    }
+
+    static gameManage& gm() { return *gameManage::instance.get(); }
+    static void run(int frames) {
+        for (int i = 0; i < frames; ++i) eng::engine().runFrame();
+    }
+    static bool runUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            eng::engine().runFrame();
+        }
+        return done();
+    }
+
+    // A dropped number ball on the board at (x, y), live unless `state` says otherwise.
+    static ballControl* ball(int layer, float x, float y, int state = 0) {
+        GameObject* o = ballTemplate().instantiate(gm().models.get(), {x, y, 0});
+        auto* b = o->get<ballControl>();
+        b->initBall(layer, gm().ballScaleOf(layer), 0);
+        b->dropNowBall(false);
+        b->ballState = state;
+        gm().BallList.emplace_back(o);
+        return b;
+    }
+    static freeBallControl* colourBall(float x, float y) {
+        GameObject* o = freeBallTemplate().instantiate(gm().models.get(), {x, y, 0});
+        auto* f = o->get<freeBallControl>();
+        f->dropNowBall();
+        gm().BallList.emplace_back(o);
+        return f;
+    }
+    static boomControl* bomb(float x, float y) {
+        GameObject* o = boomTemplate().instantiate(gm().models.get(), {x, y, 0});
+        auto* m = o->get<boomControl>();
+        m->dropNowBall();
+        gm().BallList.emplace_back(o);
+        return m;
+    }
+    // Layers of the number balls on the board, sorted.
+    static std::vector<int> boardLayers() {
+        std::vector<int> out;
+        for (auto& r : gm().BallList)
+            if (GameObject* o = r.get())
+                if (auto* b = o->get<ballControl>()) out.push_back(b->getLayer());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static bool anyCompositing() {
+        for (auto& r : gm().BallList)
+            if (GameObject* o = r.get())
+                if (auto* b = o->get<ballControl>(); b && b->isCompositing) return true;
+        return false;
+    }
+
+    // Resting on the floor: the centre one radius above it.
+    static float floorY(int layer) { return kTroughFloorY + 0.25f * gm().ballScaleOf(layer); }
+
+    static std::filesystem::path dir_;
+};
+std::filesystem::path BallTest::dir_;
+
+TEST_F(BallTest, TwoTouchingBallsOfOneLayerMergeIntoOneBallOneLayerUp) {
+    ball(0, -0.35f, floorY(0));
+    ball(0, 0.35f, floorY(0));
+    run(45);  // glide 0.1 s, growth 0.4 s
+    EXPECT_EQ(boardLayers(), std::vector<int>{1});
+    EXPECT_EQ(gm().score, 1);
+    EXPECT_FALSE(anyCompositing());
+}
+
+TEST_F(BallTest, ThreeTouchingBallsMergeOnePairAndTheThirdWaits) {
+    float r = 0.25f * gm().ballScaleOf(2);
+    ball(2, -r, floorY(2));
+    ball(2, r, floorY(2));
+    ball(2, 0, floorY(2) + 1.7f * r);
+    // The claim marks both balls at once: never more than two are merging.
+    for (int i = 0; i < 60; ++i) {
+        int merging = 0;
+        for (auto& p : gm().BallList)
+            if (auto* b = p.get() ? p->get<ballControl>() : nullptr; b && b->isCompositing) ++merging;
+        ASSERT_LE(merging, 2);
+        run(1);
+    }
+    EXPECT_EQ(boardLayers(), (std::vector<int>{2, 3}));
+}
+
+struct NoMergeCase {
+    const char* name;
+    int layerB;
+    int stateA, stateB;
+    int gameState;
+};
+
+TEST_F(BallTest, BallsThatMayNotMergeStayAsTheyAre) {
+    const NoMergeCase cases[] = {
+        {"different layers", 1, 0, 0, 0},
+        {"one not yet live", 0, 0, -1, 0},
+        {"one never dropped", 0, -2, 0, 0},
+        {"stage won", 0, 0, 0, 1},
+        {"stage failed", 0, 0, 0, -1},
+    };
+    for (const NoMergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gm().gameState = c.gameState;
+        ball(0, -0.4f, floorY(0), c.stateA);
+        ball(c.layerB, 0.4f, floorY(c.layerB), c.stateB);
+        run(40);
+        EXPECT_EQ(boardLayers().size(), 2u);
+        EXPECT_EQ(gm().score, 0);
+    }
+}
+
+TEST_F(BallTest, ABallThatTurnsLiveMergesWithTheBallItRestsAgainst) {
+    ball(0, -0.35f, floorY(0));
+    ballControl* late = ball(0, 0.35f, floorY(0), -1);
+    run(20);
+    ASSERT_EQ(boardLayers().size(), 2u);
+    late->ballState = 0;
+    run(40);
+    EXPECT_EQ(boardLayers(), std::vector<int>{1});
+}
+
+TEST_F(BallTest, TheMergedBallWaitsOutItsGrowthBeforeMergingAgain) {
+    ball(0, -0.35f, floorY(0));
+    ball(0, 0.35f, floorY(0));
+    ASSERT_TRUE(runUntil([] { return boardLayers() == std::vector<int>{1}; }, 30));
+    ballControl* grown = gm().BallList[0]->get<ballControl>();
+    ASSERT_TRUE(grown->isCompositing);
+    // A "4" held just on top of the growing ball, pressing on it once it is full size.
+    float x = grown->gameObject()->localPosition().x;
+    ballControl* waiting = ball(1, x, floorY(1) + 0.5f * gm().ballScaleOf(1) - 0.02f);
+    waiting->ballRigidbody->setBodyType(eng::BodyType::Kinematic);
+    run(12);  // well inside the 0.4 s of growth
+    EXPECT_EQ(boardLayers(), (std::vector<int>{1, 1}));
+    EXPECT_TRUE(runUntil([] { return boardLayers() == std::vector<int>{2}; }, 60));
+}
+
+TEST_F(BallTest, AMergedBallGrowsToItsSizeFromTheFortyEntryTable) {
+    struct Case {
+        int baseLayer, layer;
+        float scale;  // after the merge into layer + 1
+    } cases[] = {
+        {0, 0, 1.56f},   // "4" at stage 1
+        {0, 9, 3.68f},   // "2048"
+        {0, 10, 3.68f},  // size index 11: the table's tail
+        {7, 7, 1.9f},    // stage 10: index 8 - 7 + 2 = 3
+        {7, 15, 3.68f},  // index 11 again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        SetUp();
+        gm().baseLayer = c.baseLayer;
+        float r = 0.25f * gm().ballScaleOf(c.layer);
+        ball(c.layer, -r, floorY(c.layer));
+        ball(c.layer, r, floorY(c.layer));
+        run(50);
+        ASSERT_EQ(boardLayers(), std::vector<int>{c.layer + 1});
+        EXPECT_FLOAT_EQ(gm().BallList[0]->localScale().x, c.scale);
+    }
+}
+
+TEST_F(BallTest, AMergeIntoTheMissionLayerStartsTheWinMoveAfterTheGrowth) {
+    gm().targetBallLayer = 1;
+    ball(0, -0.35f, floorY(0));
+    ball(0, 0.35f, floorY(0));
+    ASSERT_TRUE(runUntil([] { return gm().readyWin; }, 20));
+    EXPECT_EQ(gm().gameState, 0);
+    ASSERT_TRUE(runUntil([] { return gm().gameState == 1; }, 40));
+    ballControl* winner = gm().BallList[0]->get<ballControl>();
+    EXPECT_EQ(winner->ballRigidbody->bodyType(), eng::BodyType::Static);
+    EXPECT_FALSE(winner->ballCollider->enabled());
+    run(70);
+    Vec3 mid = gm().getMidBallPos();
+    EXPECT_NEAR(winner->gameObject()->position().x, mid.x, 1e-3);
+    EXPECT_NEAR(winner->gameObject()->position().y, mid.y, 1e-3);
+}
+
+TEST_F(BallTest, TheSecondFaceShowsForThe2048LayersOfTheFirstSkinOnly) {
+    struct Case {
+        int layer, skin;
+        bool second;
+    } cases[] = {{9, 0, false}, {10, 0, true}, {20, 0, true}, {30, 0, true}, {10, 1, false}, {10, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.layer) + "/" + std::to_string(c.skin));
+        ballControl* b = ball(0, 0, 0, -2);
+        b->initBall(c.layer, 1.5f, c.skin);
+        EXPECT_EQ(b->ballMaterial_2048->gameObject()->activeSelf(), c.second);
+        EXPECT_EQ(b->ballMaterial->gameObject()->activeSelf(), !c.second);
+        eng::MeshRenderer* shown = c.second ? b->ballMaterial_2048 : b->ballMaterial;
+        EXPECT_EQ(shown->material().texture, b->materials[size_t(c.skin)][size_t(c.layer)].texture);
+    }
+}
+
+TEST_F(BallTest, TheColourBallRaisesTheFirstLiveBallItTouchesWhateverItsLayer) {
+    ball(5, 0, floorY(5));
+    colourBall(0, 1.5f);
+    run(80);
+    EXPECT_EQ(boardLayers(), std::vector<int>{6});
+    EXPECT_EQ(gm().BallList.size(), 1u);
+    EXPECT_EQ(gm().score, 6);
+}
+
+TEST_F(BallTest, TheColourBallWaitsForABallToTurnLiveAndIgnoresTheStageState) {
+    ballControl* late = ball(3, 0, floorY(3), -1);
+    colourBall(0, 1.5f);
+    gm().gameState = -1;
+    run(60);
+    ASSERT_EQ(gm().BallList.size(), 2u);
+    late->ballState = 0;
+    run(40);
+    EXPECT_EQ(boardLayers(), std::vector<int>{4});
+    EXPECT_EQ(gm().BallList.size(), 1u);
+}
+
+TEST_F(BallTest, TheBombGoesOffAtItsFirstBallAndTakesEverythingWithinTwoUnits) {
+    bomb(-2.4f, kTroughFloorY + 0.4f);  // on the floor, touching nothing yet
+    run(30);
+    ASSERT_EQ(gm().BallList.size(), 1u);
+    ball(1, -1.0f, floorY(1));  // within the blast
+    ball(4, 2.45f, floorY(4));  // well beyond it
+    ball(2, -2.4f, 1.5f);       // falls onto the bomb
+    run(90);
+    EXPECT_EQ(boardLayers(), std::vector<int>{4});
+    for (auto& p : gm().BallList) EXPECT_EQ(p->get<boomControl>(), nullptr);
+}
+
+// Finds the two balls of a merge once one of them has claimed the other.
+struct Glide {
+    ballControl* mover = nullptr;
+    ballControl* receiver = nullptr;
+};
+Glide findGlide() {
+    Glide g;
+    for (auto& p : gameManage::instance->BallList) {
+        auto* b = p.get() ? p->get<ballControl>() : nullptr;
+        if (!b || !b->isCompositing) continue;
+        (b->claimant() ? g.receiver : g.mover) = b;
+    }
+    return g;
+}
+
+TEST_F(BallTest, AGliderWhosePartnerIsBlownUpDropsBackIntoPlay) {
+    ball(0, -0.35f, floorY(0));
+    ball(0, 0.35f, floorY(0));
+    ASSERT_TRUE(runUntil([] { return findGlide().receiver != nullptr; }, 10));
+    Glide g = findGlide();
+    ASSERT_NE(g.mover, nullptr);
+    gm().destoryBall(g.receiver->gameObject());
+    run(20);
+    ASSERT_EQ(gm().BallList.size(), 1u);
+    EXPECT_FALSE(g.mover->isCompositing);
+    EXPECT_EQ(g.mover->ballRigidbody->bodyType(), eng::BodyType::Dynamic);
+    EXPECT_TRUE(g.mover->ballCollider->enabled());
+    EXPECT_EQ(g.mover->getLayer(), 0);
+    EXPECT_EQ(gm().score, 0);
+    // Still a ball like any other: a new partner merges with it.
+    ball(0, g.mover->gameObject()->localPosition().x + 0.7f, floorY(0));
+    run(50);
+    EXPECT_EQ(boardLayers(), std::vector<int>{1});
+}
+
+TEST_F(BallTest, AReceiverWhoseGliderIsBlownUpIsFreedToMergeAgain) {
+    ball(0, -0.35f, floorY(0));
+    ball(0, 0.35f, floorY(0));
+    ASSERT_TRUE(runUntil([] { return findGlide().receiver != nullptr; }, 10));
+    Glide g = findGlide();
+    gm().destoryBall(g.mover->gameObject());
+    run(2);
+    ASSERT_EQ(gm().BallList.size(), 1u);
+    EXPECT_FALSE(g.receiver->isCompositing);
+    EXPECT_EQ(g.receiver->getLayer(), 0);
+    ball(0, g.receiver->gameObject()->localPosition().x + 0.7f, floorY(0));
+    run(50);
+    EXPECT_EQ(boardLayers(), std::vector<int>{1});
+}
+
+TEST_F(BallTest, AColourBallWhosePartnerIsBlownUpStaysInPlay) {
+    ballControl* target = ball(3, 0, floorY(3));
+    freeBallControl* c = colourBall(0, floorY(3) + 0.25f * gm().ballScaleOf(3) + 0.45f);
+    ASSERT_TRUE(runUntil([&] { return c->isCompositing; }, 30));
+    gm().destoryBall(target->gameObject());
+    run(20);
+    ASSERT_EQ(gm().BallList.size(), 1u);
+    EXPECT_FALSE(c->isCompositing);
+    EXPECT_EQ(c->ballRigidbody->bodyType(), eng::BodyType::Dynamic);
+    // ... and merges with the next live ball it meets.
+    ball(7, c->gameObject()->localPosition().x, 3.0f);
+    run(90);
+    EXPECT_EQ(boardLayers(), std::vector<int>{8});
+}
+
+}  // namespace
+}  // namespace mf
