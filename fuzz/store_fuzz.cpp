@@ -67,7 +67,8 @@ Expect judge(const std::string& text, Map* strings) {
     Shape shape;
     bool valid = Json::sax_parse(text, &shape);
     if (!valid || !shape.isObject) return Expect::kMovedAside;
-    for (auto& [k, v] : Json::parse(text).items())
+    const Json doc = Json::parse(text);
+    for (auto& [k, v] : doc.items())
         if (v.is_string()) (*strings)[k] = v.get<std::string>();
     return shape.onlyStrings ? Expect::kLoadsWhole : Expect::kCopyKept;
 }

@@ -1,8 +1,12 @@
-// Dragon mode's own steps of the controller. The mode arrives later; until then a
-// dragon match opens the HUD on an empty board.
+// Dragon mode's own steps of the controller: the start of a dragon match on the fixed
+// dragon trough, and the new dragon that a merge makes.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
-#include "engine/log.h"
+#include "dragon/dragon_ball_control.h"
+#include "engine/engine.h"
+#include "engine/prefab.h"
 #include "match/game_manage.h"
 #include "match/game_manage_internal.h"
 
@@ -10,13 +14,69 @@ namespace mf {
 
 using namespace match_detail;
 
+namespace {
+
+// The layer whose dragon wins the match.
+constexpr int kWinDragonLayer = 8;
+constexpr float kCameraOffsetY = -0.23f;
+constexpr float kCameraZ = -70.0f;
+// A new dragon made off the middle starts nearer to it, the more so the bigger it is.
+constexpr float kCentreX = 1.0f;
+constexpr float kPullPerLayer = 0.125f;
+// A new dragon made low in the trough starts higher, the more so the bigger it is.
+constexpr float kLowY = -5.0f;
+constexpr float kLiftPerLayer = 0.2f;
+// Every new dragon arrives turned.
+constexpr float kArrivalAngle = 45.0f;
+
+}  // namespace
+
 void gameManage::initDragonScene() {
-    eng::logLine("initDragonScene: dragon mode is not built yet, no board");
+    gameState = 0;
+    nowTrough = dragonTrough;
+    if (eng::GameObject* t = dragonTrough.get()) t->setActive(true);
+    if (eng::GameObject* cam = cameraTrans.get())
+        cam->setLocalPosition({0, kCameraOffsetY, kCameraZ});
+    targetBallLayer = kWinDragonLayer;
+    BallList.clear();
+    score = 0;
+    levelScore = 0;
+    maxDragon = 0;
+    createNowBall();
 }
 
 void gameManage::comDragon(int layer, eng::Vec3 pos) {
-    eng::logLine("comDragon: dragon mode is not built yet, layer " + std::to_string(layer) +
-                 " at " + vecText(pos) + " dropped");
+    maxDragon = std::max(maxDragon, layer);
+    eng::GameObject* holder = DragonModels.get();
+    eng::GameObject* tmpl = holder ? holder->find(std::to_string(layer)) : nullptr;
+    if (!tmpl || !models) {
+        eng::logLine("comDragon: no dragon template \"" + std::to_string(layer) + "\"");
+        return;
+    }
+    eng::GameObject* obj = eng::instantiateCopy(*tmpl, models.get());
+    if (!obj) return;
+    obj->setActive(true);
+    float x = pos.x;
+    if (x >= kCentreX || x <= -kCentreX) x -= x * float(layer) * kPullPerLayer;
+    float y = pos.y;
+    if (y < kLowY) y += float(layer) * kLiftPerLayer;
+    obj->setLocalPosition({x, y, pos.z});
+    obj->setLocalEulerAngles({0, 0, kArrivalAngle});
+    dragonBallControl* dragon = obj->get<dragonBallControl>();
+    if (dragon) {
+        dragon->dropNowBall(false);
+        dragon->ballState = 0;  // live at once, without passing the dead line
+    }
+    BallList.emplace_back(obj);
+    // A glide that was under way when the match failed may still bring the last layer:
+    // the match is over then, and the dragon merely arrives.
+    if (layer == kWinDragonLayer && gameState == 0) {
+        cancelInvoke();  // no next current ball
+        gameState = 1;
+        if (dragon) dragon->moveToMid();
+    } else if (dragon) {
+        dragon->setSize();
+    }
 }
 
 }  // namespace mf

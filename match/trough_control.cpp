@@ -122,6 +122,9 @@ bool troughControl::isLiveBall(eng::Collider2D* other) {
 void troughControl::onTriggerEnter2D(eng::Collider2D* other) {
     if (!isNowThrough || !isLiveBall(other)) return;
     if (!isShowDeadLine) showDeadLine();
+    // Stay reports begin with the next step; until then the entering ball is the one
+    // inside, or the next frame would put the line straight out again.
+    haveBallInDeadLine = true;
 }
 
 void troughControl::onTriggerStay2D(eng::Collider2D* other) {

@@ -43,8 +43,8 @@ void buildSetScene(eng::Scene&) {
     const bool en = miniManage::IsEnglish();
 
     ui::blocker(root);
-    eng::GameObject* column = ui::fittedColumn(root, "content", {640, 640});
-    eng::GameObject* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {600, 560})->gameObject();
+    eng::GameObject* column = ui::fittedColumn(root, "content", {640, 560});
+    eng::GameObject* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {600, 480})->gameObject();
 
     eng::UiImage* title = ui::image(panel, "title", art::get("set/title_zh"), ui::kTop, {0, -28},
                                     {220, 96});
@@ -52,11 +52,11 @@ void buildSetScene(eng::Scene&) {
     lang->image.reset(title);
     lang->sprites = {art::get("set/title_zh"), art::get("set/title_en")};
 
-    eng::Button* sound = settingRow(panel, "soundRow", "ui/icon/sound", en ? "Sound" : "音效", 40,
+    eng::Button* sound = settingRow(panel, "soundRow", "ui/icon/sound", en ? "Sound" : "音效", 10,
                                     "setManage.onSoundClick");
     bind<&setManage::onSoundClick>(sound, screen);
     eng::Button* vibrate = settingRow(panel, "vibrateRow", "ui/icon/vibrate",
-                                      en ? "Vibration" : "震动", -110, "setManage.onVibrateClick");
+                                      en ? "Vibration" : "震动", -130, "setManage.onVibrateClick");
     bind<&setManage::onVibrateClick>(vibrate, screen);
 
     eng::Button* close = ui::closeButton(panel, "setManage.onCloseClick", ui::kTopRight, {-14, -14});

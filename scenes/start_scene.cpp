@@ -77,10 +77,8 @@ void buildMenu(eng::Scene& scene) {
     bind<&menuManage::onStartClick>(start, menu);
     eng::Button* dragon = ui::button(column, "dragonButton", "menuManage.onDragonClick",
                                      ui::Style::Purple, en ? "Dragon Mode" : "神龙模式",
-                                     ui::kCenter, {0, -290}, {460, 112}, 44);
+                                     ui::kCenter, {0, -290}, {460, 112}, 44, "ui/icon/dragon");
     bind<&menuManage::onDragonClick>(dragon, menu);
-    ui::image(dragon->gameObject(), "dragonIcon", art::get("ui/icon/dragon"), ui::kLeft,
-              {60, 4}, {64, 64});
 
     eng::Button* set = ui::iconButton(column, "setButton", "menuManage.onSetClick",
                                       ui::Style::Blue, "ui/icon/gear", ui::kCenter, {-90, -430},

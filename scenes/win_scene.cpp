@@ -21,10 +21,7 @@ constexpr int kWinOrder = 30;
 
 // Turns the light rays behind the stars slowly, for as long as the screen shows.
 void spin(eng::GameObject* rays) {
-    eng::tw::rotateLocal(rays, {0, 0, -360}, 12)
-        ->setEase(eng::Ease::Linear)
-        ->setRelative()
-        ->setLoops(-1);
+    eng::tw::rotateBy(rays, {0, 0, -360}, 12)->setEase(eng::Ease::Linear)->setLoops(-1);
 }
 
 void buildWinScene(eng::Scene&) {
@@ -56,9 +53,9 @@ void buildWinScene(eng::Scene&) {
     ui::text(panel, "rewardTitle", tr("Reward", "奖励"), 32, ui::color::inkSoft, ui::kTop,
              {0, -100}, {400, 44});
     eng::GameObject* reward = ui::node(panel, "reward", ui::kTop, {0, -150}, {360, 90});
-    ui::image(reward, "coin", art::get("ui/coin"), ui::kCenter, {-90, 0}, {84, 84});
+    ui::image(reward, "coin", art::get("ui/coin"), ui::kCenter, {-100, 0}, {84, 84});
     eng::UiText* gold = ui::text(reward, "goldNum", "+ 1", 64, ui::color::gold, ui::kCenter,
-                                 {40, 0}, {220, 84}, eng::TextAnchor::MiddleLeft);
+                                 {60, 0}, {200, 84}, eng::TextAnchor::MiddleLeft);
     gold->outline = true;
     gold->outlineColor = eng::Color::bytes(196, 110, 10);
     gold->outlineWidth = 3;

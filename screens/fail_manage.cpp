@@ -7,6 +7,7 @@
 #include "match/game_manage.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
+#include "scenes/registry.h"
 #include "screens/common_fun.h"
 
 namespace mf {
@@ -127,4 +128,24 @@ void failManage::onReviveVideoFailCallback() {
     invoke("setCountNum", 1);
 }
 
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+std::string textOf(const eng::Ref<eng::UiText>& t) { return t ? t->text : std::string(); }
+
+const RegisterScreenDump kDump("failManage", []() -> nlohmann::ordered_json {
+    failManage* f = failManage::instance.get();
+    if (!f) return nullptr;
+    nlohmann::ordered_json j;
+    j["countNum"] = textOf(f->countNum);
+    j["maxScore"] = textOf(f->maxScore);
+    j["nowScore"] = textOf(f->nowScore);
+    j["count"] = f->count();
+    j["state"] = f->closed() ? "closed" : f->waitingVideo() ? "waiting" : "counting";
+    return j;
+});
+
+}  // namespace
 }  // namespace mf

@@ -32,6 +32,7 @@ public:
 
     int count() const { return m_count; }
     bool waitingVideo() const { return waitingVideo_; }
+    bool closed() const { return closed_; }
 
 private:
     int m_count = kCountFrom;  // seconds left

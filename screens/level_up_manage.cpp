@@ -10,6 +10,7 @@
 #include "match/game_manage.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
+#include "scenes/registry.h"
 #include "screens/common_fun.h"
 #include "screens/main_manage.h"
 
@@ -138,4 +139,32 @@ void levelUpManage::closeMySelf() {
     }
 }
 
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+const RegisterScreenDump kDump("levelUpManage", []() -> nlohmann::ordered_json {
+    levelUpManage* l = levelUpManage::instance.get();
+    if (!l) return nullptr;
+    nlohmann::ordered_json j;
+    j["levelNum"] = l->levelNum ? l->levelNum->text : std::string();
+    j["page"] = l->onRewardPage() ? "reward" : "levelUp";
+    j["rewardBallLayer"] = l->rewardLayer();
+    j["rewardBallShown"] = l->m_ball && l->m_ball->gameObject()->activeInHierarchy();
+    return j;
+});
+
+// The combo tip lives in the HUD scene; its display is the board's, its dump is here.
+const RegisterScreenDump kTipDump("doubleHitManage", []() -> nlohmann::ordered_json {
+    doubleHitManage* d = doubleHitManage::instance.get();
+    if (!d) return nullptr;
+    nlohmann::ordered_json j;
+    j["shown"] = d->tip && d->tip->gameObject()->activeInHierarchy();
+    j["tip"] = d->tip && d->tip->sprite ? d->tip->sprite->name : std::string();
+    j["tipY"] = d->tipY();
+    return j;
+});
+
+}  // namespace
 }  // namespace mf

@@ -11,6 +11,7 @@
 #include "platform/share_lp.h"
 
 namespace { constexpr const char* kShareScene = "shareScene"; }
+#include "scenes/registry.h"
 #include "screens/common_fun.h"
 
 namespace mf {
@@ -102,4 +103,23 @@ void winManage::closeMyself() {
     miniManage::deleteBannerPage();
 }
 
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+std::string textOf(const eng::Ref<eng::UiText>& t) { return t ? t->text : std::string(); }
+
+const RegisterScreenDump kDump("winManage", []() -> nlohmann::ordered_json {
+    winManage* w = winManage::instance.get();
+    if (!w) return nullptr;
+    nlohmann::ordered_json j;
+    j["goldNum"] = textOf(w->goldNum);
+    j["maxScore"] = textOf(w->maxScore);
+    j["nowScore"] = textOf(w->nowScore);
+    j["goldReward"] = w->reward();
+    return j;
+});
+
+}  // namespace
 }  // namespace mf

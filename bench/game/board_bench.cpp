@@ -1,9 +1,7 @@
 // One frame of a full normal board, without rendering: the real game booted headless,
-// a match running, and 60 live number balls resting in a box with merges going on.
-//
-// One trough holds about two dozen balls, so the board is kept in a wide box of its own
-// beside the trough; everything else (the controller, the ball behaviours, physics,
-// tweens, timers, the HUD) is the game's own.
+// a stage-1 match running, and 60 live number balls resting in the trough with merges
+// going on. Balls that merge away are put back from just below the dead line, and balls
+// that grow to layer 4 are taken out, so the pile stays full and never wins or fails.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,7 +12,6 @@
 #include "data/common_data.h"
 #include "engine/button.h"
 #include "engine/engine.h"
-#include "engine/physics.h"
 #include "engine/ui.h"
 #include "match/game_manage.h"
 #include "scenes/game.h"
@@ -23,29 +20,26 @@
 namespace {
 
 constexpr int kBalls = 60;
-// Stage 25: base layer 22, mission 30, so merges among the small layers never win.
-constexpr int kLevel = 25;
-constexpr int kLowLayer = 22, kHighLayer = 26;  // new balls: 22..25
-constexpr int kRemoveFrom = 28;                 // grown this far, a ball leaves the box
-constexpr float kBoxX = 40, kBoxHalfWidth = 7, kBoxFloor = -10, kBoxTop = 14;
+constexpr int kLowLayer = 0, kHighLayer = 3;  // new balls: layers 0..2, the smallest
+constexpr int kRemoveFrom = 4;                // grown this far, a ball leaves the trough
+// Where new balls come in: across the trough, under the dead line (2.95).
+constexpr float kSpawnY = 2.3f, kSpawnHalfWidth = 2.4f;
+constexpr int kSpawnColumns = 7;
 
 bool runUntil(bool (*done)(), int maxFrames) {
     for (int i = 0; i < maxFrames && !done(); ++i) eng::engine().runFrame();
     return done();
 }
 
-void wall(eng::GameObject* parent, float x, float y, float w, float h) {
-    eng::GameObject* o = eng::GameObject::create("benchWall", parent);
-    o->setLocalPosition({x, y, 0});
-    o->add<eng::BoxCollider2D>()->setSize({w, h});
-}
-
-// A live ball of a random small layer dropped into the box from above.
-void addBall(int i) {
+// A live ball of a random small layer let in across the trough; the columns take turns
+// so that balls let in one after the other do not land on each other.
+void addBall() {
+    static int column = 0;
+    int i = column++ % kSpawnColumns;
     mf::gameManage& gm = *mf::gameManage::instance.get();
     int layer = eng::rng().range(kLowLayer, kHighLayer);
-    float x = kBoxX - kBoxHalfWidth + 1.2f + float(i % 6) * 2.3f;
-    float y = kBoxTop - 1.5f - float(i / 6 % 4) * 2.3f;
+    float x = -kSpawnHalfWidth + float(i) * (2 * kSpawnHalfWidth / (kSpawnColumns - 1));
+    float y = kSpawnY;
     eng::GameObject* obj = gm.Ball->instantiate(gm.models.get(), {x, y, 0});
     auto* b = obj->get<mf::ballControl>();
     b->initBall(layer, gm.ballScaleOf(layer), -1);
@@ -54,7 +48,8 @@ void addBall(int i) {
     gm.BallList.emplace_back(obj);
 }
 
-// Keeps the board at kBalls balls of moderate size; returns the merges since last time.
+// Takes out grown balls and lets in up to one row of new ones, towards kBalls; returns
+// how many came in.
 int topUp() {
     mf::gameManage& gm = *mf::gameManage::instance.get();
     for (size_t i = gm.BallList.size(); i-- > 0;) {
@@ -63,7 +58,10 @@ int topUp() {
             gm.destoryBall(gm.BallList[i].get());
     }
     int added = 0;
-    for (int i = 0; int(gm.BallList.size()) < kBalls; ++i, ++added) addBall(i);
+    while (added < kSpawnColumns && int(gm.BallList.size()) < kBalls) {
+        addBall();
+        ++added;
+    }
     return added;
 }
 
@@ -77,7 +75,7 @@ bool setUp() {
     std::filesystem::remove_all(dir);
     eng::prefs().open(dir.string());
     mf::gameData r;
-    r.level = kLevel;
+    r.level = 1;
     eng::prefs().setString("gameData", r.toJson());
     mf::GameOptions o;
     o.host = "none";
@@ -90,18 +88,12 @@ bool setUp() {
     start[0]->click();
     for (int i = 0; i < 10; ++i) eng::engine().runFrame();
 
-    mf::gameManage& gm = *mf::gameManage::instance.get();
-    eng::GameObject* box = eng::GameObject::create("benchBox", gm.models.get());
-    box->setLocalPosition({kBoxX, 0, 0});
-    wall(box, 0, kBoxFloor - 0.5f, 2 * kBoxHalfWidth + 2, 1);
-    wall(box, -kBoxHalfWidth - 0.5f, (kBoxFloor + kBoxTop) / 2, 1, kBoxTop - kBoxFloor);
-    wall(box, kBoxHalfWidth + 0.5f, (kBoxFloor + kBoxTop) / 2, 1, kBoxTop - kBoxFloor);
     // Let the board settle into a resting pile, topping it up as balls merge.
     for (int i = 0; i < 600; ++i) {
         if (i % 10 == 0) topUp();
         eng::engine().runFrame();
     }
-    return true;
+    return mf::gameManage::instance->gameState == 0;
 }
 
 void BM_FullBoardFrame(benchmark::State& state) {
@@ -120,6 +112,10 @@ void BM_FullBoardFrame(benchmark::State& state) {
         ++frames;
         added += topUp();
         state.ResumeTiming();
+        if (gm.gameState != 0) {
+            state.SkipWithError("the stage ended: the board is no longer in play");
+            break;
+        }
     }
     state.counters["balls"] = ballsSum / double(frames);
     // Balls put back per frame: each one replaces a merge (or a grown ball taken out).

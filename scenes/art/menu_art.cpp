@@ -65,7 +65,7 @@ eng::SpritePtr paintLogo(bool english) {
         for (int i = 0; i < 4; ++i)
             paintBall(p, {xs[i], ys[i]}, radii[i], pictureBallColor(i), labels[i]);
         eng::TextStyle st;
-        st.sizePx = english ? 104 : 112;
+        st.sizePx = english ? 94 : 112;
         st.align = eng::kAlignCenter;
         st.fill = Paint::linear({0, 170}, {0, 280}, Color::bytes(255, 196, 60),
                                 Color::bytes(255, 120, 40));

@@ -42,8 +42,8 @@ inline constexpr float kScorePlateBorder = 56;
 eng::SpritePtr levelUpPlate(bool reward, bool english);
 // The panel with the round window the reward ball shows through.
 eng::SpritePtr levelUpPanel();
-inline constexpr eng::Vec2 kLevelUpPanelSize{620, 720};
-inline constexpr eng::Vec2 kLevelUpWindowCenter{0, 30};  // canvas units from the centre
+inline constexpr eng::Vec2 kLevelUpPanelSize{620, 700};
+inline constexpr eng::Vec2 kLevelUpWindowCenter{0, 66};  // canvas units from the centre
 inline constexpr float kLevelUpWindowRadius = 120;
 // The level number's background; it covers the window on the level-up page.
 eng::SpritePtr levelUpBadge();

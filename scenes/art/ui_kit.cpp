@@ -413,16 +413,24 @@ eng::UiImage* panel(eng::GameObject* parent, const std::string& name, Anchor a, 
 
 eng::Button* button(eng::GameObject* parent, const std::string& name, const std::string& handler,
                     Style style, const std::string& label, Anchor a, Vec2 pos, Vec2 size,
-                    float fontSize) {
+                    float fontSize, const std::string& icon) {
     eng::UiImage* face = sliced(parent, name, buttonSpriteName(style), a, pos, size);
     face->raycastTarget = true;
     auto* b = face->gameObject()->add<eng::Button>();
     b->handler = handler;
+    // The face sits above the base: centre the content on the face, not the whole rect.
+    float lift = (kButtonDepth / kDensity) / 2;
+    float iconRoom = 0;
+    if (!icon.empty()) {
+        float side = std::min(size.y * 0.62f, 72.0f);
+        iconRoom = side + 12;
+        float labelW = label.empty() ? 0 : eng::measureText(label, fontSize).x;
+        float x = -(iconRoom + labelW) / 2 + side / 2;
+        image(face->gameObject(), "icon", art::get(icon), kCenter, {x, lift}, {side, side});
+    }
     if (!label.empty()) {
-        // The face sits above the base: centre the words on the face, not the whole rect.
-        float lift = (kButtonDepth / kDensity) / 2;
         eng::UiText* t = text(face->gameObject(), "label", label, fontSize, color::white,
-                              kStretch, {0, lift}, {-40, -2 * lift - 16});
+                              kStretch, {iconRoom / 2, lift}, {-40 - iconRoom, -2 * lift - 16});
         styleLabel(t);
     }
     return b;

@@ -104,11 +104,11 @@ eng::UiImage* blocker(eng::GameObject* parent, eng::Color c = color::dim);
 // A cream rounded panel with a soft shadow.
 eng::UiImage* panel(eng::GameObject* parent, const std::string& name, Anchor a, eng::Vec2 pos,
                     eng::Vec2 size);
-// A rounded 3D button with a label, bound to `handler` ("class.handler"). The caller
-// sets onClick.
+// A rounded 3D button with a label, bound to `handler` ("class.handler"), and an
+// optional icon before the label. The caller sets onClick.
 eng::Button* button(eng::GameObject* parent, const std::string& name, const std::string& handler,
                     Style style, const std::string& label, Anchor a, eng::Vec2 pos,
-                    eng::Vec2 size, float fontSize = 44);
+                    eng::Vec2 size, float fontSize = 44, const std::string& icon = "");
 // A round 3D button carrying an icon ("ui/icon/gear", ...).
 eng::Button* iconButton(eng::GameObject* parent, const std::string& name,
                         const std::string& handler, Style style, const std::string& icon,

@@ -205,7 +205,7 @@ TEST_F(BoardTest, TheFailSweepGreysLiveNumberBallsThenOpensTheFailScreen) {
 TEST_F(BoardTest, TheWarningLineShowsForLiveBallsInTheCurrentTroughOnly) {
     ballControl* b = ball(0, 0, kInWarning, 0, true);
     ballControl* below = ball(0, 0, kNextTroughY + kInWarning, 0, true);
-    run(1);
+    run(2);  // the first frame is shorter than a physics step
     EXPECT_TRUE(now().isShowDeadLine);
     EXPECT_FLOAT_EQ(now().deadLineSpriteRenderer->color.a, 1);
     EXPECT_FALSE(next().isShowDeadLine);
@@ -224,7 +224,7 @@ TEST_F(BoardTest, TheWarningLineShowsForLiveBallsInTheCurrentTroughOnly) {
 
 TEST_F(BoardTest, TheWarningLineGoesOutWhenTheBallInsideIsRemoved) {
     ballControl* b = ball(0, 0, kInWarning, 0, true);
-    run(2);
+    run(3);
     ASSERT_TRUE(now().isShowDeadLine);
     gm().destoryBall(b->gameObject());
     run(6);
@@ -425,24 +425,33 @@ TEST_F(BoardTest, WithNoIntervalAnAfterimageComesEveryFrame) {
     EXPECT_EQ(ghosts(), 5);
 }
 
+// Runs until the first afterimage appears; false if none does within a second.
+bool firstGhost() {
+    for (int i = 0; i < 60 && ghosts() == 0; ++i) eng::engine().runFrame();
+    return ghosts() == 1;
+}
+
 TEST_F(BoardTest, UnfadedAfterimagesKeepTheirTintAndVanishAfterTheirLife) {
-    ghostEffect* g = ghostMaker(false, 10, 0.5f);
-    run(1);
-    ASSERT_EQ(ghosts(), 1);
+    ghostEffect* g = ghostMaker(false, 0.2f, 0.5f);
+    ASSERT_TRUE(firstGhost());
     g->openGhoseEffect = false;
-    run(29);
+    run(28);  // the frame it came in counts as the first of its 30
     ASSERT_EQ(ghosts(), 1);
-    for (auto* r : eng::engine().findAll<eng::SpriteRenderer>())
-        if (r->gameObject()->name() == "ghost") EXPECT_EQ(r->color, g->ghostColor);
+    for (auto* r : eng::engine().findAll<eng::SpriteRenderer>()) {
+        if (r->gameObject()->name() == "ghost") {
+            EXPECT_EQ(r->color, g->ghostColor);
+        }
+    }
     run(1);
     EXPECT_EQ(ghosts(), 0);
 }
 
 TEST_F(BoardTest, FadingStopsWhileTheEffectIsOffAndGhostsGoWithTheirEffect) {
-    ghostEffect* g = ghostMaker(true, 10, 0.5f);
-    run(5);
-    ASSERT_EQ(ghosts(), 1);
+    ghostEffect* g = ghostMaker(true, 0.2f, 0.5f);
+    ASSERT_TRUE(firstGhost());
+    run(3);
     float before = g->ghostList[0]->color.a;
+    EXPECT_LT(before, g->ghostColor.a);
     g->openGhoseEffect = false;
     run(60);
     ASSERT_EQ(ghosts(), 1);
@@ -456,9 +465,7 @@ TEST_F(BoardTest, FadingStopsWhileTheEffectIsOffAndGhostsGoWithTheirEffect) {
 TEST_F(BoardTest, AMergeEffectRemovesItselfWhenItHasPlayed) {
     gm().playcomPar({0, 0, 0}, 3, 0.8f, {1, 0, 0, 0.2f});
     auto count = [] {
-        int n = 0;
-        for (auto* a : eng::engine().findAll<autoParticle>()) (void)a, ++n;
-        return n;
+        return int(eng::engine().findAll<autoParticle>().size());
     };
     run(2);
     ASSERT_EQ(count(), 1);

@@ -24,7 +24,7 @@ namespace mf::testing_boot {
 namespace fs = std::filesystem;
 
 class GameTest : public testing::Test {
-protected:
+public:
     static void SetUpTestSuite() {
         eng::setLogQuiet(true);
         eng::EngineConfig cfg;

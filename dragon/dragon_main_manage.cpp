@@ -1,0 +1,137 @@
+#include "dragon/dragon_main_manage.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "data/common_data.h"
+#include "dragon/dragon_game_manage.h"
+#include "scenes/registry.h"
+
+namespace mf {
+
+namespace {
+
+// The live saved record (loaded on first use, as the loading screen would).
+gameData& record() {
+    if (!commonData::m_gameData) commonData::initData();
+    return *commonData::m_gameData;
+}
+
+void setText(const eng::Ref<eng::UiText>& t, std::string s) {
+    if (eng::UiText* text = t.get()) text->text = std::move(s);
+}
+
+void setChildActive(eng::GameObject* parent, const char* name, bool on) {
+    if (eng::GameObject* c = parent->find(name)) c->setActive(on);
+}
+
+}  // namespace
+
+void dragonMainManage::awake() {
+    instance.reset(this);
+}
+
+void dragonMainManage::start() {
+    setNowScore();
+    setMaxScore();
+    setLevel();
+    setBar();
+    setTool();
+}
+
+void dragonMainManage::setNowScore() {
+    dragonGameManage* game = dragonGameManage::instance.get();
+    int score = game ? game->score : 0;
+    setText(nowScore, std::to_string(score));
+    gameData& r = record();
+    if (score > r.maxDragonScore) {
+        r.maxDragonScore = score;
+        commonData::saveData();
+        setMaxScore();
+    }
+}
+
+void dragonMainManage::setMaxScore() {
+    setText(maxScore, "<color=#5275ae>最高分数:</color><color=#335799>" +
+                          std::to_string(record().maxDragonScore) + "</color>");
+}
+
+void dragonMainManage::setLevel() {
+    int level = record().playerLevel;
+    setText(nowLevel, std::to_string(level));
+    setText(nextLevel, std::to_string(level + 1));
+}
+
+void dragonMainManage::setBar() {
+    if (record().dropBallNums >= kDropsPerLevel) levelUp();
+    if (eng::UiImage* b = bar.get())
+        b->setFillAmount(float(record().dropBallNums) / float(kDropsPerLevel));
+}
+
+void dragonMainManage::levelUp() {
+    gameData& r = record();
+    r.dropBallNums = 0;
+    r.playerLevel += 1;
+    setLevel();
+    commonData::saveData();
+}
+
+void dragonMainManage::setTool() {
+    const gameData& r = record();
+    setToolNum(colorTool.get(), r.colorToolNum);
+    setToolNum(boomTool.get(), r.boomToolNum);
+}
+
+void dragonMainManage::setToolNum(eng::GameObject* tool, int toolNum) {
+    if (!tool) return;
+    if (toolNum <= 0) {
+        bool affordable = record().goldNum >= kToolPrice;
+        setChildActive(tool, "shengyu", false);
+        setChildActive(tool, "gold", affordable);
+        setChildActive(tool, "video", !affordable);
+        return;
+    }
+    setChildActive(tool, "shengyu", true);
+    if (eng::GameObject* num = tool->find("shengyu/num"))
+        if (auto* text = num->get<eng::UiText>()) text->text = std::to_string(toolNum);
+    setChildActive(tool, "gold", false);
+    setChildActive(tool, "video", false);
+}
+
+namespace {
+
+std::string textOf(const eng::Ref<eng::UiText>& t) {
+    return t ? t->text : std::string();
+}
+
+// Which of a tool's three badges shows, with the stock number when it is the stock.
+nlohmann::ordered_json toolDump(const eng::Ref<eng::GameObject>& tool) {
+    nlohmann::ordered_json j;
+    j["badge"] = nullptr;
+    eng::GameObject* t = tool.get();
+    if (!t) return j;
+    for (const char* badge : {"shengyu", "gold", "video"})
+        if (eng::GameObject* b = t->find(badge); b && b->activeSelf()) j["badge"] = badge;
+    if (eng::GameObject* num = t->find("shengyu/num"))
+        if (auto* text = num->get<eng::UiText>()) j["num"] = text->text;
+    return j;
+}
+
+const RegisterScreenDump kDump("dragonMainManage", []() -> nlohmann::ordered_json {
+    dragonMainManage* m = dragonMainManage::instance.get();
+    if (!m) return nullptr;
+    nlohmann::ordered_json j;
+    j["active"] = m->gameObject()->activeInHierarchy();
+    j["nowScore"] = textOf(m->nowScore);
+    j["maxScore"] = textOf(m->maxScore);
+    j["nowLevel"] = textOf(m->nowLevel);
+    j["nextLevel"] = textOf(m->nextLevel);
+    j["bar"] = m->bar ? m->bar->fillAmount() : 0.0f;
+    j["colorTool"] = toolDump(m->colorTool);
+    j["boomTool"] = toolDump(m->boomTool);
+    return j;
+});
+
+}  // namespace
+
+}  // namespace mf
