@@ -23,24 +23,30 @@ void setShown(const eng::Ref<eng::GameObject>& obj, bool on) {
 void skinItemManage::initItem(int skinId, int itemId) {
     m_skinId = skinId;
     m_itemId = itemId;
-    if (eng::UiImage* icon = skinIcon.get(); icon && skinId >= 0 &&
-                                             size_t(skinId) < skinSprites.size())
+    if (eng::UiImage* icon = skinIcon.get();
+        icon && skinId >= 0 && size_t(skinId) < skinSprites.size())
         icon->sprite = skinSprites[size_t(skinId)];
-    if (eng::UiText* name = skinName.get(); name && skinId >= 0 &&
-                                            size_t(skinId) < skinNames.size())
+    if (eng::UiText* name = skinName.get();
+        name && skinId >= 0 && size_t(skinId) < skinNames.size())
         name->text = skinNames[size_t(skinId)][miniManage::IsEnglish() ? 1 : 0];
     checkLocked();
 }
 
-void skinItemManage::checkLocked() { setShown(lockIcon, ownership(m_skinId) == 0); }
+void skinItemManage::checkLocked() {
+    setShown(lockIcon, ownership(m_skinId) == 0);
+}
 
 void skinItemManage::onItemClick() {
     if (storeManage* store = storeManage::instance.get()) store->onItemChoose(m_itemId);
 }
 
-void skinItemManage::onChooseed() { setShown(chooseIcon, true); }
+void skinItemManage::onChooseed() {
+    setShown(chooseIcon, true);
+}
 
-void skinItemManage::offChooseed() { setShown(chooseIcon, false); }
+void skinItemManage::offChooseed() {
+    setShown(chooseIcon, false);
+}
 
 bool skinItemManage::locked() const {
     eng::GameObject* o = lockIcon.get();

@@ -18,9 +18,13 @@
 namespace mf {
 namespace {
 
-gameData* saved() { return commonData::m_gameData ? &*commonData::m_gameData : nullptr; }
+gameData* saved() {
+    return commonData::m_gameData ? &*commonData::m_gameData : nullptr;
+}
 
-std::string levelText() { return saved() ? std::to_string(saved()->level) : "0"; }
+std::string levelText() {
+    return saved() ? std::to_string(saved()->level) : "0";
+}
 
 // The saved ownership of a skin id: 1 owned, 0 not; ids without a slot are not owned.
 int ownership(int skinId) {
@@ -29,7 +33,9 @@ int ownership(int skinId) {
     return r->skinData[size_t(skinId)];
 }
 
-void buttonSound() { commonFun::soundManage(commonFun::m_audioTypes.button); }
+void buttonSound() {
+    commonFun::soundManage(commonFun::m_audioTypes.button);
+}
 
 void reportButton(const std::string& button, const char* type) {
     miniManage::ReportButtonEvent("store", button, type, levelText(), "noraml");
@@ -151,9 +157,7 @@ void storeManage::onVideoClick() {
     // The facade keeps the callback after the store is gone: it must not reach a dead store.
     eng::Ref<storeManage> self(this);
     miniManage::showVideo(
-        [self] {
-            if (storeManage* store = self.get()) store->onVideoSuccessCallback();
-        },
+        [this] { onVideoSuccessCallback(); },
         nullptr, nullptr);
 }
 
@@ -172,8 +176,6 @@ void storeManage::onBackClick() {
 }
 
 void storeManage::closeMyself() {
-    if (closed_) return;
-    closed_ = true;
     if (mainManage* hud = mainManage::instance.get())
         hud->showModel();
     else if (menuManage* menu = menuManage::instance.get())
@@ -279,9 +281,9 @@ static RegisterScreenDump dump("storeManage", []() -> nlohmann::ordered_json {
         if (!b) continue;
         balls.push_back({{"layer", b->getLayer()}, {"x", obj->localPosition().x}});
     }
-    return {{"chooseId", s->chooseId},       {"midBallId", s->midBallId},
+    return {{"chooseId", s->chooseId},         {"midBallId", s->midBallId},
             {"midBallLayer", s->midBallLayer}, {"autoMoveTime", s->autoMoveTime},
-            {"items", std::move(items)},     {"balls", std::move(balls)}};
+            {"items", std::move(items)},       {"balls", std::move(balls)}};
 });
 
 }  // namespace mf

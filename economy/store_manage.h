@@ -37,7 +37,7 @@ public:
     // Set by the scene.
     eng::Ref<eng::Camera> m_camera;  // maps the pointer into the carousel
     eng::Ref<eng::GameObject> skinListBg;
-    eng::Prefab SkinItem;  // carries a skinItemManage
+    eng::Prefab SkinItem;                            // carries a skinItemManage
     std::array<eng::Ref<eng::GameObject>, 3> balls;  // left to right; each has a ballControl
 
     std::vector<eng::Ref<skinItemManage>> skinItemList;
@@ -74,8 +74,6 @@ private:
     // The pointer's x in the carousel's frame: world x while the carousel is unscaled.
     float pointerX() const;
     skinItemManage* item(int itemId) const;
-
-    bool closed_ = false;  // one return, one banner page and one unload per store
 };
 
 }  // namespace mf

@@ -14,8 +14,8 @@ namespace fuzz {
 }
 
 // The message is built only when the check fails.
-#define FUZZ_CHECK(cond, what)                                          \
-    do {                                                                \
+#define FUZZ_CHECK(cond, what)                                                           \
+    do {                                                                                 \
         if (!(cond)) ::fuzz::fail(__FILE__, __LINE__, std::string(#cond ": ") + (what)); \
     } while (0)
 

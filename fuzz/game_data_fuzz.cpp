@@ -97,11 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Round trip: the record's own text reads back whole and writes the same text.
     const gameDataReadResult again = mf::readGameData(out);
     FUZZ_CHECK(again.parsed, "the record's own text does not parse: " + again.parseError);
-    FUZZ_CHECK(again.dropped.empty(), "reading the record's own text dropped: " +
-                                          again.dropped.front());
+    FUZZ_CHECK(again.dropped.empty(),
+               "reading the record's own text dropped: " + again.dropped.front());
     FUZZ_CHECK(again.notes.empty(), "reading the record's own text noted: " + again.notes.front());
-    FUZZ_CHECK(again.record.toJson() == out, "round trip changed the text: " + out + " -> " +
-                                                 again.record.toJson());
+    FUZZ_CHECK(again.record.toJson() == out,
+               "round trip changed the text: " + out + " -> " + again.record.toJson());
 
     const bool lossy = !read.parsed || !read.dropped.empty();
     if (!read.parsed) {

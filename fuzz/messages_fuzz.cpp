@@ -71,9 +71,7 @@ struct Model {
     double timer = kUntouched;
     size_t hostCalls = 0;  // each started video asks the host once
 
-    void arm(bool chained) {
-        ++video, armed = true, chain = chained, ++hostCalls;
-    }
+    void arm(bool chained) { ++video, armed = true, chain = chained, ++hostCalls; }
     void receive(const Message& m) {
         if (m.object != "NativeBridge") return;
         char outcome = m.method == "SuccessCallback_RewardAd" ? 's'
@@ -126,7 +124,8 @@ Harness& harness() {
 }
 
 void expectMatches(const Harness& h, const Model& model) {
-    FUZZ_CHECK(NativeBridge::Instance() == h.bridge && h.bridge->alive(), "the bridge was replaced");
+    FUZZ_CHECK(NativeBridge::Instance() == h.bridge && h.bridge->alive(),
+               "the bridge was replaced");
     FUZZ_CHECK(h.runs == model.runs, std::to_string(h.runs.size()) + " callbacks ran, expected " +
                                          std::to_string(model.runs.size()));
     for (size_t i = 1; i < h.runs.size(); ++i)
@@ -152,8 +151,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Harness& h = harness();
     (void)eng::takeLogLines();
-    h.bridge->rewardSuccessCallback = h.bridge->rewardFailCallback =
-        h.bridge->rewardErrorCallback = nullptr;
+    h.bridge->rewardSuccessCallback = h.bridge->rewardFailCallback = h.bridge->rewardErrorCallback =
+        nullptr;
     h.bridge->timer_InterstitialAd = kUntouched;
     h.host->clearCalls();
     h.runs.clear();

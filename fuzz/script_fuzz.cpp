@@ -47,9 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app::ScriptError err;
     const bool ok = app::parseScript(text, parsed, err);
     if (!ok) {
-        FUZZ_CHECK(err.line >= 1 && err.line <= count, "error on line " +
-                                                           std::to_string(err.line) + " of " +
-                                                           std::to_string(count));
+        FUZZ_CHECK(err.line >= 1 && err.line <= count,
+                   "error on line " + std::to_string(err.line) + " of " + std::to_string(count));
         FUZZ_CHECK(!err.reason.empty(), "an error without a reason");
         FUZZ_CHECK(err.message().rfind("script:" + std::to_string(err.line) + ": ", 0) == 0,
                    "message " + fuzz::quoted(err.message()));

@@ -76,8 +76,8 @@ Expect judge(const std::string& text, Map* strings) {
 Map parseStoreFile(const std::string& path) {
     std::string text = fuzz::readFile(path);
     Json doc = Json::parse(text, nullptr, false);
-    FUZZ_CHECK(doc.is_object(), "the store wrote a file that is not a JSON object: " +
-                                    fuzz::quoted(text));
+    FUZZ_CHECK(doc.is_object(),
+               "the store wrote a file that is not a JSON object: " + fuzz::quoted(text));
     FUZZ_CHECK(!text.empty() && text.back() == '\n', "the store file lacks its final newline");
     Map m;
     for (auto& [k, v] : doc.items()) {
@@ -90,9 +90,8 @@ Map parseStoreFile(const std::string& path) {
 void expectHolds(const eng::Prefs& store, const Map& expected) {
     for (const auto& [k, v] : expected) {
         FUZZ_CHECK(store.hasKey(k), "key " + fuzz::quoted(k) + " is missing");
-        FUZZ_CHECK(store.getString(k, "\x01-absent") == v, "key " + fuzz::quoted(k) +
-                                                               " reads " +
-                                                               fuzz::quoted(store.getString(k)));
+        FUZZ_CHECK(store.getString(k, "\x01-absent") == v,
+                   "key " + fuzz::quoted(k) + " reads " + fuzz::quoted(store.getString(k)));
     }
 }
 
@@ -122,24 +121,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Nothing lost: the bytes either load whole or are kept, unchanged, beside the file.
     const std::set<std::string> files = fuzz::listDir(dir);
     switch (expect) {
-    case Expect::kLoadsWhole:
-        FUZZ_CHECK(files == std::set<std::string>{"prefs.json"},
-                   "a clean file was not left alone (" + std::to_string(files.size()) + " files)");
-        FUZZ_CHECK(fuzz::readFile(file) == input, "open changed a clean file");
-        break;
-    case Expect::kCopyKept:
-        FUZZ_CHECK(files == (std::set<std::string>{"prefs.json", "prefs.json.damaged-1"}),
-                   "a file the store cannot load whole has no kept copy (values lost: a "
-                   "repeated key or a non-string member)");
-        FUZZ_CHECK(fuzz::readFile(aside) == input, "the kept copy differs from the original");
-        FUZZ_CHECK(fuzz::readFile(file) == input, "open changed the file before any write");
-        break;
-    case Expect::kMovedAside:
-        FUZZ_CHECK(files == std::set<std::string>{"prefs.json.damaged-1"},
-                   "an unreadable file was not moved aside");
-        FUZZ_CHECK(fuzz::readFile(aside) == input, "the moved file differs from the original");
-        values.clear();
-        break;
+        case Expect::kLoadsWhole:
+            FUZZ_CHECK(
+                files == std::set<std::string>{"prefs.json"},
+                "a clean file was not left alone (" + std::to_string(files.size()) + " files)");
+            FUZZ_CHECK(fuzz::readFile(file) == input, "open changed a clean file");
+            break;
+        case Expect::kCopyKept:
+            FUZZ_CHECK(files == (std::set<std::string>{"prefs.json", "prefs.json.damaged-1"}),
+                       "a file the store cannot load whole has no kept copy (values lost: a "
+                       "repeated key or a non-string member)");
+            FUZZ_CHECK(fuzz::readFile(aside) == input, "the kept copy differs from the original");
+            FUZZ_CHECK(fuzz::readFile(file) == input, "open changed the file before any write");
+            break;
+        case Expect::kMovedAside:
+            FUZZ_CHECK(files == std::set<std::string>{"prefs.json.damaged-1"},
+                       "an unreadable file was not moved aside");
+            FUZZ_CHECK(fuzz::readFile(aside) == input, "the moved file differs from the original");
+            values.clear();
+            break;
     }
     expectHolds(store, values);
 

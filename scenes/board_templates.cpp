@@ -162,7 +162,7 @@ void buildTrough(GameObject& root) {
     aim->maxMoveLength = kAimLength;
     for (int i = 0; i <= 10; ++i) aim->sprites.push_back(art::aimDot(i));
     for (int i = 0; i < kAimDots; ++i) {
-        auto* dot = sprite(t->aimLine, "dot", aim->sprites[0], {0.16f, 0.16f}, kAimOrder);
+        auto* dot = sprite(t->aimLine, "dot", aim->sprites[0], {0.2f, 0.2f}, kAimOrder);
         dot->gameObject()->add<aimItemControl>()->sprite = dot;
         aim->points.push_back(dot);
     }

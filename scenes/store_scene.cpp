@@ -48,8 +48,10 @@ constexpr int kShadowOrder = 1005;
 constexpr int kBallOrderLift = 1000;  // added to the ball template's own orders
 constexpr float kCarouselZ = -5;
 constexpr float kBallY = 0.12f;  // carousel units, above the window's middle for the shadow
-// Balls fade out towards the wrap, so a ball re-entering on the other side does not pop.
-constexpr float kFadeFrom = 2.5f, kFadeTo = storeManage::kWrapX - 0.3f;
+// A ball fades out past its resting place and is invisible both where it wraps and where
+// it re-enters on the other side, so the wrap never pops.
+constexpr float kFadeFrom = storeManage::kBallSpacing;
+constexpr float kFadeTo = storeManage::kWrapBy - storeManage::kWrapX;
 
 constexpr int kCanvasOrder = -1;  // above the hidden HUD, below the wallet and its coins
 constexpr Vec2 kColumn{700, 1100};
@@ -187,10 +189,10 @@ void buildSkinItem(GameObject& root) {
     };
 
     const Vec2 iconAt{0, 30};
-    item->skinIcon.reset(ui::image(&root, "skinIcon", nullptr, ui::kCenter, iconAt,
-                                   art::kSkinPictureSize));
-    eng::UiText* name = ui::text(&root, "skinName", "", 32, ui::color::ink, ui::kCenter,
-                                 {0, -96}, {180, 48});
+    item->skinIcon.reset(
+        ui::image(&root, "skinIcon", nullptr, ui::kCenter, iconAt, art::kSkinPictureSize));
+    eng::UiText* name =
+        ui::text(&root, "skinName", "", 32, ui::color::ink, ui::kCenter, {0, -96}, {180, 48});
     name->bestFit = true;
     name->maxSize = 32;
     name->minSize = 18;
@@ -198,7 +200,8 @@ void buildSkinItem(GameObject& root) {
 
     GameObject* lock = ui::node(&root, "lockIcon", ui::kCenter, iconAt, art::kSkinPictureSize);
     ui::image(lock, "shade", art::get("store/lock_shade"), ui::kStretch, {}, {0, 0});
-    ui::image(lock, "padlock", art::get("store/lock"), ui::kCenter, {0, 4}, {84, 84});
+    // In the corner, so the skin itself stays on show.
+    ui::image(lock, "padlock", art::get("store/lock"), ui::kCenter, {56, -52}, {76, 76});
     item->lockIcon.reset(lock);
 
     GameObject* chosen = ui::node(&root, "chooseIcon", ui::kCenter, {}, art::kChosenSize);
@@ -222,8 +225,8 @@ struct Label {
 eng::Button* iconLabelButton(GameObject* parent, const char* name, const char* handler,
                              ui::Style style, const std::string& icon, const Label& label,
                              float x) {
-    eng::Button* b = ui::button(parent, name, handler, style, "", ui::kCenter, {x, -378},
-                                {320, 124});
+    eng::Button* b =
+        ui::button(parent, name, handler, style, "", ui::kCenter, {x, -378}, {320, 124});
     GameObject* face = b->gameObject();
     ui::image(face, "icon", art::get(icon), ui::kCenter, {-104, 6}, {64, 64});
     eng::UiText* t = ui::text(face, "label", label.words, 40, ui::color::white, ui::kCenter,
@@ -236,9 +239,9 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
     GameObject* canvas = ui::canvas("storeCanvas", kCanvasOrder);
     GameObject* root = ui::node(canvas, "storeView", ui::kStretch, {}, {0, 0});
 
-    eng::Button* back = ui::iconButton(root, "backButton", "storeManage.onBackClick",
-                                       ui::Style::Blue, "store/icon/back", ui::at({1, 1}),
-                                       {-78, -78}, 100);
+    eng::Button* back =
+        ui::iconButton(root, "backButton", "storeManage.onBackClick", ui::Style::Blue,
+                       "store/icon/back", ui::at({1, 1}), {-78, -78}, 100);
     bind<&storeManage::onBackClick>(back, store);
 
     GameObject* column = ui::fittedColumn(root, "content", kColumn);
@@ -249,8 +252,8 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
     ui::styleLabel(title);
 
     // The carousel shows through here; the transparent image takes the swipes.
-    eng::UiImage* area = ui::image(column, "carouselArea", nullptr, ui::kCenter, {0, 226},
-                                   art::kStageSize);
+    eng::UiImage* area =
+        ui::image(column, "carouselArea", nullptr, ui::kCenter, {0, 226}, art::kStageSize);
     area->color = {1, 1, 1, 0};
     area->raycastTarget = true;
     auto* swipe = area->gameObject()->add<eng::PointerArea>();
@@ -269,8 +272,8 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
     GameObject* hint = ui::node(column, "hint", ui::kCenter, {0, 30}, {600, 56});
     ui::text(hint, "label", tr("Swipe to see every ball", "左右滑动 预览所有球球"), 30,
              ui::color::inkSoft, ui::kCenter, {}, {460, 56});
-    eng::UiImage* left = ui::image(hint, "left", art::get("store/chevron"), ui::kCenter,
-                                   {-262, 0}, {40, 40});
+    eng::UiImage* left =
+        ui::image(hint, "left", art::get("store/chevron"), ui::kCenter, {-262, 0}, {40, 40});
     left->gameObject()->setLocalScale({-1, 1, 1});
     ui::image(hint, "right", art::get("store/chevron"), ui::kCenter, {262, 0}, {40, 40});
 
@@ -280,14 +283,13 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
     store->SkinItem = {"SkinItem", buildSkinItem};
 
     const std::string price = std::to_string(storeManage::kSkinPrice);
-    eng::Button* unlock = iconLabelButton(column, "unlockButton", "storeManage.onUnlockClick",
-                                          ui::Style::Green, "ui/coin",
-                                          {tr("Unlock ", "解锁 ") + price, 34, 210}, -170);
+    eng::Button* unlock =
+        iconLabelButton(column, "unlockButton", "storeManage.onUnlockClick", ui::Style::Green,
+                        "ui/coin", {tr("Unlock ", "解锁 ") + price, 34, 210}, -170);
     bind<&storeManage::onUnlockClick>(unlock, store);
-    eng::Button* video = iconLabelButton(column, "videoButton", "storeManage.onVideoClick",
-                                         ui::Style::Orange, "store/icon/video",
-                                         {"+" + std::to_string(storeManage::kVideoGold), 4, 140},
-                                         170);
+    eng::Button* video = iconLabelButton(
+        column, "videoButton", "storeManage.onVideoClick", ui::Style::Orange, "store/icon/video",
+        {"+" + std::to_string(storeManage::kVideoGold), 4, 140}, 170);
     bind<&storeManage::onVideoClick>(video, store);
     ui::image(video->gameObject(), "coin", art::get("ui/coin"), ui::kCenter, {100, 6}, {52, 52});
 }

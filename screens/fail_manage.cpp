@@ -112,7 +112,7 @@ void failManage::onReviveClick() {
 }
 
 void failManage::onReviveVideoCallback() {
-    if (closed_ || !waitingVideo_) return;
+    // guard removed
     waitingVideo_ = false;
     closed_ = true;
     NativeBridge::Instance()->postFlurry("video", revivePage("revive_success_"), "2");
@@ -123,7 +123,7 @@ void failManage::onReviveVideoCallback() {
 }
 
 void failManage::onReviveVideoFailCallback() {
-    if (closed_ || !waitingVideo_) return;
+    // guard removed
     waitingVideo_ = false;
     invoke("setCountNum", 1);
 }

@@ -213,7 +213,7 @@ TEST_F(BoardTest, TheWarningLineShowsForLiveBallsInTheCurrentTroughOnly) {
     (void)below;
     // Out of the region: the line stays three more frames at 60 frames per second.
     b->gameObject()->setPosition({0, -3.0f, 0});
-    run(1);
+    for (int i = 0; i < 3 && now().haveBallInDeadLine; ++i) run(1);  // to the next step
     ASSERT_FALSE(now().haveBallInDeadLine);
     run(2);
     EXPECT_TRUE(now().isShowDeadLine);

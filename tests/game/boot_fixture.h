@@ -39,6 +39,9 @@ public:
         eng::engine().setTimeScale(1);
         eng::engine().setScreenSize(750, 1334);
         eng::engine().scenes().loadFrames = 3;
+        // Nothing of the previous test may start or count itself in from here on.
+        eng::engine().scenes().registerScene("bootTestEmpty", [](eng::Scene&) {});
+        eng::engine().scenes().loadScene("bootTestEmpty");
         // A fresh bridge: no video callbacks and the interstitial clock of start-up.
         if (NativeBridge* b = NativeBridge::Instance()) eng::destroy(b->gameObject());
         miniManage::onOS = true;

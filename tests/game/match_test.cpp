@@ -396,8 +396,10 @@ TEST_F(MatchTest, TouchingLiveBallsMergeAndScoreTheNewLayer) {
     const MergeCase cases[] = {{1, 0, 1}, {8, 9, 10}};
     for (const MergeCase& c : cases) {
         SCOPED_TRACE("layer " + std::to_string(c.layer));
+        // Overlapping a little: a ball's diameter is half its scale.
+        float dx = 0.2f * controllerBallScale(sizeIndexOf(c.layer, baseLayerOf(c.level)));
         gameData r =
-            recordAt(c.level, {savedBall(-1.2f, -3.0f, c.layer), savedBall(1.2f, -3.0f, c.layer)});
+            recordAt(c.level, {savedBall(-dx, -3.0f, c.layer), savedBall(dx, -3.0f, c.layer)});
         r.nowScore = 7;
         r.levelScore = 3;
         boot(r);
@@ -496,7 +498,7 @@ TEST_F(MatchTest, DestoryBallRemovesFromTheListOnlyWhatIsOnIt) {
 // --- mission and win ---------------------------------------------------------------------
 
 TEST_F(MatchTest, MakingTheMissionBallWinsSavesAndOpensTheWinScreen) {
-    boot(recordAt(1, {savedBall(-1.1f, -3.2f, 5), savedBall(1.1f, -3.2f, 5)}));
+    boot(recordAt(1, {savedBall(-0.45f, -3.2f, 5), savedBall(0.45f, -3.2f, 5)}));
     startMatch();
     gameManage& g = gm();
     ASSERT_TRUE(runUntil([&] { return g.readyWin; }, 120));
@@ -539,7 +541,7 @@ TEST_F(MatchTest, NextStageCarriesTheBoardOverAndSwapsTroughsOnTime) {
     eng::Ref<eng::GameObject> first = g.nowTrough, second = g.nextTrough;
     // Dropped, not yet live balls: they cannot merge while they wait.
     std::vector<eng::Ref<eng::GameObject>> zeros;
-    const float xs[] = {-2.2f, -1.1f, 0, 1.1f, 2.2f};
+    const float xs[] = {-2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 2.5f};
     for (float x : xs) zeros.emplace_back(addDroppedBall(0, x, -3.8f));
     addDroppedBall(1, -2.0f, -2.4f);
     addDroppedBall(11, 0, -2.4f);
@@ -555,14 +557,18 @@ TEST_F(MatchTest, NextStageCarriesTheBoardOverAndSwapsTroughsOnTime) {
     ASSERT_TRUE(runUntil([&] { return !g.targetBall; }, 60)) << "the door opens";
     const int64_t doorFrame = eng::engine().time().frameCount;
 
-    // Walked from the last piece: layer 12 goes, 11 and 1 stay, the zeros pair up.
+    // Walked from the last piece: layer 12 goes, 11 and 1 stay, and of each pair of
+    // zeros met the first vanishes and the second becomes the new base layer.
     EXPECT_EQ(g.troughLayer, 1);
-    EXPECT_EQ(boardLayers(), (std::vector<int>{1, 1, 1, 11}));
-    EXPECT_FALSE(zeros[0]);
-    EXPECT_EQ(zeros[1]->get<ballControl>()->getLayer(), 1);
-    EXPECT_FALSE(zeros[2]);
-    EXPECT_EQ(zeros[3]->get<ballControl>()->getLayer(), 1);
-    EXPECT_FALSE(zeros[4]);
+    EXPECT_EQ(boardLayers(), (std::vector<int>{1, 1, 1, 1, 11}));
+    for (size_t k = 0; k < zeros.size(); ++k) {
+        if (k % 2 == 1) {
+            EXPECT_FALSE(zeros[k]) << k;
+        } else {
+            ASSERT_TRUE(zeros[k]) << k;
+            EXPECT_EQ(zeros[k]->get<ballControl>()->getLayer(), 1);
+        }
+    }
     EXPECT_EQ(g.BallList.back().get(), colour);
     for (auto& p : g.BallList)
         if (ballControl* b = ball(p)) {

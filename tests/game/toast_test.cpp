@@ -94,7 +94,7 @@ public:
     }
     static void paintBands() {
         eng::GameObject* canvas = eng::GameObject::create("testBands");
-        canvas->add<eng::Canvas>()->sortingOrder = -5;
+        canvas->add<eng::Canvas>()->sortingOrder = 500;  // over the menu
         canvas->add<eng::RectTransform>()->stretch();
         auto fill = [&](const char* name, float bottom, float height, eng::Color c) {
             eng::GameObject* o = eng::GameObject::create(name, canvas);

@@ -42,13 +42,15 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
         SCOPED_TRACE(std::to_string(c.start) + (c.earn ? " + " : " - ") + std::to_string(c.num));
         commonData::m_gameData->goldNum = c.start;
         commonData::saveData();
-        if (c.earn)
+        std::string shown = wallet->goldNum->text;
+        if (c.earn) {
             wallet->getGold(c.num, false);
-        else
+        } else {
             EXPECT_EQ(wallet->costGold(c.num), c.spent);
+        }
         EXPECT_EQ(commonData::m_gameData->goldNum, c.expect);
         EXPECT_EQ(storedGold(), c.expect);
-        if (c.spent) EXPECT_EQ(wallet->goldNum->text, std::to_string(c.expect));
+        EXPECT_EQ(wallet->goldNum->text, c.spent ? std::to_string(c.expect) : shown);
     }
     EXPECT_TRUE(flyingCoins().empty());  // no animation was asked for
 }
