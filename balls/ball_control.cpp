@@ -7,6 +7,7 @@
 #include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/sprite_renderer.h"
 #include "engine/trail_renderer.h"
 #include "engine/tween.h"
 #include "match/game_manage.h"
@@ -246,7 +247,13 @@ void ballControl::moveToTargetBall() {
 void ballControl::turnGray() {
     // Each renderer holds its own copy of the face, so other balls keep their colour.
     if (ballMaterial) ballMaterial->material().color = kGray;
-    if (ballMaterial_2048) ballMaterial_2048->material().color = kGray;
+    if (ballMaterial_2048) {
+        ballMaterial_2048->material().color = kGray;
+        // The second face's crown goes gray with it.
+        std::vector<eng::SpriteRenderer*> trim;
+        ballMaterial_2048->gameObject()->getAllInChildren(trim, true);
+        for (eng::SpriteRenderer* r : trim) r->color = kGray;
+    }
 }
 
 void ballControl::jump_jump() {

@@ -37,11 +37,11 @@ public:
 
     // --- state ---------------------------------------------------------------------------
     std::vector<std::vector<eng::Material>> materials;  // material0..2, filled once
-    bool canVibrate = false;  // one contact vibration per drop
+    bool canVibrate = false;                            // one contact vibration per drop
     int m_layer = 0;
     int ballState = -2;  // -2 not dropped, -1 dropped and not yet live, 0 live
     bool isCompositing = false;
-    int rotateTime = 0;  // frames of merge spin left
+    int rotateTime = 0;   // frames of merge spin left
     eng::Vec3 rotateVec;  // degrees per frame about the world axes
     std::array<float, kNumberBallSizeCount> ballSize = kNumberBallSize;
     std::array<eng::Color, 11> colors = kBallColors;

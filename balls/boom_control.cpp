@@ -1,8 +1,8 @@
 #include "balls/boom_control.h"
 
 #include "balls/ball_control.h"
-#include "balls/free_ball_control.h"
 #include "balls/ball_state.h"
+#include "balls/free_ball_control.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "match/game_manage.h"

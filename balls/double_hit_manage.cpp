@@ -69,8 +69,8 @@ void doubleHitManage::showTip(int tipLevel) {
     float half = float(screenHeight() / 2);
     eng::UiImage* tail = tuowei;
     auto seq = eng::tw::sequence();
-    seq->insert(0, eng::tw::to([this] { return tipY(); }, [this](float y) { setTipY(y); }, half,
-                               0.3f, t));
+    seq->insert(
+        0, eng::tw::to([this] { return tipY(); }, [this](float y) { setTipY(y); }, half, 0.3f, t));
     seq->insert(0.3f, eng::tw::scale(t, 1.0f, 0.1f));
     seq->insert(0.3f, eng::tw::toColor([tail] { return tail->color; },
                                        [tail](eng::Color c) { tail->color = c; }, kClear, 0.1f,

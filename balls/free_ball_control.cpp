@@ -3,14 +3,11 @@
 #include <cmath>
 
 #include "balls/ball_control.h"
+#include "dragon/dragon_ball_control.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "match/game_manage.h"
-#if __has_include("dragon/dragon_ball_control.h")
-#include "dragon/dragon_ball_control.h"
-#define MF_HAVE_DRAGON_BALL 1
-#endif
 
 namespace mf {
 
@@ -46,7 +43,6 @@ void freeBallControl::onContact(const eng::Collision2D& c, bool begins) {
         if (!ball->isCompositing && ball->ballState == 0) moveToBro(ball);
         return;
     }
-#ifdef MF_HAVE_DRAGON_BALL
     if (auto* dragon = c.gameObject->get<dragonBallControl>()) {
         if (begins) {
             if (gm) gm->vibrate();
@@ -54,7 +50,6 @@ void freeBallControl::onContact(const eng::Collision2D& c, bool begins) {
         }
         if (!dragon->isCompositing && dragon->ballState == 0) moveToDragon(dragon);
     }
-#endif
 }
 
 void freeBallControl::moveToBro(ballControl* broBall) {
@@ -83,9 +78,9 @@ void freeBallControl::moveToBro(ballControl* broBall) {
 }
 
 void freeBallControl::moveToDragon(dragonBallControl* dragonBall) {
-#ifdef MF_HAVE_DRAGON_BALL
     isCompositing = true;
     dragonBall->isCompositing = true;
+    dragonBall->claimBy(this);
     if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Kinematic);
     eng::Ref<dragonBallControl> dragon(dragonBall);
     eng::tw::moveLocal(gameObject(), dragonBall->gameObject()->localPosition(), kGlideSeconds)
@@ -102,9 +97,6 @@ void freeBallControl::moveToDragon(dragonBallControl* dragonBall) {
                 eng::destroy(gameObject());
             partner->compositeBall();
         });
-#else
-    (void)dragonBall;
-#endif
 }
 
 void freeBallControl::releaseClaim() {

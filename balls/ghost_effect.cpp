@@ -58,9 +58,11 @@ void ghostEffect::DrawGhost() {
     r->color = ghostColor;
     if (openFade) {
         ghostList.emplace_back(r);
-        watchGhost(ghostList.back(), eng::Ref<ghostEffect>(this), std::max(durationTime, 0.1f) + 0.1f);
+        watchGhost(ghostList.back(), eng::Ref<ghostEffect>(this),
+                   std::max(durationTime, 0.1f) + 0.1f);
     } else {
-        eng::tw::delayedCall(durationTime, [ghost] { eng::destroy(ghost); }, ghost);
+        eng::tw::delayedCall(
+            durationTime, [ghost] { eng::destroy(ghost); }, ghost);
     }
 }
 

@@ -21,8 +21,8 @@ public:
 
     // --- set by the scene -----------------------------------------------------------------
     bool openGhoseEffect = true;
-    bool openFade = true;      // fade frame by frame; off: remove whole after durationTime
-    float durationTime = 0.3f;  // life of an afterimage, seconds
+    bool openFade = true;        // fade frame by frame; off: remove whole after durationTime
+    float durationTime = 0.3f;   // life of an afterimage, seconds
     float spawnTimeval = 0.05f;  // interval between afterimages, seconds
     eng::Color ghostColor{1, 1, 1, 0.5f};
     int ghostSortingOrder = 0;

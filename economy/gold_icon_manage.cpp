@@ -15,8 +15,12 @@ std::string num(float v) {
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
 }
-std::string vec(eng::Vec2 v) { return "(" + num(v.x) + ", " + num(v.y) + ")"; }
-std::string vec(eng::Vec3 v) { return "(" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + ")"; }
+std::string vec(eng::Vec2 v) {
+    return "(" + num(v.x) + ", " + num(v.y) + ")";
+}
+std::string vec(eng::Vec3 v) {
+    return "(" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + ")";
+}
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
-#include "engine/ref.h"
 #include "engine/rect_transform.h"
+#include "engine/ref.h"
 #include "platform/mini_manage.h"
 
 namespace eng {
@@ -19,14 +19,14 @@ namespace mf {
 class goldIconmanage : public eng::Component {
 public:
     static constexpr int32_t kBurstFrames = 12;
-    static constexpr float kBurstRange = 300;         // offset per axis in [-150, 150]
-    static constexpr float kStepsPerDistance = 15;    // homing steps per ...
-    static constexpr float kDistanceUnit = 1000000;   // ... million squared units
-    static constexpr float kArrivalDistanceSq = 50;   // within about 7.07 units: landed
+    static constexpr float kBurstRange = 300;        // offset per axis in [-150, 150]
+    static constexpr float kStepsPerDistance = 15;   // homing steps per ...
+    static constexpr float kDistanceUnit = 1000000;  // ... million squared units
+    static constexpr float kArrivalDistanceSq = 50;  // within about 7.07 units: landed
 
     eng::Vec2 m_endpos{0, 0};
     eng::Ref<eng::RectTransform> rectTransform;  // set by the template; read for a log line
-    int32_t moveState = -1;  // -1 idle or done, 0 bursting out, 1 flying home
+    int32_t moveState = -1;                      // -1 idle or done, 0 bursting out, 1 flying home
     float midx = 0, midy = 0;
     float secx = 0, secy = 0;
     float dis = 0;

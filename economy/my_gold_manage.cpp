@@ -63,8 +63,12 @@ void myGoldManage::onVideoCallback() {
     getGold(kVideoGold, true);
 }
 
-void myGoldManage::showMyself() { gameObject()->setActive(true); }
-void myGoldManage::hideMyself() { gameObject()->setActive(false); }
+void myGoldManage::showMyself() {
+    gameObject()->setActive(true);
+}
+void myGoldManage::hideMyself() {
+    gameObject()->setActive(false);
+}
 
 void myGoldManage::setGoldNum() {
     if (eng::UiText* text = goldNum.get())

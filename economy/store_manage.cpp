@@ -157,7 +157,9 @@ void storeManage::onVideoClick() {
     // The facade keeps the callback after the store is gone: it must not reach a dead store.
     eng::Ref<storeManage> self(this);
     miniManage::showVideo(
-        [this] { onVideoSuccessCallback(); },
+        [self] {
+            if (storeManage* store = self.get()) store->onVideoSuccessCallback();
+        },
         nullptr, nullptr);
 }
 

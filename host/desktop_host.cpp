@@ -36,19 +36,24 @@ nlohmann::ordered_json intArg(const std::vector<eng::HostArg>& args, size_t i) {
     return nullptr;
 }
 
-bool startsWithZh(const char* s) { return s && s[0] == 'z' && s[1] == 'h'; }
+bool startsWithZh(const char* s) {
+    return s && s[0] == 'z' && s[1] == 'h';
+}
 
 // A picture that stands in for an advertiser's creative: balls on a bright card.
 eng::SpritePtr paintPromo() {
-    return art::paint("host/promo", 1040, 640, [](eng::Painter& p) {
-        p.fillRoundedRect({0, 0, 1040, 640}, 40,
-                          eng::Paint::linear({0, 0}, {0, 640}, eng::Color::bytes(92, 140, 255),
-                                             eng::Color::bytes(150, 90, 230)));
-        const char* labels[] = {"2", "4", "8", "16", "32"};
-        for (int i = 0; i < 5; ++i)
-            art::paintBall(p, {170.0f + 175 * float(i), 330 - 50 * std::sin(float(i) * 0.9f)},
-                           62.0f + 12 * float(i), art::pictureBallColor(i), labels[i]);
-    }, 2);
+    return art::paint(
+        "host/promo", 1040, 640,
+        [](eng::Painter& p) {
+            p.fillRoundedRect({0, 0, 1040, 640}, 40,
+                              eng::Paint::linear({0, 0}, {0, 640}, eng::Color::bytes(92, 140, 255),
+                                                 eng::Color::bytes(150, 90, 230)));
+            const char* labels[] = {"2", "4", "8", "16", "32"};
+            for (int i = 0; i < 5; ++i)
+                art::paintBall(p, {170.0f + 175 * float(i), 330 - 50 * std::sin(float(i) * 0.9f)},
+                               62.0f + 12 * float(i), art::pictureBallColor(i), labels[i]);
+        },
+        2);
 }
 const art::RegisterArt kPromo("host/promo", paintPromo);
 
@@ -139,7 +144,7 @@ protected:
 };
 
 template <class Fn>
-void bind(eng::Button* b, const std::shared_ptr<DesktopHost::State>& s, Fn fn) {
+void onPress(eng::Button* b, const std::shared_ptr<DesktopHost::State>& s, Fn fn) {
     std::weak_ptr<DesktopHost::State> weak = s;
     b->onClick = [weak, fn] {
         if (auto st = weak.lock()) fn(*st);
@@ -157,16 +162,25 @@ eng::GameObject* buildBanner(eng::GameObject* root, const DesktopHost::State& s)
     eng::UiImage* strip = ui::image(root, "banner", nullptr, ui::kStretchBottom, {0, 0}, {0, 100});
     strip->color = ui::color::white;
     strip->raycastTarget = true;  // a banner takes the presses that land on it
-    eng::UiImage* edge = ui::image(strip->gameObject(), "edge", nullptr, ui::kStretchTop, {}, {0, 3});
+    eng::UiImage* edge =
+        ui::image(strip->gameObject(), "edge", nullptr, ui::kStretchTop, {}, {0, 3});
     edge->color = eng::Color::bytes(210, 200, 190);
-    eng::UiImage* badge = ui::image(strip->gameObject(), "badge", nullptr, ui::kLeft, {16, 28}, {52, 30});
+    eng::UiImage* badge =
+        ui::image(strip->gameObject(), "badge", nullptr, ui::kLeft, {16, 28}, {52, 30});
     badge->color = ui::color::gold;
-    ui::text(badge->gameObject(), "ad", s.say("AD", "广告"), 20, ui::color::ink, ui::kStretch, {}, {0, 0});
-    ui::image(strip->gameObject(), "icon", art::get("ui/icon/dragon"), ui::kLeft, {80, 0}, {68, 68});
-    ui::text(strip->gameObject(), "slogan", s.say("Merge balls, win big! Play now", "合成大球，来挑战吧！"),
-             30, ui::color::ink, ui::kLeft, {164, 0}, {380, 80}, eng::TextAnchor::MiddleLeft);
-    eng::UiImage* install = ui::sliced(strip->gameObject(), "install", ui::buttonSpriteName(ui::Style::Green),
-                                       ui::kRight, {-16, 0}, {150, 72});
+    ui::text(badge->gameObject(), "ad", s.say("AD", "广告"), 20, ui::color::ink, ui::kStretch, {},
+             {0, 0});
+    ui::image(strip->gameObject(), "icon", art::get("ui/icon/dragon"), ui::kLeft, {80, 0},
+              {68, 68});
+    eng::UiText* slogan = ui::text(
+        strip->gameObject(), "slogan", s.say("Merge balls, win big!", "合成大球，来挑战吧！"), 30,
+        ui::color::ink, ui::kLeft, {164, 0}, {380, 80}, eng::TextAnchor::MiddleLeft);
+    slogan->bestFit = true;
+    slogan->maxSize = 30;
+    slogan->minSize = 16;
+    eng::UiImage* install =
+        ui::sliced(strip->gameObject(), "install", ui::buttonSpriteName(ui::Style::Green),
+                   ui::kRight, {-16, 0}, {150, 72});
     eng::UiText* t = ui::text(install->gameObject(), "label", s.say("Install", "安装"), 28,
                               ui::color::white, ui::kStretch, {0, 2}, {-20, -16});
     ui::styleLabel(t);
@@ -175,12 +189,14 @@ eng::GameObject* buildBanner(eng::GameObject* root, const DesktopHost::State& s)
 }
 
 eng::GameObject* buildRectAd(eng::GameObject* root, const DesktopHost::State& s) {
-    eng::UiImage* card = ui::image(root, "rectAd", art::get("host/promo"), ui::kBottom, {0, 130},
-                                   {520, 320});
+    eng::UiImage* card =
+        ui::image(root, "rectAd", art::get("host/promo"), ui::kBottom, {0, 130}, {520, 320});
     card->raycastTarget = true;
-    eng::UiImage* badge = ui::image(card->gameObject(), "badge", nullptr, ui::kTopLeft, {14, -14}, {64, 32});
+    eng::UiImage* badge =
+        ui::image(card->gameObject(), "badge", nullptr, ui::kTopLeft, {14, -14}, {64, 32});
     badge->color = ui::color::gold;
-    ui::text(badge->gameObject(), "ad", s.say("AD", "广告"), 20, ui::color::ink, ui::kStretch, {}, {0, 0});
+    ui::text(badge->gameObject(), "ad", s.say("AD", "广告"), 20, ui::color::ink, ui::kStretch, {},
+             {0, 0});
     card->gameObject()->setActive(false);
     return card->gameObject();
 }
@@ -204,31 +220,37 @@ void DesktopHost::State::buildView() {
     ui::text(inter, "kind", say("Advertisement", "广告"), 30, eng::Color{1, 1, 1, 0.7f}, ui::kTop,
              {0, -60}, {600, 50});
     ui::image(inter, "promo", art::get("host/promo"), ui::kCenter, {0, 80}, {620, 382});
-    eng::UiText* line = ui::text(inter, "slogan", say("The merge game everyone plays", "人人都在玩的合成游戏"),
-                                 40, ui::color::white, ui::kCenter, {0, -170}, {640, 70});
+    eng::UiText* line =
+        ui::text(inter, "slogan", say("The merge game everyone plays", "人人都在玩的合成游戏"), 40,
+                 ui::color::white, ui::kCenter, {0, -170}, {640, 70});
     ui::styleLabel(line);
-    bind(ui::closeButton(inter, "desktopHost.onInterstitialClose", ui::kTopRight, {-30, -40}, 80), self,
-         [](State& s) { s.closeInterstitial(); });
+    onPress(
+        ui::closeButton(inter, "desktopHost.onInterstitialClose", ui::kTopRight, {-30, -40}, 80),
+        self, [](State& s) { s.closeInterstitial(); });
     interstitialView.reset(inter);
 
     // Rewarded video: a countdown; closing before it ends forfeits the reward.
     eng::GameObject* vid = modal(canvas, "rewardedVideo", eng::Color{0.02f, 0.02f, 0.05f, 0.94f});
-    ui::text(vid, "kind", say("Rewarded video", "激励视频"), 32, eng::Color{1, 1, 1, 0.75f}, ui::kTop,
-             {0, -60}, {600, 50});
+    ui::text(vid, "kind", say("Rewarded video", "激励视频"), 32, eng::Color{1, 1, 1, 0.75f},
+             ui::kTop, {0, -60}, {600, 50});
     ui::image(vid, "promo", art::get("host/promo"), ui::kCenter, {0, 100}, {620, 382});
-    ui::image(vid, "play", art::get("ui/icon/play"), ui::kCenter, {0, 100}, {120, 120});
-    eng::UiText* count = ui::text(vid, "countdown", "", 38, ui::color::white, ui::kCenter, {0, -160},
-                                  {640, 64});
+    eng::UiImage* disc =
+        ui::image(vid, "playDisc", art::get("ui/round/cream"), ui::kCenter, {0, 100}, {150, 150});
+    disc->color = eng::Color{0, 0, 0, 0.45f};
+    ui::image(vid, "play", art::get("ui/icon/play"), ui::kCenter, {6, 104}, {96, 96});
+    eng::UiText* count =
+        ui::text(vid, "countdown", "", 38, ui::color::white, ui::kCenter, {0, -160}, {640, 64});
     ui::styleLabel(count);
     countdown.reset(count);
     ui::sliced(vid, "track", "ui/track", ui::kCenter, {0, -240}, {560, 40});
-    eng::UiImage* bar = ui::image(vid, "bar", art::get("load/fill"), ui::kCenter, {0, -240}, {544, 28});
+    eng::UiImage* bar =
+        ui::image(vid, "bar", art::get("load/fill"), ui::kCenter, {0, -240}, {544, 28});
     bar->type = eng::UiImage::Type::Filled;
     videoBar.reset(bar);
     ui::text(vid, "hint", say("Close now and you get no reward", "现在关闭将无法获得奖励"), 26,
              eng::Color{1, 1, 1, 0.6f}, ui::kCenter, {0, -310}, {640, 50});
-    bind(ui::closeButton(vid, "desktopHost.onVideoClose", ui::kTopRight, {-30, -40}, 80), self,
-         [](State& s) { s.closeVideo(); });
+    onPress(ui::closeButton(vid, "desktopHost.onVideoClose", ui::kTopRight, {-30, -40}, 80), self,
+            [](State& s) { s.closeVideo(); });
     videoView.reset(vid);
 
     // Rating dialog.
@@ -237,21 +259,22 @@ void DesktopHost::State::buildView() {
     ui::text(panel, "title", say("Enjoying mergefall?", "喜欢球球合成吗？"), 42, ui::color::ink,
              ui::kTop, {0, -56}, {520, 70});
     for (int i = 0; i < 5; ++i)
-        ui::image(panel, "star", art::get("ui/icon/star"), ui::kCenter, {-160.0f + 80 * float(i), 30},
-                  {76, 76});
-    bind(ui::button(panel, "later", "desktopHost.onRateLater", ui::Style::Cream, say("Later", "以后再说"),
-                    ui::kBottom, {-125, 44}, {220, 96}, 36),
-         self, [](State& s) { s.answerRate(false); });
-    bind(ui::button(panel, "rateNow", "desktopHost.onRateClick", ui::Style::Orange, say("Rate", "去评分"),
-                    ui::kBottom, {125, 44}, {220, 96}, 36),
-         self, [](State& s) { s.answerRate(true); });
+        ui::image(panel, "star", art::get("ui/icon/star"), ui::kCenter,
+                  {-160.0f + 80 * float(i), 30}, {76, 76});
+    onPress(ui::button(panel, "later", "desktopHost.onRateLater", ui::Style::Cream,
+                       say("Later", "以后再说"), ui::kBottom, {-125, 44}, {220, 96}, 36),
+            self, [](State& s) { s.answerRate(false); });
+    onPress(ui::button(panel, "rateNow", "desktopHost.onRateClick", ui::Style::Orange,
+                       say("Rate", "去评分"), ui::kBottom, {125, 44}, {220, 96}, 36),
+            self, [](State& s) { s.answerRate(true); });
     rateView.reset(rateBox);
 
     // A native toast: dark, near the bottom, never in the way of a press.
-    eng::UiImage* tipBg = ui::image(canvas, "tip", nullptr, ui::kBottom, {0, 170}, {600, 76});
+    eng::UiImage* tipBg =
+        ui::sliced(canvas, "tip", "ui/roundrect", ui::kBottom, {0, 150}, {600, 76});
     tipBg->color = eng::Color{0.12f, 0.12f, 0.12f, 0.86f};
-    eng::UiText* tipText = ui::text(tipBg->gameObject(), "text", "", 30, ui::color::white, ui::kStretch,
-                                    {}, {-40, -8});
+    eng::UiText* tipText = ui::text(tipBg->gameObject(), "text", "", 30, ui::color::white,
+                                    ui::kStretch, {}, {-40, -8});
     tipText->bestFit = true;
     tipText->maxSize = 30;
     tipText->minSize = 16;
@@ -320,16 +343,19 @@ void DesktopHost::State::shakeWindow(float dt) {
 
 void DesktopHost::State::writeAnalytics(nlohmann::ordered_json line) {
     if (config.dataDir.empty()) {
-        if (!analyticsFailed) eng::logLine("desktop host: no data dir; analytics events are not written");
+        if (!analyticsFailed)
+            eng::logLine("desktop host: no data dir; analytics events are not written");
         analyticsFailed = true;
         return;
     }
     std::string path = config.dataDir + "/" + DesktopHost::kAnalyticsFile;
     std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    if (out)
+        out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     if (out && out.flush()) return;
     // Once per run: an unwritable data dir would otherwise fill the log with every event.
-    if (!analyticsFailed) eng::logLine("desktop host: cannot write analytics events to \"" + path + "\"");
+    if (!analyticsFailed)
+        eng::logLine("desktop host: cannot write analytics events to \"" + path + "\"");
     analyticsFailed = true;
 }
 
@@ -368,7 +394,8 @@ bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg
     } else if (method == "Vibrate") {
         s.shakeLong = boolArg(args, 0);
         s.shakeLeft = s.shakeLong ? kLongShake : kShortShake;
-        eng::logLine(std::string("desktop host: vibrate (") + (s.shakeLong ? "long" : "short") + ")");
+        eng::logLine(std::string("desktop host: vibrate (") + (s.shakeLong ? "long" : "short") +
+                     ")");
     } else if (method == "postFlurry") {
         // The parameters arrive as JSON text written by the bridge; anything else is kept raw.
         std::string params = textArg(args, 1);
@@ -400,25 +427,53 @@ bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg
     return false;
 }
 
-void DesktopHost::update() { state_->tick(eng::engine().time().unscaledDeltaTime); }
+void DesktopHost::update() {
+    state_->tick(eng::engine().time().unscaledDeltaTime);
+}
 
-bool DesktopHost::bannerShown() const { return state_->banner; }
-bool DesktopHost::rectAdShown() const { return state_->rect; }
-bool DesktopHost::interstitialShown() const { return state_->interstitial; }
-bool DesktopHost::videoShown() const { return state_->video; }
-float DesktopHost::videoSecondsLeft() const { return state_->video ? state_->videoLeft : 0; }
-bool DesktopHost::rateShown() const { return state_->rate; }
-bool DesktopHost::tipShown() const { return state_->tipLeft > 0; }
-std::string DesktopHost::tipText() const { return state_->tip; }
-float DesktopHost::shakeSecondsLeft() const { return state_->shakeLeft; }
+bool DesktopHost::bannerShown() const {
+    return state_->banner;
+}
+bool DesktopHost::rectAdShown() const {
+    return state_->rect;
+}
+bool DesktopHost::interstitialShown() const {
+    return state_->interstitial;
+}
+bool DesktopHost::videoShown() const {
+    return state_->video;
+}
+float DesktopHost::videoSecondsLeft() const {
+    return state_->video ? state_->videoLeft : 0;
+}
+bool DesktopHost::rateShown() const {
+    return state_->rate;
+}
+bool DesktopHost::tipShown() const {
+    return state_->tipLeft > 0;
+}
+std::string DesktopHost::tipText() const {
+    return state_->tip;
+}
+float DesktopHost::shakeSecondsLeft() const {
+    return state_->shakeLeft;
+}
 std::string DesktopHost::analyticsPath() const {
     return state_->config.dataDir.empty() ? "" : state_->config.dataDir + "/" + kAnalyticsFile;
 }
 
-void DesktopHost::closeInterstitial() { state_->closeInterstitial(); }
-void DesktopHost::closeVideo() { state_->closeVideo(); }
-void DesktopHost::rateNow() { state_->answerRate(true); }
-void DesktopHost::rateLater() { state_->answerRate(false); }
+void DesktopHost::closeInterstitial() {
+    state_->closeInterstitial();
+}
+void DesktopHost::closeVideo() {
+    state_->closeVideo();
+}
+void DesktopHost::rateNow() {
+    state_->answerRate(true);
+}
+void DesktopHost::rateLater() {
+    state_->answerRate(false);
+}
 
 std::unique_ptr<eng::HostActivity> makeDesktopHost(const HostOptions&) {
     return std::make_unique<DesktopHost>(desktopHostConfig(gameOptions()));

@@ -18,10 +18,10 @@ struct GameOptions;
 
 struct DesktopHostConfig {
     bool english = true;
-    bool adsFill = true;         // false: no rewarded video is ever available
-    std::string dataDir;         // where analytics.jsonl goes; empty: not written
-    float videoSeconds = 5;      // length of the rewarded video
-    float tipSeconds = 2;        // a toast's time on screen
+    bool adsFill = true;     // false: no rewarded video is ever available
+    std::string dataDir;     // where analytics.jsonl goes; empty: not written
+    float videoSeconds = 5;  // length of the rewarded video
+    float tipSeconds = 2;    // a toast's time on screen
 };
 
 // The desktop's language: Chinese when LC_ALL (or, if that is unset or empty, LANG)

@@ -18,14 +18,14 @@ public:
     const char* typeName() const override { return "aimLineControl"; }
 
     // --- set by the scene ---------------------------------------------------------------
-    std::vector<eng::SpritePtr> sprites;        // dot picture per colour index 0..10
+    std::vector<eng::SpritePtr> sprites;       // dot picture per colour index 0..10
     std::vector<eng::SpriteRenderer*> points;  // the dots, dot 0 at the top
-    float maxMoveLength = 6;                    // local length of the line downwards
+    float maxMoveLength = 6;                   // local length of the line downwards
 
     // --- derived at start-up ------------------------------------------------------------
     float aimSpace = 0.5f;
     float minColor = 0;
-    float moveSpeed = 0.01f;  // local units per frame
+    float moveSpeed = 0.01f;     // local units per frame
     float colorSpeed = 0.0015f;  // opacity per frame
     int moveTime = 0;            // frames a dot takes to move one spacing
 

@@ -54,11 +54,13 @@ void troughControl::openDoor() {
     platesTurning_ = 0;
     if (leftPlateTrans) {
         ++platesTurning_;
-        eng::tw::rotate(leftPlateTrans, {0, 0, -kPlateOpenDegrees}, kDoorSeconds)->onComplete(plateDone);
+        eng::tw::rotate(leftPlateTrans, {0, 0, -kPlateOpenDegrees}, kDoorSeconds)
+            ->onComplete(plateDone);
     }
     if (rightPlateTrans) {
         ++platesTurning_;
-        eng::tw::rotate(rightPlateTrans, {0, 0, kPlateOpenDegrees}, kDoorSeconds)->onComplete(plateDone);
+        eng::tw::rotate(rightPlateTrans, {0, 0, kPlateOpenDegrees}, kDoorSeconds)
+            ->onComplete(plateDone);
     }
     if (platesTurning_ == 0) {
         platesTurning_ = 1;

@@ -39,7 +39,8 @@ eng::Image shareLp::cutBand(const eng::Image& frame, const shareBand& band) {
         int sy = firstRow + y;
         for (int x = 0; x < out.width; ++x) {
             uint8_t* dst = out.at(x, y);
-            if (sy >= 0 && sy < frame.height && x < frame.width) std::memcpy(dst, frame.at(x, sy), 3);
+            if (sy >= 0 && sy < frame.height && x < frame.width)
+                std::memcpy(dst, frame.at(x, sy), 3);
             dst[3] = 255;  // an RGB picture: no transparency
         }
     }

@@ -14,7 +14,7 @@ namespace mf {
 struct shareBand {
     float bottom = 0;  // ⌊h / 2⌋ − w × 280 / 750
     float width = 0;
-    float height = 0;  // w × 560 / 750
+    float height = 0;                         // w × 560 / 750
     int textureWidth = 0, textureHeight = 0;  // the fractions dropped
 };
 

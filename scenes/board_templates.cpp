@@ -61,9 +61,9 @@ constexpr float kPlateY = kTroughFloorY - kPlateThickness / 2;
 constexpr float kTargetBallY = -5.45f;
 constexpr float kMidBallY = 0.3f;
 constexpr float kTopWallY = 5.3f;
-constexpr float kDeadLineY = 3.2f, kDeadLineHeight = 0.5f;   // 2.95 .. 3.45
-constexpr float kWarningY = 2.45f, kWarningHeight = 0.9f;    // 2.0 .. 2.9, just below
-constexpr float kAimLength = 8.6f;                           // from the waiting ball to the floor
+constexpr float kDeadLineY = 3.2f, kDeadLineHeight = 0.5f;  // 2.95 .. 3.45
+constexpr float kWarningY = 2.45f, kWarningHeight = 0.9f;   // 2.0 .. 2.9, just below
+constexpr float kAimLength = 8.6f;                          // from the waiting ball to the floor
 constexpr int kAimDots = 14;
 
 // --- ball physics: round candies that roll and settle without bouncing about ----------
@@ -112,15 +112,17 @@ void buildTrough(GameObject& root) {
     float backMid = (kWallTop + kTroughFloorY) / 2, backH = kWallTop - kTroughFloorY;
     sprite(&root, "back", art::troughBack(), {6.2f, backH}, kBackOrder, {0, backMid, 0});
 
-    t->comLight = sprite(&root, "comLight", art::mergeLight(0), {6.0f, backH}, kLightOrder,
-                         {0, backMid, 0});
+    t->comLight =
+        sprite(&root, "comLight", art::mergeLight(0), {6.0f, backH}, kLightOrder, {0, backMid, 0});
     t->comLight->color = {1, 1, 1, 0};
     for (int i = 0; i < 10; ++i) t->comLights.push_back(art::mergeLight(i));
 
     t->kuang0 = GameObject::create("kuang0", &root);
     sprite(t->kuang0, "rail", art::troughTopRail(), {7.0f, 0.6f}, kFrameOrder, {0, kWallTop, 0});
     t->kuang1 = GameObject::create("kuang1", &root);
-    sprite(t->kuang1, "lips", art::troughOpenLips(), {7.0f, 0.8f}, kFrameOrder, {0, kWallTop, 0});
+    // Under the balls: they pour in between the lips.
+    sprite(t->kuang1, "lips", art::troughOpenLips(), {7.0f, 0.8f}, kTrailOrder - 1,
+           {0, kWallTop, 0});
     t->kuang1->setActive(false);
 
     t->leftWall = wall(&root, "leftWall", -kTroughInnerHalfWidth, -1);
@@ -136,9 +138,9 @@ void buildTrough(GameObject& root) {
     t->rightPlateTrans->setLocalPosition({half, kPlateY, 0});
     t->rightPlateCollider = box(t->rightPlateTrans, {half, kPlateThickness}, {-half / 2, 0});
     sprite(t->rightPlateTrans, "look", art::doorPlate(), {3.1f, 0.44f}, kFrameOrder)->flipX = true;
-    t->doorLock = sprite(&root, "doorLock", art::doorLock(), {0.55f, 0.6f}, kFrameOrder + 1,
-                         {0, kPlateY, 0})
-                      ->gameObject();
+    t->doorLock =
+        sprite(&root, "doorLock", art::doorLock(), {0.55f, 0.6f}, kFrameOrder + 1, {0, kPlateY, 0})
+            ->gameObject();
 
     auto anchor = [&](const char* name, Vec3 pos) {
         GameObject* o = GameObject::create(name, &root);
@@ -193,13 +195,14 @@ eng::ClipPtr mergeClip() {
 
 std::vector<eng::Material> skinFaces(int skin) {
     std::vector<eng::Material> faces;
-    for (int layer = 0; layer <= maxLayer; ++layer) faces.push_back({art::ballFace(skin, layer), {}});
+    for (int layer = 0; layer <= maxLayer; ++layer)
+        faces.push_back({art::ballFace(skin, layer), {}});
     return faces;
 }
 
 const std::vector<eng::Material>& faces(int skin) {
     static const std::vector<eng::Material> all[art::kSkinCount] = {skinFaces(0), skinFaces(1),
-                                                                     skinFaces(2)};
+                                                                    skinFaces(2)};
     return all[skin];
 }
 
@@ -322,7 +325,8 @@ GameObject* child(GameObject& root, const char* name) {
 void buildMergeEffect(GameObject& root) {
     // The parent: a white flash of sparks; the children carry the merged layer's colour
     // and show on combos only.
-    auto* flash = burst(&root, art::sparkParticle(), 18, {2.0f, 4.0f}, {0.2f, 0.4f}, {0.25f, 0.45f});
+    auto* flash =
+        burst(&root, art::sparkParticle(), 18, {2.0f, 4.0f}, {0.2f, 0.4f}, {0.25f, 0.45f});
     flash->drag = 4;
     flash->stopAction = eng::ParticleStopAction::Destroy;
     root.add<autoParticle>();
@@ -350,8 +354,8 @@ void buildWinEffect1(GameObject& root) {
                                {Color::bytes(255, 255, 255), Color::bytes(255, 120, 200)}};
     for (int k = 0; k < 4; ++k) {
         GameObject* o = k == 0 ? &root : child(root, "confetti");
-        auto* ps = burst(o, art::confettiParticle(), 40, {4.0f, 9.0f}, {0.18f, 0.3f}, {1.8f, 2.6f},
-                         1.0f);
+        auto* ps =
+            burst(o, art::confettiParticle(), 40, {4.0f, 9.0f}, {0.18f, 0.3f}, {1.8f, 2.6f}, 1.0f);
         ps->blend = eng::BlendMode::Alpha;
         ps->startColor = pairs[k][0];
         ps->startColor2 = pairs[k][1];
@@ -369,7 +373,8 @@ void buildWinEffect1(GameObject& root) {
 }
 
 void buildWinEffect2(GameObject& root) {
-    auto* stars = burst(&root, art::starParticle(), 26, {3.0f, 7.0f}, {0.3f, 0.6f}, {0.6f, 1.1f}, 0.8f);
+    auto* stars =
+        burst(&root, art::starParticle(), 26, {3.0f, 7.0f}, {0.3f, 0.6f}, {0.6f, 1.1f}, 0.8f);
     stars->startColor = Color::bytes(255, 214, 70);
     stars->startColor2 = Color::bytes(255, 250, 200);
     stars->startRotation = {0, 360};

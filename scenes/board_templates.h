@@ -16,9 +16,9 @@ inline constexpr float kTroughFloorY = -4.6f;         // top of the door plates
 inline constexpr float kNowBallY = 4.2f;              // the waiting ball
 
 const eng::Prefab& troughTemplate();
-const eng::Prefab& ballTemplate();      // number ball (ballControl)
-const eng::Prefab& freeBallTemplate();  // colour ball (freeBallControl)
-const eng::Prefab& boomTemplate();      // bomb (boomControl)
+const eng::Prefab& ballTemplate();         // number ball (ballControl)
+const eng::Prefab& freeBallTemplate();     // colour ball (freeBallControl)
+const eng::Prefab& boomTemplate();         // bomb (boomControl)
 const eng::Prefab& mergeEffectTemplate();  // comPar: parent burst + child effects; autoParticle
 const eng::Prefab& winEffect1Template();   // confetti over the winning ball
 const eng::Prefab& winEffect2Template();   // stars where the winning ball lands

@@ -20,6 +20,9 @@ constexpr int kHudOrder = -5;
 constexpr float kToolSize = 124;
 constexpr Vec2 kColorToolPos{96, 132};  // from the bottom-left corner
 constexpr Vec2 kBoomToolPos{-96, 132};  // from the bottom-right corner
+// Below the top row, which the start scene's gold wallet shares.
+constexpr float kScoreY = -140;
+constexpr float kLadderY = -256;
 constexpr float kLadderIcon = 58;
 constexpr float kLadderGoalIcon = 84;
 constexpr float kLadderStep = 66;
@@ -61,8 +64,8 @@ eng::GameObject* buildTool(eng::GameObject* parent, const std::string& name, eng
 }
 
 void buildScore(eng::GameObject* root, dragonMainManage* hud) {
-    eng::UiImage* plate =
-        ui::image(root, "scorePlate", screens_art::scorePlate(), ui::kTop, {0, -40}, {300, 104});
+    eng::UiImage* plate = ui::image(root, "scorePlate", screens_art::scorePlate(), ui::kTop,
+                                    {0, kScoreY}, {300, 104});
     plate->type = eng::UiImage::Type::Sliced;
     plate->border = eng::SliceBorder(screens_art::kScorePlateBorder);
     passive(plate);
@@ -73,7 +76,7 @@ void buildScore(eng::GameObject* root, dragonMainManage* hud) {
 
 // The nine dragons in a row, the winning one last and largest: the goal at a glance.
 void buildLadder(eng::GameObject* root) {
-    eng::GameObject* row = ui::node(root, "ladder", ui::kTop, {0, -160}, {640, 96});
+    eng::GameObject* row = ui::node(root, "ladder", ui::kTop, {0, kLadderY}, {640, 96});
     float x0 = -kLadderStep * float(art::kDragonLayers - 1) / 2;
     for (int layer = 0; layer < art::kDragonLayers; ++layer) {
         bool goal = layer == art::kDragonLayers - 1;

@@ -98,8 +98,8 @@ ballControl* buildRewardBall() {
 }
 
 void buildLevelUpScene(eng::Scene&) {
-    eng::SpriteRenderer* dim = worldSprite("dim", art::get("ui/white"), kDimOrder, ui::color::dim,
-                                           {kDimSize, kDimSize});
+    eng::SpriteRenderer* dim =
+        worldSprite("dim", art::get("ui/white"), kDimOrder, ui::color::dim, {kDimSize, kDimSize});
     eng::SpriteRenderer* backdrop = worldSprite("rewardBackdrop", screens_art::rewardBackdrop(),
                                                 kBackdropOrder, {1, 1, 1, 1}, {1, 1});
     ballControl* ball = buildRewardBall();
@@ -115,35 +115,33 @@ void buildLevelUpScene(eng::Scene&) {
     panelImg->raycastTarget = true;
     eng::GameObject* panel = panelImg->gameObject();
     const bool en = miniManage::IsEnglish();
-    eng::UiImage* table =
-        ui::image(panel, "table", screens_art::levelUpPlate(false, en), ui::kTop, {0, 56},
-                  {500, 106});
-    eng::GameObject* window = ui::node(panel, "window", ui::kCenter,
-                                       screens_art::kLevelUpWindowCenter, {0, 0});
+    eng::UiImage* table = ui::image(panel, "table", screens_art::levelUpPlate(false, en), ui::kTop,
+                                    {0, 56}, {500, 106});
+    eng::GameObject* window =
+        ui::node(panel, "window", ui::kCenter, screens_art::kLevelUpWindowCenter, {0, 0});
 
     // Level-up page: the new level on its badge over the window, and the confirm button.
     eng::UiImage* levelBg = ui::image(panel, "levelBg", screens_art::levelUpBadge(), ui::kCenter,
                                       screens_art::kLevelUpWindowCenter, {300, 300});
-    eng::UiText* levelNum = ui::text(levelBg->gameObject(), "levelNum", "2", 120,
-                                     ui::color::white, ui::kStretch, {0, 6}, {-90, -90});
+    eng::UiText* levelNum = ui::text(levelBg->gameObject(), "levelNum", "2", 120, ui::color::white,
+                                     ui::kStretch, {0, 6}, {-90, -90});
     ui::styleLabel(levelNum);
     levelNum->maxSize = 120;
     ui::text(levelBg->gameObject(), "caption", tr("You reached a new level!", "恭喜升到新等级!"),
              34, ui::color::ink, ui::kBottom, {0, -54}, {520, 48});
-    eng::Button* queren = ui::button(panel, "queren", "levelUpManage.onQuerenClick",
-                                     ui::Style::Orange, tr("OK", "确定"), ui::kCenter, {0, -226},
-                                     {340, 118}, 48);
+    eng::Button* queren =
+        ui::button(panel, "queren", "levelUpManage.onQuerenClick", ui::Style::Orange,
+                   tr("OK", "确定"), ui::kCenter, {0, -226}, {340, 118}, 48);
     bindTo(queren, screen, &levelUpManage::onQuerenClick);
 
     // Reward page: watch a video for the ball, or close.
-    eng::Button* video = iconLabelButton(panel, "video", "levelUpManage.onVideoClick",
-                                         ui::Style::Purple, tr("Get it", "免费领取"),
-                                         "screens/icon/video", ui::kCenter, {0, -226},
-                                         {400, 118}, 46);
+    eng::Button* video = iconLabelButton(
+        panel, "video", "levelUpManage.onVideoClick", ui::Style::Purple, tr("Get it", "免费领取"),
+        "screens/icon/video", ui::kCenter, {0, -226}, {400, 118}, 46);
     bindTo(video, screen, &levelUpManage::onVideoClick);
-    ui::text(video->gameObject(), "caption", tr("Watch a video: this ball comes next!",
-                                                "看视频, 下一个球就是它!"),
-             30, ui::color::ink, ui::kCenter, {0, 104}, {540, 44});
+    ui::text(video->gameObject(), "caption",
+             tr("Watch a video: this ball comes next!", "看视频, 下一个球就是它!"), 30,
+             ui::color::ink, ui::kCenter, {0, 104}, {540, 44});
     video->gameObject()->setActive(false);
     eng::Button* close =
         ui::closeButton(panel, "levelUpManage.onCloseClick", ui::at({1, 1}), {-34, -34}, 80);
@@ -156,10 +154,9 @@ void buildLevelUpScene(eng::Scene&) {
     screen->queren.reset(queren);
     screen->close.reset(close);
     screen->video.reset(video);
-    screen->tableSprites = {screens_art::levelUpPlate(false, false),
-                            screens_art::levelUpPlate(true, false),
-                            screens_art::levelUpPlate(false, true),
-                            screens_art::levelUpPlate(true, true)};
+    screen->tableSprites = {
+        screens_art::levelUpPlate(false, false), screens_art::levelUpPlate(true, false),
+        screens_art::levelUpPlate(false, true), screens_art::levelUpPlate(true, true)};
     screen->m_ball.reset(ball);
 
     auto* stage = root->add<rewardStage>();

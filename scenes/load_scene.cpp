@@ -29,7 +29,7 @@ void buildLoadScene(eng::Scene&) {
     createBackdrop();
 
     eng::GameObject* canvas = ui::canvas("Canvas");
-    eng::GameObject* column = ui::fittedColumn(canvas, "content", {700, 1100});
+    eng::GameObject* column = ui::fittedColumn(canvas, "content", {700, 1300});
     eng::UiImage* logo = ui::image(column, "logo", nullptr, ui::kCenter, {0, 250}, {640, 300});
     byLanguage(logo, "logo/zh", "logo/en");
     ui::image(column, "balls", art::get("menu/balls"), ui::kCenter, {0, -40}, {620, 250});
@@ -37,8 +37,8 @@ void buildLoadScene(eng::Scene&) {
     const eng::Vec2 barPos{0, -290};
     ui::sliced(column, "barTrack", "ui/track", ui::kCenter, barPos,
                {art::kLoadBarSize.x + 20, art::kLoadBarSize.y + 20});
-    eng::UiImage* bar = ui::image(column, "bar", art::get("load/fill"), ui::kCenter, barPos,
-                                  art::kLoadBarSize);
+    eng::UiImage* bar =
+        ui::image(column, "bar", art::get("load/fill"), ui::kCenter, barPos, art::kLoadBarSize);
     bar->type = eng::UiImage::Type::Filled;
     bar->fillMethod = eng::FillMethod::Horizontal;
     bar->fillOrigin = eng::FillOrigin::Left;

@@ -28,25 +28,26 @@ constexpr int kHudOrder = -5;
 constexpr int kPauseOrder = 40;
 
 constexpr float kToolSize = 124;
-constexpr Vec2 kColorToolPos{96, 132};   // from the bottom-left corner
-constexpr Vec2 kBoomToolPos{-96, 132};   // from the bottom-right corner
-constexpr float kTopRowY = -78;          // centre of the top row, from the top edge
+constexpr Vec2 kColorToolPos{96, 132};  // from the bottom-left corner
+constexpr Vec2 kBoomToolPos{-96, 132};  // from the bottom-right corner
+constexpr float kTopRowY = -78;         // centre of the top row, from the top edge
 
 // One tool button with its three badges; exactly one badge shows at a time.
 eng::GameObject* buildTool(eng::GameObject* parent, const std::string& name,
                            const std::string& handler, eng::SpritePtr picture, ui::Anchor a,
                            Vec2 pos, mainManage* hud, void (mainManage::*onClick)()) {
-    eng::UiImage* face = ui::image(parent, name, std::move(picture), a, pos, {kToolSize, kToolSize});
+    eng::UiImage* face =
+        ui::image(parent, name, std::move(picture), a, pos, {kToolSize, kToolSize});
     face->raycastTarget = true;
     eng::GameObject* tool = face->gameObject();
     auto* b = tool->add<eng::Button>();
     b->handler = handler;
     bindTo(b, hud, onClick);
 
-    eng::UiImage* stock = ui::image(tool, "shengyu", screens_art::badgeStock(), ui::kCenter,
-                                    {42, 42}, {50, 50});
-    eng::UiText* num = ui::text(stock->gameObject(), "num", "3", 28, ui::color::white,
-                                ui::kStretch, {0, 1}, {0, 0});
+    eng::UiImage* stock =
+        ui::image(tool, "shengyu", screens_art::badgeStock(), ui::kCenter, {42, 42}, {50, 50});
+    eng::UiText* num = ui::text(stock->gameObject(), "num", "3", 28, ui::color::white, ui::kStretch,
+                                {0, 1}, {0, 0});
     num->outline = true;
     num->outlineColor = ui::color::labelOutline;
     num->outlineWidth = 1.5f;
@@ -60,19 +61,19 @@ void buildScore(eng::GameObject* hudRoot, mainManage* hud) {
     // Wide enough screens carry it in the top row between the wallet and the buttons;
     // narrow ones (tall phones, which have room above the trough) one row lower.
     const bool inRow = screenLayout().canvasSize.x >= 740;
-    eng::UiImage* plate = ui::image(hudRoot, "scorePlate", screens_art::scorePlate(), ui::kTop,
-                                    inRow ? Vec2{82, kTopRowY + 46} : Vec2{0, kTopRowY - 50},
-                                    {230, 92});
+    eng::UiImage* plate =
+        ui::image(hudRoot, "scorePlate", screens_art::scorePlate(), ui::kTop,
+                  inRow ? Vec2{82, kTopRowY + 46} : Vec2{0, kTopRowY - 50}, {230, 92});
     plate->type = eng::UiImage::Type::Sliced;
     plate->border = eng::SliceBorder(screens_art::kScorePlateBorder);
     eng::GameObject* p = plate->gameObject();
-    eng::UiText* now = ui::text(p, "nowScore", "0", 40, screens_art::kScoreBlue, ui::kCenter,
-                                {0, 14}, {210, 48});
+    eng::UiText* now =
+        ui::text(p, "nowScore", "0", 40, screens_art::kScoreBlue, ui::kCenter, {0, 14}, {210, 48});
     now->bestFit = true;
     now->maxSize = 40;
     now->minSize = 20;
-    eng::UiText* best = ui::text(p, "maxScore", "", 19, screens_art::kLabelBlue, ui::kCenter,
-                                 {0, -24}, {214, 28});
+    eng::UiText* best =
+        ui::text(p, "maxScore", "", 19, screens_art::kLabelBlue, ui::kCenter, {0, -24}, {214, 28});
     best->bestFit = true;
     best->maxSize = 19;
     best->minSize = 11;
@@ -84,13 +85,13 @@ void buildScore(eng::GameObject* hudRoot, mainManage* hud) {
 void buildLevelBar(eng::GameObject* bottom, mainManage* hud) {
     eng::GameObject* bar = ui::node(bottom, "levelBar", ui::kBottom, {0, 24}, {360, 64});
     // A cream backing keeps the bar readable over whatever lies under it.
-    eng::UiImage* back = ui::image(bar, "plate", screens_art::scorePlate(), ui::kCenter, {0, -2},
-                                   {320, 60});
+    eng::UiImage* back =
+        ui::image(bar, "plate", screens_art::scorePlate(), ui::kCenter, {0, -2}, {320, 60});
     back->type = eng::UiImage::Type::Sliced;
     back->border = eng::SliceBorder(screens_art::kScorePlateBorder);
     ui::sliced(bar, "track", "ui/track", ui::kCenter, {0, 0}, {264, 36});
-    eng::UiImage* fill = ui::image(bar, "fill", screens_art::barFill(), ui::kCenter, {0, 0},
-                                   {250, 22});
+    eng::UiImage* fill =
+        ui::image(bar, "fill", screens_art::barFill(), ui::kCenter, {0, 0}, {250, 22});
     fill->type = eng::UiImage::Type::Filled;
     fill->fillMethod = eng::FillMethod::Horizontal;
     fill->fillOrigin = eng::FillOrigin::Left;
@@ -104,9 +105,9 @@ void buildLevelBar(eng::GameObject* bottom, mainManage* hud) {
     } ends[] = {{"nowLevel", false, -150, &mainManage::nowLevel},
                 {"nextLevel", true, 150, &mainManage::nextLevel}};
     for (const auto& e : ends) {
-        eng::UiImage* badge = ui::image(bar, std::string(e.name) + "Bg",
-                                        screens_art::levelBadge(e.next), ui::kCenter, {e.x, 0},
-                                        {64, 64});
+        eng::UiImage* badge =
+            ui::image(bar, std::string(e.name) + "Bg", screens_art::levelBadge(e.next), ui::kCenter,
+                      {e.x, 0}, {64, 64});
         eng::UiText* t = ui::text(badge->gameObject(), e.name, "1", 28, ui::color::white,
                                   ui::kStretch, {0, 2}, {-8, 0});
         t->outline = true;
@@ -144,21 +145,21 @@ eng::GameObject* buildHud() {
     };
 
     buildScore(root, hud);
-    eng::Button* pause = ui::iconButton(root, "pauseButton", "mainManage.onPauseClick",
-                                        ui::Style::Blue, "screens/icon/pause", ui::at({1, 1}),
-                                        {-52, kTopRowY}, 80);
+    eng::Button* pause =
+        ui::iconButton(root, "pauseButton", "mainManage.onPauseClick", ui::Style::Blue,
+                       "screens/icon/pause", ui::at({1, 1}), {-52, kTopRowY}, 80);
     bindTo(pause, hud, &mainManage::onPauseClick);
-    eng::Button* store = ui::iconButton(root, "storeButton", "mainManage.onStoreClick",
-                                        ui::Style::Green, "ui/icon/store", ui::at({1, 1}),
-                                        {-138, kTopRowY}, 80);
+    eng::Button* store =
+        ui::iconButton(root, "storeButton", "mainManage.onStoreClick", ui::Style::Green,
+                       "ui/icon/store", ui::at({1, 1}), {-138, kTopRowY}, 80);
     bindTo(store, hud, &mainManage::onStoreClick);
 
     // The bottom row rises above the ad banner on screens that show one.
-    eng::GameObject* bottom = ui::node(root, "bottom", ui::kStretchBottom,
-                                       {0, screenLayout().bannerRoom}, {0, 260});
+    eng::GameObject* bottom =
+        ui::node(root, "bottom", ui::kStretchBottom, {0, screenLayout().bannerRoom}, {0, 260});
     hud->colorTool.reset(buildTool(bottom, "colorTool", "mainManage.onFreeBallClick",
-                                   screens_art::toolColorBall(), ui::at({0, 0}), kColorToolPos,
-                                   hud, &mainManage::onFreeBallClick));
+                                   screens_art::toolColorBall(), ui::at({0, 0}), kColorToolPos, hud,
+                                   &mainManage::onFreeBallClick));
     hud->boomTool.reset(buildTool(bottom, "boomTool", "mainManage.onBoomClick",
                                   screens_art::toolBomb(), ui::at({1, 0}), kBoomToolPos, hud,
                                   &mainManage::onBoomClick));
@@ -191,8 +192,8 @@ eng::GameObject* buildPause() {
     } buttons[] = {
         {"continueButton", "pauseManage.onContinueClick", ui::Style::Green,
          tr("Continue", "继续游戏"), "ui/icon/play", 50, &pauseManage::onContinueClick},
-        {"rePlayButton", "pauseManage.onRePlayClick", ui::Style::Orange,
-         tr("Restart", "重新开始"), "screens/icon/replay", -85, &pauseManage::onRePlayClick},
+        {"rePlayButton", "pauseManage.onRePlayClick", ui::Style::Orange, tr("Restart", "重新开始"),
+         "screens/icon/replay", -85, &pauseManage::onRePlayClick},
         {"backButton", "pauseManage.onBackClick", ui::Style::Blue, tr("Home", "主页"),
          "screens/icon/home", -220, &pauseManage::onBackClick},
     };

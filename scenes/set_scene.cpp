@@ -44,10 +44,11 @@ void buildSetScene(eng::Scene&) {
 
     ui::blocker(root);
     eng::GameObject* column = ui::fittedColumn(root, "content", {640, 560});
-    eng::GameObject* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {600, 480})->gameObject();
+    eng::GameObject* panel =
+        ui::panel(column, "panel", ui::kCenter, {0, 0}, {600, 480})->gameObject();
 
-    eng::UiImage* title = ui::image(panel, "title", art::get("set/title_zh"), ui::kTop, {0, -28},
-                                    {220, 96});
+    eng::UiImage* title =
+        ui::image(panel, "title", art::get("set/title_zh"), ui::kTop, {0, -28}, {220, 96});
     auto* lang = title->gameObject()->add<LanguageManage>();
     lang->image.reset(title);
     lang->sprites = {art::get("set/title_zh"), art::get("set/title_en")};
@@ -59,7 +60,8 @@ void buildSetScene(eng::Scene&) {
                                       en ? "Vibration" : "震动", -130, "setManage.onVibrateClick");
     bind<&setManage::onVibrateClick>(vibrate, screen);
 
-    eng::Button* close = ui::closeButton(panel, "setManage.onCloseClick", ui::kTopRight, {-14, -14});
+    eng::Button* close =
+        ui::closeButton(panel, "setManage.onCloseClick", ui::kTopRight, {-14, -14});
     bind<&setManage::onCloseClick>(close, screen);
 
     screen->close.reset(close);

@@ -30,20 +30,21 @@ void buildShareScene(eng::Scene&) {
     eng::GameObject* view = ui::node(root, "viewM", ui::kStretch, {}, {0, 0});
     ui::blocker(view);
     eng::GameObject* column = ui::fittedColumn(view, "content", {700, 860});
-    eng::GameObject* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {680, 820})->gameObject();
+    eng::GameObject* panel =
+        ui::panel(column, "panel", ui::kCenter, {0, 0}, {680, 820})->gameObject();
 
-    eng::UiImage* title = ui::image(panel, "title", art::get("share/title_zh"), ui::kTop, {0, -30},
-                                    {220, 96});
+    eng::UiImage* title =
+        ui::image(panel, "title", art::get("share/title_zh"), ui::kTop, {0, -30}, {220, 96});
     auto* lang = title->gameObject()->add<LanguageManage>();
     lang->image.reset(title);
     lang->sprites = {art::get("share/title_zh"), art::get("share/title_en")};
 
     // A white photo frame around the preview.
-    eng::UiImage* frame = ui::image(panel, "frame", nullptr, ui::kCenter, {0, 40},
+    eng::UiImage* frame = ui::image(panel, "frame", nullptr, ui::kCenter, {0, 20},
                                     {kPreview.x + 24, kPreview.y + 24});
     frame->color = ui::color::white;
-    auto* preview = ui::node(frame->gameObject(), "preView", ui::kCenter, {}, kPreview)
-                        ->add<eng::UiRawImage>();
+    auto* preview =
+        ui::node(frame->gameObject(), "preView", ui::kCenter, {}, kPreview)->add<eng::UiRawImage>();
     preview->color = eng::Color::bytes(240, 232, 220);
     preview->raycastTarget = false;
 

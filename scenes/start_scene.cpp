@@ -61,32 +61,31 @@ void buildMenu(eng::Scene& scene) {
     auto* menu = root->add<menuManage>();
     const bool en = miniManage::IsEnglish();
 
-    // The column is laid out for 750 × 1334 and shrinks on shorter screens; its bottom
-    // stays clear of the banner on phones.
-    eng::GameObject* column = ui::fittedColumn(root, "content", {700, 1100});
-    eng::UiImage* logo = ui::image(column, "logo", art::get("logo/zh"), ui::kCenter, {0, 330},
-                                   {640, 300});
+    // The column is laid out for 750 × 1334 and shrinks on shorter screens, keeping a
+    // banner's height free below its lowest buttons.
+    eng::GameObject* column = ui::fittedColumn(root, "content", {700, 1300});
+    eng::UiImage* logo =
+        ui::image(column, "logo", art::get("logo/zh"), ui::kCenter, {0, 330}, {640, 300});
     auto* lang = logo->gameObject()->add<LanguageManage>();
     lang->image.reset(logo);
     lang->sprites = {art::get("logo/zh"), art::get("logo/en")};
     ui::image(column, "balls", art::get("menu/balls"), ui::kCenter, {0, 60}, {620, 250});
 
-    eng::Button* start = ui::button(column, "startButton", "menuManage.onStartClick",
-                                    ui::Style::Orange, en ? "Start" : "开始游戏", ui::kCenter,
-                                    {0, -150}, {460, 128}, 54);
+    eng::Button* start =
+        ui::button(column, "startButton", "menuManage.onStartClick", ui::Style::Orange,
+                   en ? "Start" : "开始游戏", ui::kCenter, {0, -150}, {460, 128}, 54);
     bind<&menuManage::onStartClick>(start, menu);
     eng::Button* dragon = ui::button(column, "dragonButton", "menuManage.onDragonClick",
                                      ui::Style::Purple, en ? "Dragon Mode" : "神龙模式",
                                      ui::kCenter, {0, -290}, {460, 112}, 44, "ui/icon/dragon");
     bind<&menuManage::onDragonClick>(dragon, menu);
 
-    eng::Button* set = ui::iconButton(column, "setButton", "menuManage.onSetClick",
-                                      ui::Style::Blue, "ui/icon/gear", ui::kCenter, {-90, -430},
-                                      120);
+    eng::Button* set = ui::iconButton(column, "setButton", "menuManage.onSetClick", ui::Style::Blue,
+                                      "ui/icon/gear", ui::kCenter, {-90, -430}, 120);
     bind<&menuManage::onSetClick>(set, menu);
-    eng::Button* store = ui::iconButton(column, "storeButton", "menuManage.onStoreClick",
-                                        ui::Style::Green, "ui/icon/store", ui::kCenter,
-                                        {90, -430}, 120);
+    eng::Button* store =
+        ui::iconButton(column, "storeButton", "menuManage.onStoreClick", ui::Style::Green,
+                       "ui/icon/store", ui::kCenter, {90, -430}, 120);
     bind<&menuManage::onStoreClick>(store, menu);
 }
 
@@ -133,8 +132,8 @@ void buildWallet(eng::Scene&) {
     // The wallet's pivot is its centre, the coins' starting point; its children hang from
     // that centre so their world positions are where they show.
     eng::GameObject* root =
-        ui::node(canvas, "myGold", ui::kTopLeft, {28 + kWalletSize.x / 2, -(34 + kWalletSize.y / 2)},
-                 kWalletSize);
+        ui::node(canvas, "myGold", ui::kTopLeft,
+                 {28 + kWalletSize.x / 2, -(34 + kWalletSize.y / 2)}, kWalletSize);
     root->get<eng::RectTransform>()->pivot = {0.5f, 0.5f};
     auto* wallet = root->add<myGoldManage>();
 
@@ -149,9 +148,9 @@ void buildWallet(eng::Scene&) {
     num->bestFit = true;
     num->maxSize = 40;
     num->minSize = 20;
-    eng::Button* video = ui::iconButton(root, "videoButton", "myGoldManage.onVideoClick",
-                                        ui::Style::Green, "ui/icon/plus", ui::kCenter,
-                                        {kWalletSize.x / 2 - 40, 2}, 76);
+    eng::Button* video =
+        ui::iconButton(root, "videoButton", "myGoldManage.onVideoClick", ui::Style::Green,
+                       "ui/icon/plus", ui::kCenter, {kWalletSize.x / 2 - 40, 2}, 76);
     eng::Ref<myGoldManage> ref(wallet);
     video->onClick = [ref] {
         if (myGoldManage* w = ref.get()) w->onVideoClick();

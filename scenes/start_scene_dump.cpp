@@ -27,7 +27,8 @@ RegisterDump live("gameData", []() -> nlohmann::ordered_json {
     return parsedOrText(commonData::m_gameData->toJson());
 });
 
-RegisterDump banner("bannerPage", []() -> nlohmann::ordered_json { return miniManage::bannerPage; });
+RegisterDump banner("bannerPage",
+                    []() -> nlohmann::ordered_json { return miniManage::bannerPage; });
 
 RegisterDump hostCalls("hostCalls", []() -> nlohmann::ordered_json {
     auto* host = dynamic_cast<RecordHost*>(eng::engine().android().currentActivity());

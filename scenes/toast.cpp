@@ -11,8 +11,8 @@ eng::GameObject* buildToast() {
     eng::GameObject* root = ui::node(canvas, "toast", ui::kStretch, {}, {0, 0});
     auto* toast = root->add<toastManage>();
 
-    eng::UiImage* bg = ui::sliced(root, "msgBg", "ui/pill", ui::kBottom, {0, 220}, {620, 88});
-    bg->color = eng::Color{0.35f, 0.2f, 0.1f, 1};
+    eng::UiImage* bg = ui::sliced(root, "msgBg", "ui/roundrect", ui::kBottom, {0, 240}, {620, 88});
+    bg->color = eng::Color{0.24f, 0.14f, 0.08f, 0.88f};
     eng::UiText* msg = ui::text(bg->gameObject(), "msg", "", 34, ui::color::white, ui::kStretch,
                                 {0, 0}, {-48, -12});
     msg->bestFit = true;

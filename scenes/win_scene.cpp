@@ -44,8 +44,8 @@ void buildWinScene(eng::Scene&) {
         float x, y, size, turn;
     } stars[] = {{-130, 130, 110, 14}, {0, 160, 140, 0}, {130, 130, 110, -14}};
     for (const auto& s : stars) {
-        eng::UiImage* st = ui::image(panel, "star", screens_art::star(true), ui::kTop,
-                                     {s.x, s.y}, {s.size, s.size});
+        eng::UiImage* st = ui::image(panel, "star", screens_art::star(true), ui::kTop, {s.x, s.y},
+                                     {s.size, s.size});
         st->gameObject()->setLocalEulerAngles({0, 0, s.turn});
     }
 

@@ -19,7 +19,9 @@ gameData& record() {
     return *commonData::m_gameData;
 }
 
-std::string levelText() { return std::to_string(record().level); }
+std::string levelText() {
+    return std::to_string(record().level);
+}
 
 // "revive_start_" / "revive_success_" + mission label + "_level_" + player level.
 std::string revivePage(const char* prefix) {
@@ -35,7 +37,9 @@ failManage::failManage() {
     registerOp("showInterstitial", [this] { showInterstitial(); });
 }
 
-void failManage::awake() { instance.reset(this); }
+void failManage::awake() {
+    instance.reset(this);
+}
 
 void failManage::start() {
     miniManage::addBannerPage();
@@ -64,7 +68,9 @@ void failManage::setCountNum() {
     invoke("setCountNum", 1);
 }
 
-void failManage::showInterstitial() { miniManage::showInterstitial(); }
+void failManage::showInterstitial() {
+    miniManage::showInterstitial();
+}
 
 void failManage::closeMyself() {
     if (eng::Scene* s = gameObject()->scene()) commonFun::closeScene(s->name());
@@ -112,18 +118,18 @@ void failManage::onReviveClick() {
 }
 
 void failManage::onReviveVideoCallback() {
-    // guard removed
+    if (closed_) return;
     waitingVideo_ = false;
     closed_ = true;
     NativeBridge::Instance()->postFlurry("video", revivePage("revive_success_"), "2");
     closeMyself();
-    miniManage::ReportButtonEvent("fail", "fail_revive_video_success", "5", levelText(),
-                                  "noraml");
+    miniManage::ReportButtonEvent("fail", "fail_revive_video_success", "5", levelText(), "noraml");
     if (gameManage* g = gameManage::instance.get()) g->revive();
 }
 
 void failManage::onReviveVideoFailCallback() {
-    // guard removed
+    // Only a countdown that was stopped for the video resumes: never a second one.
+    if (closed_ || !waitingVideo_) return;
     waitingVideo_ = false;
     invoke("setCountNum", 1);
 }
@@ -133,7 +139,9 @@ void failManage::onReviveVideoFailCallback() {
 namespace mf {
 namespace {
 
-std::string textOf(const eng::Ref<eng::UiText>& t) { return t ? t->text : std::string(); }
+std::string textOf(const eng::Ref<eng::UiText>& t) {
+    return t ? t->text : std::string();
+}
 
 const RegisterScreenDump kDump("failManage", []() -> nlohmann::ordered_json {
     failManage* f = failManage::instance.get();

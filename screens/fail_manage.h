@@ -35,7 +35,7 @@ public:
     bool closed() const { return closed_; }
 
 private:
-    int m_count = kCountFrom;  // seconds left
+    int m_count = kCountFrom;    // seconds left
     bool waitingVideo_ = false;  // a revive video was asked for and has not answered
     bool closed_ = false;        // left for the menu or revived
 };

@@ -4,7 +4,9 @@
 
 namespace mf {
 
-int LanguageManage::languageIndex() { return miniManage::IsEnglish() ? 1 : 0; }
+int LanguageManage::languageIndex() {
+    return miniManage::IsEnglish() ? 1 : 0;
+}
 
 void LanguageManage::start() {
     eng::UiImage* target = image.get();

@@ -36,7 +36,9 @@ void showButton(const eng::Ref<eng::Button>& b, bool on) {
 
 levelUpManage::levelUpManage() = default;
 
-void levelUpManage::awake() { instance.reset(this); }
+void levelUpManage::awake() {
+    instance.reset(this);
+}
 
 void levelUpManage::start() {
     commonFun::soundManage(commonFun::m_audioTypes.win);
@@ -67,7 +69,9 @@ void levelUpManage::setrewardBallLayer() {
 }
 
 void levelUpManage::showInterstitial() {
-    eng::logLine("??????????????" "=>showInterstitial");  // split: "??=" reads as a trigraph
+    eng::logLine(
+        "??????????????"
+        "=>showInterstitial");  // split: "??=" reads as a trigraph
     miniManage::showInterstitial();
 }
 

@@ -56,8 +56,8 @@ static RegisterScreenDump dump("loadSceneManage", []() -> nlohmann::ordered_json
     return {{"bar", fill ? nlohmann::ordered_json(fill->fillAmount()) : nlohmann::ordered_json()},
             {"barNum", m->barNum},
             {"isLoadFinish", m->isLoadFinish},
-            {"progress", m->async ? nlohmann::ordered_json(m->async->progress())
-                                  : nlohmann::ordered_json()}};
+            {"progress",
+             m->async ? nlohmann::ordered_json(m->async->progress()) : nlohmann::ordered_json()}};
 });
 
 }  // namespace mf

@@ -33,11 +33,12 @@ struct toolInfo {
     const char* report;        // "main_colorTool" ...
 };
 
-const toolInfo kColorTool{&gameData::colorToolNum, &mainManage::colorTool,
-                          &gameManage::changeFreeBall, "freeBallTool_start_",
-                          "freeBallTool_success_", "useBallTool_", "main_colorTool"};
-const toolInfo kBoomTool{&gameData::boomToolNum, &mainManage::boomTool, &gameManage::changeBoom,
-                         "freeBombTool_start_", "freeBombTool_success_", "useBombTool_",
+const toolInfo kColorTool{
+    &gameData::colorToolNum, &mainManage::colorTool,  &gameManage::changeFreeBall,
+    "freeBallTool_start_",   "freeBallTool_success_", "useBallTool_",
+    "main_colorTool"};
+const toolInfo kBoomTool{&gameData::boomToolNum, &mainManage::boomTool,   &gameManage::changeBoom,
+                         "freeBombTool_start_",  "freeBombTool_success_", "useBombTool_",
                          "main_bombTool"};
 
 std::string missionLabel() {
@@ -46,8 +47,7 @@ std::string missionLabel() {
 }
 
 void reportMain(const std::string& button, const char* type) {
-    miniManage::ReportButtonEvent("main", button, type, std::to_string(record().level),
-                                  "noraml");
+    miniManage::ReportButtonEvent("main", button, type, std::to_string(record().level), "noraml");
 }
 
 // The best score the HUD shows and raises: the dragon best in dragon mode.
@@ -127,7 +127,7 @@ void spendTool(mainManage& hud, const toolInfo& tool) {
 }
 
 std::string pointerText(const eng::PointerEvent& e) {
-    const char* phase = e.phase == eng::PointerPhase::Down ? "Down"
+    const char* phase = e.phase == eng::PointerPhase::Down   ? "Down"
                         : e.phase == eng::PointerPhase::Move ? "Move"
                                                              : "Up";
     return "PointerEvent(" + std::string(phase) + ", " + std::to_string(e.position.x) + ", " +
@@ -138,7 +138,9 @@ std::string pointerText(const eng::PointerEvent& e) {
 
 mainManage::mainManage() = default;
 
-void mainManage::awake() { instance.reset(this); }
+void mainManage::awake() {
+    instance.reset(this);
+}
 
 void mainManage::start() {
     setNowScore();
@@ -200,12 +202,24 @@ void mainManage::OnPointUp(const eng::PointerEvent& eventData) {
 
 // --- tools -------------------------------------------------------------------------------
 
-void mainManage::onFreeBallClick() { useTool(*this, kColorTool); }
-void mainManage::onBoomClick() { useTool(*this, kBoomTool); }
-void mainManage::onFreeBallVideoCallback() { toolVideoWatched(*this, kColorTool); }
-void mainManage::onBoomVideoCallback() { toolVideoWatched(*this, kBoomTool); }
-void mainManage::costColorTool() { spendTool(*this, kColorTool); }
-void mainManage::costBoomTool() { spendTool(*this, kBoomTool); }
+void mainManage::onFreeBallClick() {
+    useTool(*this, kColorTool);
+}
+void mainManage::onBoomClick() {
+    useTool(*this, kBoomTool);
+}
+void mainManage::onFreeBallVideoCallback() {
+    toolVideoWatched(*this, kColorTool);
+}
+void mainManage::onBoomVideoCallback() {
+    toolVideoWatched(*this, kBoomTool);
+}
+void mainManage::costColorTool() {
+    spendTool(*this, kColorTool);
+}
+void mainManage::costBoomTool() {
+    spendTool(*this, kBoomTool);
+}
 
 void mainManage::setTool() {
     const gameData& r = record();
@@ -300,7 +314,9 @@ void mainManage::showMyself() {
     setLevel();
 }
 
-void mainManage::hideMyself() { gameObject()->setActive(false); }
+void mainManage::hideMyself() {
+    gameObject()->setActive(false);
+}
 
 void mainManage::closeMyself() {
     if (closed_) return;  // one unload and one banner page per HUD
@@ -321,7 +337,9 @@ void touchEvent::onPointerEvent(const char* what) {
 namespace mf {
 namespace {
 
-std::string textOf(const eng::Ref<eng::UiText>& t) { return t ? t->text : std::string(); }
+std::string textOf(const eng::Ref<eng::UiText>& t) {
+    return t ? t->text : std::string();
+}
 
 // Which of a tool's three badges shows, with the stock number when it is the stock.
 nlohmann::ordered_json toolDump(const eng::Ref<eng::GameObject>& tool) {

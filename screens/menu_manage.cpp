@@ -21,7 +21,9 @@ void reportButton(const char* button) {
     miniManage::ReportButtonEvent("menu", button, "0", levelText(), "noraml");
 }
 
-void buttonSound() { commonFun::soundManage(commonFun::m_audioTypes.button); }
+void buttonSound() {
+    commonFun::soundManage(commonFun::m_audioTypes.button);
+}
 
 }  // namespace
 

@@ -30,7 +30,9 @@ void pauseManage::awake() {
     eng::logLine("on pause Awake");
 }
 
-void pauseManage::start() { eng::logLine("on pause start"); }
+void pauseManage::start() {
+    eng::logLine("on pause start");
+}
 
 void pauseManage::onEnable() {
     eng::logLine("on pause OnEnable");

@@ -22,7 +22,9 @@ void reportButton(const char* button) {
     miniManage::ReportButtonEvent("set", button, "0", levelText(), "noraml");
 }
 
-void buttonSound() { commonFun::soundManage(commonFun::m_audioTypes.button); }
+void buttonSound() {
+    commonFun::soundManage(commonFun::m_audioTypes.button);
+}
 
 }  // namespace
 
@@ -99,8 +101,10 @@ nlohmann::ordered_json switchLook(const setManage& m, const eng::Button* button)
     if (!image) return nullptr;
     static const char* kLang[2] = {"zh", "en"};
     for (size_t i = 0; i < 2; ++i) {
-        if (image->sprite && image->sprite == m.onSprites[i]) return {{"state", "on"}, {"lang", kLang[i]}};
-        if (image->sprite && image->sprite == m.offSprites[i]) return {{"state", "off"}, {"lang", kLang[i]}};
+        if (image->sprite && image->sprite == m.onSprites[i])
+            return {{"state", "on"}, {"lang", kLang[i]}};
+        if (image->sprite && image->sprite == m.offSprites[i])
+            return {{"state", "off"}, {"lang", kLang[i]}};
     }
     return nullptr;
 }

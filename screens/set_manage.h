@@ -18,7 +18,7 @@ public:
     eng::Ref<eng::Button> close;
     eng::Ref<eng::Button> soundSwitch;
     eng::Ref<eng::Button> vibrateSwitch;
-    std::array<eng::SpritePtr, 2> onSprites;   // index 0 Chinese, index 1 English
+    std::array<eng::SpritePtr, 2> onSprites;  // index 0 Chinese, index 1 English
     std::array<eng::SpritePtr, 2> offSprites;
 
     void onSoundClick();

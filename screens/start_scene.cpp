@@ -10,12 +10,14 @@ namespace mf {
 
 void StartScene::Initialize() {
     eng::SceneManager& scenes = eng::engine().scenes();
-    if (scenes.activeSceneName() != "loadScene") scenes.loadScene("loadScene", eng::LoadMode::Single);
+    if (scenes.activeSceneName() != "loadScene")
+        scenes.loadScene("loadScene", eng::LoadMode::Single);
 }
 
 // Set while the game installs, before its first scene loads.
-static RegisterInstaller launchHook("launchHook",
-                                    [](const GameOptions&) { setLaunchHook(&StartScene::Initialize); });
+static RegisterInstaller launchHook("launchHook", [](const GameOptions&) {
+    setLaunchHook(&StartScene::Initialize);
+});
 
 // The host activity must be in place before the loading screen starts the facade, which
 // decides from it whether the game runs inside a host activity.

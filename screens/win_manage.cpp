@@ -10,7 +10,9 @@
 #include "platform/mini_manage.h"
 #include "platform/share_lp.h"
 
-namespace { constexpr const char* kShareScene = "shareScene"; }
+namespace {
+constexpr const char* kShareScene = "shareScene";
+}
 #include "scenes/registry.h"
 #include "screens/common_fun.h"
 
@@ -39,11 +41,17 @@ void grantGold(int gold) {
 
 }  // namespace
 
-winManage::winManage() { registerOp("showInterstitial", [this] { showInterstitial(); }); }
+winManage::winManage() {
+    registerOp("showInterstitial", [this] { showInterstitial(); });
+}
 
-int winManage::rewardFor(int levelScore) { return std::max(1, levelScore / 10); }
+int winManage::rewardFor(int levelScore) {
+    return std::max(1, levelScore / 10);
+}
 
-void winManage::awake() { instance.reset(this); }
+void winManage::awake() {
+    instance.reset(this);
+}
 
 void winManage::start() {
     miniManage::addBannerPage();
@@ -62,7 +70,9 @@ void winManage::start() {
         t->text = (en ? "SCORE:" : "当前得分:") + std::to_string(score);
 }
 
-void winManage::showInterstitial() { miniManage::showInterstitial(); }
+void winManage::showInterstitial() {
+    miniManage::showInterstitial();
+}
 
 void winManage::onNextClick() {
     // Both buttons leave the screen; only the first press of a frame pays and moves on.
@@ -108,7 +118,9 @@ void winManage::closeMyself() {
 namespace mf {
 namespace {
 
-std::string textOf(const eng::Ref<eng::UiText>& t) { return t ? t->text : std::string(); }
+std::string textOf(const eng::Ref<eng::UiText>& t) {
+    return t ? t->text : std::string();
+}
 
 const RegisterScreenDump kDump("winManage", []() -> nlohmann::ordered_json {
     winManage* w = winManage::instance.get();

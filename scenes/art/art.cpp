@@ -27,7 +27,9 @@ void define(const std::string& name, PaintFn paint) {
     e.sprite.reset();
 }
 
-bool defined(const std::string& name) { return entries().count(name) != 0; }
+bool defined(const std::string& name) {
+    return entries().count(name) != 0;
+}
 
 eng::SpritePtr get(const std::string& name) {
     auto it = entries().find(name);

@@ -14,31 +14,37 @@ namespace mf::art {
 namespace {
 
 using eng::Color;
-using eng::Painter;
 using eng::Paint;
+using eng::Painter;
 using eng::Vec2;
 
-constexpr int kFacePx = 256;  // sharp on the winning ball, drawn twice its board size
-constexpr float kLabelWidth = 0.60f;   // of the face: stays inside the undistorted middle
+constexpr int kFacePx = 256;          // sharp on the winning ball, drawn twice its board size
+constexpr float kLabelWidth = 0.60f;  // of the face: stays inside the undistorted middle
 constexpr float kLabelHeight = 0.46f;
 
 // Bright relatives of the layer colours, by colour index.
 constexpr std::array<Color, 11> kCandy{
-    Color::bytes(238, 62, 92),   Color::bytes(255, 150, 38),  Color::bytes(128, 200, 42),
-    Color::bytes(36, 160, 238),  Color::bytes(78, 98, 226),   Color::bytes(212, 74, 196),
-    Color::bytes(146, 76, 236),  Color::bytes(246, 98, 58),   Color::bytes(28, 170, 170),
-    Color::bytes(204, 124, 78),  Color::bytes(255, 206, 64),
+    Color::bytes(238, 62, 92),  Color::bytes(255, 150, 38), Color::bytes(128, 200, 42),
+    Color::bytes(36, 160, 238), Color::bytes(78, 98, 226),  Color::bytes(212, 74, 196),
+    Color::bytes(146, 76, 236), Color::bytes(246, 98, 58),  Color::bytes(28, 170, 170),
+    Color::bytes(204, 124, 78), Color::bytes(255, 206, 64),
 };
 
 Color mix(Color a, Color b, float t) {
     return {eng::lerp(a.r, b.r, t), eng::lerp(a.g, b.g, t), eng::lerp(a.b, b.b, t),
             eng::lerp(a.a, b.a, t)};
 }
-Color lighter(Color c, float t) { return mix(c, {1, 1, 1, c.a}, t); }
-Color darker(Color c, float t) { return mix(c, {0, 0, 0, c.a}, t); }
+Color lighter(Color c, float t) {
+    return mix(c, {1, 1, 1, c.a}, t);
+}
+Color darker(Color c, float t) {
+    return mix(c, {0, 0, 0, c.a}, t);
+}
 
 // 0 for "2".."2048", 1 for the "k" run, 2 for the "M" run.
-int tierOf(int layer) { return layer <= 10 ? 0 : (layer <= 20 ? 1 : 2); }
+int tierOf(int layer) {
+    return layer <= 10 ? 0 : (layer <= 20 ? 1 : 2);
+}
 
 // The label in white with a dark outline, as large as fits the middle of the face.
 void drawLabel(Painter& p, const std::string& label, Color outline, float scale = 1) {
@@ -62,7 +68,8 @@ void drawLabel(Painter& p, const std::string& label, Color outline, float scale 
 void drawTierRing(Painter& p, int tier, Color ring) {
     Vec2 c{kFacePx * 0.5f, kFacePx * 0.5f};
     if (tier >= 1) p.strokeCircle(c, kFacePx * 0.40f, kFacePx * 0.035f, ring);
-    if (tier >= 2) p.strokeCircle(c, kFacePx * 0.455f, kFacePx * 0.02f, ring.withAlpha(ring.a * 0.8f));
+    if (tier >= 2)
+        p.strokeCircle(c, kFacePx * 0.455f, kFacePx * 0.02f, ring.withAlpha(ring.a * 0.8f));
 }
 
 void paintCandy(Painter& p, int layer) {
@@ -70,9 +77,10 @@ void paintCandy(Painter& p, int layer) {
     int tier = tierOf(layer);
     if (tier == 2) base = darker(base, 0.12f);
     Vec2 c{kFacePx * 0.5f, kFacePx * 0.5f};
-    p.fillRect({0, 0, float(kFacePx), float(kFacePx)},
-               Paint::radialFocal(c, kFacePx * 0.72f, {kFacePx * 0.38f, kFacePx * 0.32f},
-                                  {{0, lighter(base, 0.22f)}, {0.6f, base}, {1, darker(base, 0.18f)}}));
+    p.fillRect(
+        {0, 0, float(kFacePx), float(kFacePx)},
+        Paint::radialFocal(c, kFacePx * 0.72f, {kFacePx * 0.38f, kFacePx * 0.32f},
+                           {{0, lighter(base, 0.22f)}, {0.6f, base}, {1, darker(base, 0.18f)}}));
     // A soft candy swirl behind the number.
     for (int k = 0; k < 6; ++k) {
         float a0 = float(k) * eng::kPi / 3;
@@ -136,16 +144,21 @@ void paintMarble(Painter& p, int layer) {
         vein.cubicTo({kFacePx * rnd.range(0.2f, 0.5f), kFacePx * rnd.range(-0.2f, 1.2f)},
                      {kFacePx * rnd.range(0.5f, 0.8f), kFacePx * rnd.range(-0.2f, 1.2f)}, b);
         Color vc = k % 3 == 0 ? darker(base, 0.5f) : lighter(base, 0.6f);
-        p.strokePath(vein, kFacePx * rnd.range(0.015f, 0.05f), vc.withAlpha(rnd.range(0.25f, 0.5f)));
+        p.strokePath(vein, kFacePx * rnd.range(0.015f, 0.05f),
+                     vc.withAlpha(rnd.range(0.25f, 0.5f)));
     }
     // Facet glints.
     for (int k = 0; k < 3 + tier * 2; ++k) {
         Vec2 at{kFacePx * rnd.range(0.12f, 0.88f), kFacePx * rnd.range(0.12f, 0.88f)};
         float r = kFacePx * rnd.range(0.02f, 0.035f);
-        p.fillPolygon({{at.x, at.y - r * 2}, {at.x + r * 0.4f, at.y}, {at.x, at.y + r * 2},
+        p.fillPolygon({{at.x, at.y - r * 2},
+                       {at.x + r * 0.4f, at.y},
+                       {at.x, at.y + r * 2},
                        {at.x - r * 0.4f, at.y}},
                       Color{1, 1, 1, 0.8f});
-        p.fillPolygon({{at.x - r * 2, at.y}, {at.x, at.y + r * 0.4f}, {at.x + r * 2, at.y},
+        p.fillPolygon({{at.x - r * 2, at.y},
+                       {at.x, at.y + r * 0.4f},
+                       {at.x + r * 2, at.y},
                        {at.x, at.y - r * 0.4f}},
                       Color{1, 1, 1, 0.8f});
     }
@@ -156,9 +169,15 @@ void paintMarble(Painter& p, int layer) {
 eng::SpritePtr paintFace(int skin, int layer) {
     return paint(ballFaceName(skin, layer), kFacePx, kFacePx, [&](Painter& p) {
         switch (skin) {
-            case 1: paintPlanet(p, layer); break;
-            case 2: paintMarble(p, layer); break;
-            default: paintCandy(p, layer); break;
+            case 1:
+                paintPlanet(p, layer);
+                break;
+            case 2:
+                paintMarble(p, layer);
+                break;
+            default:
+                paintCandy(p, layer);
+                break;
         }
     });
 }
@@ -174,7 +193,9 @@ void paintCrown(Painter& p, float w, float h) {
                                    Color::bytes(230, 150, 20)));
     p.strokePath(path, 4, Color::bytes(170, 96, 10));
     p.fillRect({w * 0.08f, h * 0.78f, w * 0.84f, h * 0.14f}, Color::bytes(214, 130, 16));
-    for (float x : {0.04f, 0.5f, 0.96f}) p.fillCircle({w * x, h * (x == 0.5f ? 0.08f : 0.28f)}, w * 0.06f, Color::bytes(255, 250, 220));
+    for (float x : {0.04f, 0.5f, 0.96f})
+        p.fillCircle({w * x, h * (x == 0.5f ? 0.08f : 0.28f)}, w * 0.06f,
+                     Color::bytes(255, 250, 220));
     p.fillCircle({w * 0.5f, h * 0.62f}, w * 0.07f, Color::bytes(238, 62, 92));
     p.fillCircle({w * 0.28f, h * 0.7f}, w * 0.045f, Color::bytes(36, 160, 238));
     p.fillCircle({w * 0.72f, h * 0.7f}, w * 0.045f, Color::bytes(128, 200, 42));

@@ -15,8 +15,8 @@ namespace mf::art {
 namespace {
 
 using eng::Color;
-using eng::Painter;
 using eng::Paint;
+using eng::Painter;
 using eng::Rect;
 using eng::Vec2;
 
@@ -80,7 +80,8 @@ eng::SpritePtr troughOpenLips() {
             eng::Path lip;
             lip.addRoundedRect({x0, 20, 124, 30}, 15);
             p.drawShadow(lip, Color{0.3f, 0.15f, 0, 0.35f}, {0, 4}, 8);
-            p.fillPath(lip, Paint::linear({0, 20}, {0, 50}, Color::bytes(255, 204, 120), kWoodDark));
+            p.fillPath(lip,
+                       Paint::linear({0, 20}, {0, 50}, Color::bytes(255, 204, 120), kWoodDark));
         }
         // Arrows inviting the balls in.
         for (float x : {300.0f, 400.0f}) {
@@ -101,18 +102,18 @@ eng::SpritePtr troughWall() {
 
 eng::SpritePtr doorPlate() {
     // Pivot at the hinge: the left end, in the middle of the plate's thickness.
-    return cached(
-        "board/door_plate", 310, 44,
-        [](Painter& p) {
-            eng::Path plate;
-            plate.addRoundedRect({4, 6, 302, 32}, 14);
-            p.drawShadow(plate, Color{0.3f, 0.15f, 0, 0.4f}, {0, 4}, 6);
-            p.fillPath(plate, Paint::linear({0, 6}, {0, 38}, Color::bytes(255, 214, 140), kWoodDark));
-            p.fillRoundedRect({14, 10, 282, 6}, 3, Color{1, 1, 1, 0.5f});
-            p.fillCircle({20, 22}, 9, kCreamy);
-            p.strokeCircle({20, 22}, 9, 3, kWoodDark);
-        },
-        {4.0f / 310.0f, 0.5f});
+    return cached("board/door_plate", 310, 44,
+                  [](Painter& p) {
+                      eng::Path plate;
+                      plate.addRoundedRect({4, 6, 302, 32}, 14);
+                      p.drawShadow(plate, Color{0.3f, 0.15f, 0, 0.4f}, {0, 4}, 6);
+                      p.fillPath(plate, Paint::linear({0, 6}, {0, 38}, Color::bytes(255, 214, 140),
+                                                      kWoodDark));
+                      p.fillRoundedRect({14, 10, 282, 6}, 3, Color{1, 1, 1, 0.5f});
+                      p.fillCircle({20, 22}, 9, kCreamy);
+                      p.strokeCircle({20, 22}, 9, 3, kWoodDark);
+                  },
+                  {4.0f / 310.0f, 0.5f});
 }
 
 eng::SpritePtr doorLock() {
@@ -165,10 +166,11 @@ eng::SpritePtr mergeLight(int colorIndex) {
     Color c = candyColor(colorIndex);  // layers 0..10 are their own colour index
     return cached("board/merge_light/" + std::to_string(colorIndex), 320, 500, [c](Painter& p) {
         // A glow filling the trough, drawn small and stretched over it by the template.
-        p.fillRoundedRect({10, 10, 300, 480}, 40,
-                          Paint::radial({160, 250}, 300, {{0, c.withAlpha(0.05f)},
-                                                          {0.7f, c.withAlpha(0.22f)},
-                                                          {1, c.withAlpha(0.5f)}}));
+        p.fillRoundedRect(
+            {10, 10, 300, 480}, 40,
+            Paint::radial(
+                {160, 250}, 300,
+                {{0, c.withAlpha(0.05f)}, {0.7f, c.withAlpha(0.22f)}, {1, c.withAlpha(0.5f)}}));
         p.strokeRoundedRect({14, 14, 292, 472}, 36, 10, Color{1, 1, 1, 0.55f});
         p.strokeRoundedRect({14, 14, 292, 472}, 36, 4, c.withAlpha(0.9f));
     });
@@ -195,10 +197,11 @@ eng::SpritePtr colorBall() {
             wedge.close();
             p.fillPath(wedge, candyColor(k + 1));
         }
-        p.fillCircle(c, 62, Paint::radialFocal(c, 62, {46, 40},
-                                               {{0, Color{1, 1, 1, 0.75f}},
-                                                {0.45f, Color{1, 1, 1, 0.1f}},
-                                                {1, Color{0, 0, 0, 0.25f}}}));
+        p.fillCircle(c, 62,
+                     Paint::radialFocal(c, 62, {46, 40},
+                                        {{0, Color{1, 1, 1, 0.75f}},
+                                         {0.45f, Color{1, 1, 1, 0.1f}},
+                                         {1, Color{0, 0, 0, 0.25f}}}));
         p.strokeCircle(c, 61, 3, Color{1, 1, 1, 0.9f});
         eng::TextStyle st;
         st.sizePx = 56;

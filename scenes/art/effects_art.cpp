@@ -51,9 +51,11 @@ const std::array<TipLook, kComboTipLevels> kTips{{
 
 eng::SpritePtr sparkParticle() {
     return cached("fx/spark", 64, 64, [](Painter& p) {
-        p.fillCircle({32, 32}, 31, Paint::radial({32, 32}, 31, {{0, Color{1, 1, 1, 1}},
-                                                                 {0.35f, Color{1, 1, 1, 0.8f}},
-                                                                 {1, Color{1, 1, 1, 0}}}));
+        p.fillCircle(
+            {32, 32}, 31,
+            Paint::radial(
+                {32, 32}, 31,
+                {{0, Color{1, 1, 1, 1}}, {0.35f, Color{1, 1, 1, 0.8f}}, {1, Color{1, 1, 1, 0}}}));
     });
 }
 
@@ -82,8 +84,9 @@ eng::SpritePtr comboTip(int level, bool english) {
     level = std::clamp(level, 0, kComboTipLevels - 1);
     const TipLook& look = kTips[size_t(level)];
     std::string words = english ? look.en : look.zh;
-    std::string name = std::string("fx/combo_tip/") + (english ? "en/" : "zh/") + std::to_string(level);
-    float size = english ? 84.0f : 96.0f;
+    std::string name =
+        std::string("fx/combo_tip/") + (english ? "en/" : "zh/") + std::to_string(level);
+    float size = english ? 72.0f : 88.0f;
     int w = std::max(240, int(eng::measureText(words, size).x) + 70);
     int h = 150;
     return cached(name, w, h, [=](Painter& p) {
@@ -94,8 +97,8 @@ eng::SpritePtr comboTip(int level, bool english) {
         eng::TextStyle st;
         st.sizePx = size;
         st.align = eng::kAlignCenter;
-        st.fill = Paint::linear({0, c.y - size * 0.5f}, {0, c.y + size * 0.5f},
-                                Color{1, 1, 1, 1}, look.top);
+        st.fill = Paint::linear({0, c.y - size * 0.5f}, {0, c.y + size * 0.5f}, Color{1, 1, 1, 1},
+                                look.top);
         st.outlineWidth = 8;
         st.outlineColor = look.bottom;
         st.shadowColor = Color{0.2f, 0.08f, 0, 0.5f};
@@ -116,9 +119,9 @@ eng::SpritePtr comboTail(int level) {
             float x = 30 + 160 * t;
             float len = 200 - 60 * std::fabs(t - 0.5f) * 2;
             float wdt = 14 - 6 * std::fabs(t - 0.5f) * 2;
-            p.fillRoundedRect({x - wdt * 0.5f, 10, wdt, len}, wdt * 0.5f,
-                              Paint::linear({0, 10}, {0, 10 + len}, c.withAlpha(0.95f),
-                                            c.withAlpha(0)));
+            p.fillRoundedRect(
+                {x - wdt * 0.5f, 10, wdt, len}, wdt * 0.5f,
+                Paint::linear({0, 10}, {0, 10 + len}, c.withAlpha(0.95f), c.withAlpha(0)));
         }
     });
 }

@@ -25,19 +25,27 @@ using eng::Vec2;
 
 constexpr float kDensity = 2;  // as the kit: sprite pixels per canvas unit
 
-Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 Color tint(Color c, float k) {
     return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
 }
 
 const char* styleName(ui::Style s) {
     switch (s) {
-        case ui::Style::Orange: return "orange";
-        case ui::Style::Green: return "green";
-        case ui::Style::Blue: return "blue";
-        case ui::Style::Red: return "red";
-        case ui::Style::Purple: return "purple";
-        case ui::Style::Cream: return "cream";
+        case ui::Style::Orange:
+            return "orange";
+        case ui::Style::Green:
+            return "green";
+        case ui::Style::Blue:
+            return "blue";
+        case ui::Style::Red:
+            return "red";
+        case ui::Style::Purple:
+            return "purple";
+        case ui::Style::Cream:
+            return "cream";
     }
     return "orange";
 }
@@ -46,7 +54,8 @@ const char* styleName(ui::Style s) {
 eng::SpritePtr cached(const std::string& name, int w, int h, std::function<void(Painter&)> fn,
                       float density = kDensity) {
     if (!art::defined(name))
-        art::define(name, [name, w, h, fn, density] { return art::paint(name, w, h, fn, density); });
+        art::define(name,
+                    [name, w, h, fn, density] { return art::paint(name, w, h, fn, density); });
     return art::get(name);
 }
 
@@ -106,7 +115,10 @@ void paintRibbon(Painter& p, float w, float h, Color base) {
         float outer = side < 0 ? 6.0f : w - 6;
         float inner = side < 0 ? bandX + tailW : w - bandX - tailW;
         float notch = outer - float(side) * tailW * 0.4f;
-        p.fillPolygon({{inner, h * 0.3f}, {outer, h * 0.3f}, {notch, h * 0.6f}, {outer, h * 0.9f},
+        p.fillPolygon({{inner, h * 0.3f},
+                       {outer, h * 0.3f},
+                       {notch, h * 0.6f},
+                       {outer, h * 0.9f},
                        {inner, h * 0.9f}},
                       shade(base, 0.68f));
     }
@@ -119,8 +131,8 @@ void paintRibbon(Painter& p, float w, float h, Color base) {
     p.fillPath(under, shade(base, 0.7f));
     p.fillPath(b, Paint::linear({0, band.y}, {0, band.bottom()}, tint(base, 0.28f), base));
     p.fillRoundedRect({band.x + 24, band.y + 6, band.w - 48, band.h * 0.4f}, 18,
-                      Paint::linear({0, band.y}, {0, band.y + band.h * 0.45f},
-                                    Color{1, 1, 1, 0.5f}, Color{1, 1, 1, 0.05f}));
+                      Paint::linear({0, band.y}, {0, band.y + band.h * 0.45f}, Color{1, 1, 1, 0.5f},
+                                    Color{1, 1, 1, 0.05f}));
 }
 
 void paintCoin(Painter& p, Vec2 c, float r) {
@@ -159,45 +171,51 @@ namespace {
 constexpr const char* kIconNames[] = {"pause", "video", "home", "replay", "next", "share"};
 
 eng::SpritePtr paintIcon(const std::string& name) {
-    return art::paint("screens/icon/" + name, 96, 96, [name](Painter& p) {
-        if (name == "pause") {
-            Path bars;
-            bars.addRoundedRect({26, 20, 16, 56}, 7).addRoundedRect({54, 20, 16, 56}, 7);
-            glyph(p, bars);
-        } else if (name == "video") {
-            Path cam;
-            cam.addRoundedRect({10, 26, 54, 44}, 10);
-            cam.addPolygon({{66, 40}, {88, 28}, {88, 68}, {66, 56}});
-            glyph(p, cam);
-            p.fillPolygon({{30, 37}, {47, 48}, {30, 59}}, ui::color::purple);
-        } else if (name == "home") {
-            Path house;
-            house.addPolygon({{48, 12}, {88, 46}, {76, 46}, {76, 82}, {20, 82}, {20, 46}, {8, 46}});
-            house.addRoundedRect({39, 56, 18, 26}, 4);
-            glyph(p, house, eng::FillRule::EvenOdd);
-        } else if (name == "replay") {
-            const float from = -kPi * 0.3f;
-            Path arc;
-            arc.arc({48, 50}, 26, from, kPi * 1.3f);
-            strokeGlyph(p, arc, 12);
-            Vec2 tip{48 + 26 * std::cos(from), 50 + 26 * std::sin(from)};
-            Path head;
-            head.addPolygon({{tip.x - 16, tip.y - 12}, {tip.x + 16, tip.y - 6}, {tip.x, tip.y + 20}});
-            glyph(p, head);
-        } else if (name == "next") {
-            Path arrow;
-            arrow.addPolygon({{14, 38}, {50, 38}, {50, 18}, {84, 48}, {50, 78}, {50, 58}, {14, 58}});
-            glyph(p, arrow);
-        } else if (name == "share") {
-            const Vec2 a{28, 48}, b{68, 24}, c{68, 72};
-            Path lines;
-            lines.moveTo(b).lineTo(a).lineTo(c);
-            strokeGlyph(p, lines, 8);
-            Path dots;
-            for (Vec2 q : {a, b, c}) dots.addCircle(q, 13);
-            glyph(p, dots);
-        }
-    }, kDensity);
+    return art::paint(
+        "screens/icon/" + name, 96, 96,
+        [name](Painter& p) {
+            if (name == "pause") {
+                Path bars;
+                bars.addRoundedRect({26, 20, 16, 56}, 7).addRoundedRect({54, 20, 16, 56}, 7);
+                glyph(p, bars);
+            } else if (name == "video") {
+                Path cam;
+                cam.addRoundedRect({10, 26, 54, 44}, 10);
+                cam.addPolygon({{66, 40}, {88, 28}, {88, 68}, {66, 56}});
+                glyph(p, cam);
+                p.fillPolygon({{30, 37}, {47, 48}, {30, 59}}, ui::color::purple);
+            } else if (name == "home") {
+                Path house;
+                house.addPolygon(
+                    {{48, 12}, {88, 46}, {76, 46}, {76, 82}, {20, 82}, {20, 46}, {8, 46}});
+                house.addRoundedRect({39, 56, 18, 26}, 4);
+                glyph(p, house, eng::FillRule::EvenOdd);
+            } else if (name == "replay") {
+                const float from = -kPi * 0.3f;
+                Path arc;
+                arc.arc({48, 50}, 26, from, kPi * 1.3f);
+                strokeGlyph(p, arc, 12);
+                Vec2 tip{48 + 26 * std::cos(from), 50 + 26 * std::sin(from)};
+                Path head;
+                head.addPolygon(
+                    {{tip.x - 16, tip.y - 12}, {tip.x + 16, tip.y - 6}, {tip.x, tip.y + 20}});
+                glyph(p, head);
+            } else if (name == "next") {
+                Path arrow;
+                arrow.addPolygon(
+                    {{14, 38}, {50, 38}, {50, 18}, {84, 48}, {50, 78}, {50, 58}, {14, 58}});
+                glyph(p, arrow);
+            } else if (name == "share") {
+                const Vec2 a{28, 48}, b{68, 24}, c{68, 72};
+                Path lines;
+                lines.moveTo(b).lineTo(a).lineTo(c);
+                strokeGlyph(p, lines, 8);
+                Path dots;
+                for (Vec2 q : {a, b, c}) dots.addCircle(q, 13);
+                glyph(p, dots);
+            }
+        },
+        kDensity);
 }
 
 // The glyphs are known by name from start-up, so kit helpers that take a sprite name
@@ -214,7 +232,9 @@ const IconArt kIconArt;
 
 }  // namespace
 
-eng::SpritePtr icon(const std::string& name) { return art::get("screens/icon/" + name); }
+eng::SpritePtr icon(const std::string& name) {
+    return art::get("screens/icon/" + name);
+}
 
 eng::SpritePtr ribbon(ui::Style style) {
     return cached(std::string("screens/ribbon/") + styleName(style), 1040, 220,
@@ -242,14 +262,17 @@ eng::SpritePtr rays() {
         "screens/rays", 512, 512,
         [](Painter& p) {
             const Vec2 c{256, 256};
-            Paint glow = Paint::radial(c, 256, Color{1, 0.93f, 0.6f, 0.7f}, Color{1, 0.93f, 0.6f, 0});
+            Paint glow =
+                Paint::radial(c, 256, Color{1, 0.93f, 0.6f, 0.7f}, Color{1, 0.93f, 0.6f, 0});
             for (int i = 0; i < 14; ++i) {
                 float a0 = float(i) * 2 * kPi / 14, a1 = a0 + kPi / 14;
-                p.fillPolygon({c, {c.x + 300 * std::cos(a0), c.y + 300 * std::sin(a0)},
+                p.fillPolygon({c,
+                               {c.x + 300 * std::cos(a0), c.y + 300 * std::sin(a0)},
                                {c.x + 300 * std::cos(a1), c.y + 300 * std::sin(a1)}},
                               glow);
             }
-            p.fillCircle(c, 170, Paint::radial(c, 170, Color{1, 1, 0.92f, 0.8f}, Color{1, 1, 0.92f, 0}));
+            p.fillCircle(c, 170,
+                         Paint::radial(c, 170, Color{1, 1, 0.92f, 0.8f}, Color{1, 1, 0.92f, 0}));
         },
         1);
 }
@@ -260,8 +283,9 @@ eng::SpritePtr dial() {
         Path ring;
         ring.addCircle(c, 104);
         p.drawShadow(ring, Color{0.3f, 0.12f, 0, 0.3f}, {0, 6}, 10);
-        p.fillCircle(c, 104, Paint::linear({0, 12}, {0, 220}, Color::bytes(255, 150, 120),
-                                           Color::bytes(232, 72, 72)));
+        p.fillCircle(c, 104,
+                     Paint::linear({0, 12}, {0, 220}, Color::bytes(255, 150, 120),
+                                   Color::bytes(232, 72, 72)));
         p.fillCircle(c, 84, ui::color::cream);
         p.strokeCircle(c, 84, 4, Color::bytes(250, 206, 186));
         p.fillEllipse({c.x, c.y - 70}, {58, 20}, Color{1, 1, 1, 0.35f});
@@ -285,10 +309,11 @@ eng::SpritePtr toolColorBall() {
             }
             p.fillPolygon(wedge, cols[i]);
         }
-        p.fillCircle(o, 66, Paint::radialFocal(o, 66, {o.x - 22, o.y - 26},
-                                               {{0, Color{1, 1, 1, 0.8f}},
-                                                {0.45f, Color{1, 1, 1, 0.1f}},
-                                                {1, Color{0.2f, 0.1f, 0, 0.25f}}}));
+        p.fillCircle(o, 66,
+                     Paint::radialFocal(o, 66, {o.x - 22, o.y - 26},
+                                        {{0, Color{1, 1, 1, 0.8f}},
+                                         {0.45f, Color{1, 1, 1, 0.1f}},
+                                         {1, Color{0.2f, 0.1f, 0, 0.25f}}}));
         p.strokeCircle(o, 66, 5, ui::color::white);
     });
 }
@@ -307,10 +332,11 @@ eng::SpritePtr toolBomb() {
         p.rotate(kPi / 4);
         p.fillRoundedRect({-15, -12, 30, 24}, 5, Color::bytes(92, 92, 112));
         p.restore();
-        p.fillCircle(o, 56, Paint::radialFocal(o, 58, {o.x - 20, o.y - 22},
-                                               {{0, Color::bytes(136, 136, 160)},
-                                                {0.5f, Color::bytes(56, 56, 72)},
-                                                {1, Color::bytes(26, 26, 34)}}));
+        p.fillCircle(o, 56,
+                     Paint::radialFocal(o, 58, {o.x - 20, o.y - 22},
+                                        {{0, Color::bytes(136, 136, 160)},
+                                         {0.5f, Color::bytes(56, 56, 72)},
+                                         {1, Color::bytes(26, 26, 34)}}));
         p.fillEllipse({o.x - 20, o.y - 26}, {16, 9}, Color{1, 1, 1, 0.5f});
     });
 }
@@ -321,8 +347,8 @@ eng::SpritePtr badgeStock() {
         c.addCircle({48, 46}, 40);
         p.drawShadow(c, Color{0.2f, 0.1f, 0, 0.35f}, {0, 3}, 5);
         p.fillPath(c, ui::color::white);
-        p.fillCircle({48, 46}, 33, Paint::linear({0, 13}, {0, 79}, tint(ui::color::red, 0.25f),
-                                                 ui::color::red));
+        p.fillCircle({48, 46}, 33,
+                     Paint::linear({0, 13}, {0, 79}, tint(ui::color::red, 0.25f), ui::color::red));
     });
 }
 
@@ -348,8 +374,9 @@ eng::SpritePtr badgeVideo() {
 eng::SpritePtr barFill() {
     return cached("screens/bar/fill", 600, 40, [](Painter& p) {
         Rect r{0, 0, 600, 40};
-        p.fillRoundedRect(r, 20, Paint::linear({0, 0}, {600, 0}, Color::bytes(120, 214, 80),
-                                               Color::bytes(255, 206, 50)));
+        p.fillRoundedRect(r, 20,
+                          Paint::linear({0, 0}, {600, 0}, Color::bytes(120, 214, 80),
+                                        Color::bytes(255, 206, 50)));
         p.fillRoundedRect({12, 5, 576, 12}, 6, Color{1, 1, 1, 0.45f});
     });
 }
@@ -386,8 +413,8 @@ eng::SpritePtr levelUpPlate(bool reward, bool english) {
     return cached(name, 1040, 220, [reward, english](Painter& p) {
         Color base = reward ? ui::color::purple : ui::color::orange;
         paintRibbon(p, 1040, 220, base);
-        const char* words = reward ? (english ? "LEVEL REWARD" : "升级奖励")
-                                   : (english ? "LEVEL UP!" : "升级啦!");
+        const char* words =
+            reward ? (english ? "LEVEL REWARD" : "升级奖励") : (english ? "LEVEL UP!" : "升级啦!");
         p.drawText(words, {520, 90}, paintedWords(english ? 80 : 88, shade(base, 0.55f)));
     });
 }
@@ -403,15 +430,15 @@ eng::SpritePtr levelUpPanel() {
         Path shape;
         shape.addRoundedRect(r, 104).addCircle(c, hole);
         p.drawShadow(shape, Color{0.35f, 0.18f, 0.05f, 0.35f}, {0, 16}, 36, eng::FillRule::EvenOdd);
-        p.fillPath(shape,
-                   Paint::linear({0, r.y}, {0, r.bottom()}, Color::bytes(255, 253, 246),
-                                 ui::color::cream),
-                   eng::FillRule::EvenOdd);
+        p.fillPath(
+            shape,
+            Paint::linear({0, r.y}, {0, r.bottom()}, Color::bytes(255, 253, 246), ui::color::cream),
+            eng::FillRule::EvenOdd);
         p.strokeRoundedRect(r.inset(20), 84, 8, ui::color::sand);
         // A gold frame around the window.
-        p.strokeCircle(c, hole + 14, 28, Paint::linear({0, c.y - hole}, {0, c.y + hole},
-                                                       Color::bytes(255, 228, 120),
-                                                       Color::bytes(232, 150, 30)));
+        p.strokeCircle(c, hole + 14, 28,
+                       Paint::linear({0, c.y - hole}, {0, c.y + hole}, Color::bytes(255, 228, 120),
+                                     Color::bytes(232, 150, 30)));
         p.strokeCircle(c, hole + 1, 4, Color::bytes(204, 120, 20));
         p.strokeCircle(c, hole + 27, 4, Color::bytes(204, 120, 20, 160));
     });
@@ -425,9 +452,10 @@ eng::SpritePtr levelUpBadge() {
         p.fillPath(burst, Paint::linear({0, 4}, {0, 316}, Color::bytes(255, 214, 90),
                                         Color::bytes(250, 140, 40)));
         p.fillCircle(c, 118, ui::color::white);
-        p.fillCircle(c, 106, Paint::radialFocal(c, 110, {c.x - 34, c.y - 40},
-                                                {{0, Color::bytes(130, 204, 255)},
-                                                 {1, Color::bytes(48, 118, 224)}}));
+        p.fillCircle(c, 106,
+                     Paint::radialFocal(
+                         c, 110, {c.x - 34, c.y - 40},
+                         {{0, Color::bytes(130, 204, 255)}, {1, Color::bytes(48, 118, 224)}}));
         p.fillEllipse({c.x, c.y - 64}, {66, 26}, Color{1, 1, 1, 0.3f});
     });
 }
@@ -437,9 +465,11 @@ eng::SpritePtr rewardBackdrop() {
         "screens/levelup/backdrop", 256, 256,
         [](Painter& p) {
             const Vec2 c{128, 128};
-            p.fillCircle(c, 128, Paint::radial(c, 128, {{0, Color::bytes(255, 255, 244)},
-                                                        {0.65f, Color::bytes(255, 240, 190)},
-                                                        {1, Color::bytes(255, 206, 120)}}));
+            p.fillCircle(c, 128,
+                         Paint::radial(c, 128,
+                                       {{0, Color::bytes(255, 255, 244)},
+                                        {0.65f, Color::bytes(255, 240, 190)},
+                                        {1, Color::bytes(255, 206, 120)}}));
         },
         1);
 }
@@ -490,8 +520,10 @@ eng::UiImage* titleRibbon(eng::GameObject* panel, ui::Style style, const std::st
 
 eng::GameObject* scoreWell(eng::GameObject* parent, Vec2 pos, eng::UiText** best,
                            eng::UiText** score) {
-    eng::UiImage* well = ui::sliced(parent, "scores", "ui/track", ui::kCenter, pos, {440, 112});
-    well->color = Color{1, 1, 1, 0.6f};
+    eng::UiImage* well = ui::image(parent, "scores", scorePlate(), ui::kCenter, pos, {440, 112});
+    well->type = eng::UiImage::Type::Sliced;
+    well->border = eng::SliceBorder(kScorePlateBorder);
+    well->color = ui::color::peach;
     eng::GameObject* w = well->gameObject();
     *best = ui::text(w, "maxScore", "", 30, kLabelBlue, ui::kCenter, {0, 24}, {400, 44});
     *score = ui::text(w, "nowScore", "", 30, kScoreBlue, ui::kCenter, {0, -22}, {400, 44});

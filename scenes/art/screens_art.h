@@ -29,12 +29,12 @@ eng::SpritePtr dial();
 // --- match HUD ------------------------------------------------------------------------
 eng::SpritePtr toolColorBall();
 eng::SpritePtr toolBomb();
-eng::SpritePtr badgeStock();     // the red disc under the stock number
-eng::SpritePtr badgeGold();      // price badge: a coin and "500"
-eng::SpritePtr badgeVideo();     // watch-a-video badge
-eng::SpritePtr barFill();        // the level bar's filled part
+eng::SpritePtr badgeStock();  // the red disc under the stock number
+eng::SpritePtr badgeGold();   // price badge: a coin and "500"
+eng::SpritePtr badgeVideo();  // watch-a-video badge
+eng::SpritePtr barFill();     // the level bar's filled part
 eng::SpritePtr levelBadge(bool next);
-eng::SpritePtr scorePlate();     // sliced, kScorePlateBorder
+eng::SpritePtr scorePlate();  // sliced, kScorePlateBorder
 inline constexpr float kScorePlateBorder = 56;
 
 // --- level-up -------------------------------------------------------------------------

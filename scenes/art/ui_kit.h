@@ -23,7 +23,7 @@ namespace color {
 inline constexpr eng::Color cream = eng::Color::bytes(255, 247, 232);
 inline constexpr eng::Color sand = eng::Color::bytes(250, 226, 190);
 inline constexpr eng::Color peach = eng::Color::bytes(255, 206, 158);
-inline constexpr eng::Color ink = eng::Color::bytes(92, 58, 38);       // body text
+inline constexpr eng::Color ink = eng::Color::bytes(92, 58, 38);  // body text
 inline constexpr eng::Color inkSoft = eng::Color::bytes(150, 110, 80);
 inline constexpr eng::Color orange = eng::Color::bytes(255, 148, 48);
 inline constexpr eng::Color green = eng::Color::bytes(92, 196, 80);
@@ -56,10 +56,12 @@ inline constexpr Anchor kTopRight{{1, 1}, {1, 1}, {1, 1}};
 inline constexpr Anchor kBottomLeft{{0, 0}, {0, 0}, {0, 0}};
 inline constexpr Anchor kBottomRight{{1, 0}, {1, 0}, {1, 0}};
 inline constexpr Anchor kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}};
-inline constexpr Anchor kStretchTop{{0, 1}, {1, 1}, {0.5f, 1}};        // full width, at the top
-inline constexpr Anchor kStretchBottom{{0, 0}, {1, 0}, {0.5f, 0}};     // full width, at the bottom
+inline constexpr Anchor kStretchTop{{0, 1}, {1, 1}, {0.5f, 1}};     // full width, at the top
+inline constexpr Anchor kStretchBottom{{0, 0}, {1, 0}, {0.5f, 0}};  // full width, at the bottom
 // A point anchor with a centred pivot: what a fixed-size element at an anchor needs.
-constexpr Anchor at(eng::Vec2 anchor) { return {anchor, anchor, {0.5f, 0.5f}}; }
+constexpr Anchor at(eng::Vec2 anchor) {
+    return {anchor, anchor, {0.5f, 0.5f}};
+}
 
 // A screen-space root canvas (reference 750 × 1334, matching width and height evenly).
 eng::GameObject* canvas(const std::string& name, int sortingOrder = 0,
@@ -107,12 +109,12 @@ eng::UiImage* panel(eng::GameObject* parent, const std::string& name, Anchor a, 
 // A rounded 3D button with a label, bound to `handler` ("class.handler"), and an
 // optional icon before the label. The caller sets onClick.
 eng::Button* button(eng::GameObject* parent, const std::string& name, const std::string& handler,
-                    Style style, const std::string& label, Anchor a, eng::Vec2 pos,
-                    eng::Vec2 size, float fontSize = 44, const std::string& icon = "");
+                    Style style, const std::string& label, Anchor a, eng::Vec2 pos, eng::Vec2 size,
+                    float fontSize = 44, const std::string& icon = "");
 // A round 3D button carrying an icon ("ui/icon/gear", ...).
 eng::Button* iconButton(eng::GameObject* parent, const std::string& name,
-                        const std::string& handler, Style style, const std::string& icon,
-                        Anchor a, eng::Vec2 pos, float diameter);
+                        const std::string& handler, Style style, const std::string& icon, Anchor a,
+                        eng::Vec2 pos, float diameter);
 // The round close button (a red disc with a white cross) for a panel's corner.
 eng::Button* closeButton(eng::GameObject* parent, const std::string& handler, Anchor a,
                          eng::Vec2 pos, float diameter = 84);
@@ -120,7 +122,7 @@ eng::Button* closeButton(eng::GameObject* parent, const std::string& handler, An
 // --- pictures -------------------------------------------------------------------------
 // "ui/button/<style>", "ui/round/<style>", "ui/panel", "ui/pill", "ui/track", "ui/fill",
 // "ui/icon/{gear,sound,vibrate,store,play,plus,close,star,dragon,trophy}", "ui/coin",
-// "ui/white".
+// "ui/white", "ui/roundrect" (white, for tinting).
 std::string buttonSpriteName(Style s);
 std::string roundSpriteName(Style s);
 // The slice border (sprite pixels) the kit paints each sliceable sprite with.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -144,11 +145,26 @@ TEST_F(BallTest, ThreeTouchingBallsMergeOnePairAndTheThirdWaits) {
     for (int i = 0; i < 60; ++i) {
         int merging = 0;
         for (auto& p : gm().BallList)
-            if (auto* b = p.get() ? p->get<ballControl>() : nullptr; b && b->isCompositing) ++merging;
+            if (auto* b = p.get() ? p->get<ballControl>() : nullptr; b && b->isCompositing)
+                ++merging;
         ASSERT_LE(merging, 2);
         run(1);
     }
     EXPECT_EQ(boardLayers(), (std::vector<int>{2, 3}));
+}
+
+TEST_F(BallTest, BallsPouredInFromTheTopStayInsideTheTrough) {
+    // No merges: a pile of mixed layers that only has to settle.
+    gm().gameState = 1;
+    for (int i = 0; i < 40; ++i)
+        ball(i % 7, -2.3f + 0.23f * float(i % 21), kNowBallY - 0.1f * float(i % 3), 0);
+    run(240);
+    for (auto& p : gm().BallList) {
+        Vec3 at = p->position();
+        float r = 0.25f * p->localScale().x;
+        EXPECT_LE(std::abs(at.x) + r, kTroughInnerHalfWidth + 0.02f);
+        EXPECT_GE(at.y - r, kTroughFloorY - 0.02f);
+    }
 }
 
 struct NoMergeCase {
@@ -160,10 +176,8 @@ struct NoMergeCase {
 
 TEST_F(BallTest, BallsThatMayNotMergeStayAsTheyAre) {
     const NoMergeCase cases[] = {
-        {"different layers", 1, 0, 0, 0},
-        {"one not yet live", 0, 0, -1, 0},
-        {"one never dropped", 0, -2, 0, 0},
-        {"stage won", 0, 0, 0, 1},
+        {"different layers", 1, 0, 0, 0},   {"one not yet live", 0, 0, -1, 0},
+        {"one never dropped", 0, -2, 0, 0}, {"stage won", 0, 0, 0, 1},
         {"stage failed", 0, 0, 0, -1},
     };
     for (const NoMergeCase& c : cases) {
@@ -247,7 +261,8 @@ TEST_F(BallTest, TheSecondFaceShowsForThe2048LayersOfTheFirstSkinOnly) {
     struct Case {
         int layer, skin;
         bool second;
-    } cases[] = {{9, 0, false}, {10, 0, true}, {20, 0, true}, {30, 0, true}, {10, 1, false}, {10, 2, false}};
+    } cases[] = {{9, 0, false}, {10, 0, true},  {20, 0, true},
+                 {30, 0, true}, {10, 1, false}, {10, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.layer) + "/" + std::to_string(c.skin));
         ballControl* b = ball(0, 0, 0, -2);

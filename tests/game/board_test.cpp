@@ -142,8 +142,8 @@ TEST_F(BoardTest, ADroppedBallBecomesLiveOnItsWayThroughAndFailsNothing) {
 
 struct FailCase {
     const char* name;
-    int liveBalls;       // held inside the dead-line region
-    int waitingBalls;    // never dropped (state -2)
+    int liveBalls;     // held inside the dead-line region
+    int waitingBalls;  // never dropped (state -2)
     bool colourBall;
     bool readyWin;
     bool fails;
@@ -162,7 +162,8 @@ TEST_F(BoardTest, BallsRestingInTheDeadLineFailTheStageAfterAboutASecond) {
         SCOPED_TRACE(c.name);
         SetUp();
         gm().readyWin = c.readyWin;
-        for (int i = 0; i < c.liveBalls; ++i) ball(0, -2.0f + 1.2f * float(i), kInDeadLine, 0, true);
+        for (int i = 0; i < c.liveBalls; ++i)
+            ball(0, -2.0f + 1.2f * float(i), kInDeadLine, 0, true);
         for (int i = 0; i < c.waitingBalls; ++i) {
             ballControl* w = ball(0, 1.5f, kInDeadLine, -2);
             w->ballCollider->setEnabled(true);
@@ -464,9 +465,7 @@ TEST_F(BoardTest, FadingStopsWhileTheEffectIsOffAndGhostsGoWithTheirEffect) {
 
 TEST_F(BoardTest, AMergeEffectRemovesItselfWhenItHasPlayed) {
     gm().playcomPar({0, 0, 0}, 3, 0.8f, {1, 0, 0, 0.2f});
-    auto count = [] {
-        return int(eng::engine().findAll<autoParticle>().size());
-    };
+    auto count = [] { return int(eng::engine().findAll<autoParticle>().size()); };
     run(2);
     ASSERT_EQ(count(), 1);
     runSeconds(2.0);

@@ -119,7 +119,9 @@ public:
     static bool contains(const std::vector<std::string>& v, const std::string& s) {
         return std::find(v.begin(), v.end(), s) != v.end();
     }
-    static std::string stored() { return eng::prefs().getString(commonData::kStoreKey, "<absent>"); }
+    static std::string stored() {
+        return eng::prefs().getString(commonData::kStoreKey, "<absent>");
+    }
 
     fs::path dir_;
 };

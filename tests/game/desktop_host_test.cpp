@@ -1,8 +1,9 @@
+#include "host/desktop_host.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "boot_fixture.h"
-#include "host/desktop_host.h"
 
 namespace mf::testing_boot {
 namespace {
@@ -17,7 +18,8 @@ TEST(DesktopLocaleTest, ChineseWhenTheLocaleSaysZh) {
                           Case{"", "zh_CN", true}, Case{"en_US.UTF-8", "zh_CN", false},
                           Case{"C", nullptr, false}, Case{nullptr, nullptr, false},
                           Case{nullptr, "z", false}, Case{"ZH_cn", nullptr, false}}) {
-        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "(unset)") + " / " + (c.lang ? c.lang : "(unset)"));
+        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "(unset)") + " / " +
+                     (c.lang ? c.lang : "(unset)"));
         EXPECT_EQ(desktopLocaleIsChinese(c.lcAll, c.lang), c.chinese);
     }
 }
@@ -90,9 +92,7 @@ TEST_F(DesktopHostTest, InterstitialBlocksInputUntilClosedAndReportsTheClose) {
     EXPECT_FALSE(centreReachesTheGame());
     NativeBridge* bridge = NativeBridge::Instance();
     seconds(2);
-    std::cerr << "buttons " << eng::UiSystem::buttonsBoundTo("desktopHost.onInterstitialClose").size() << " shown " << host_->interstitialShown() << "\n";
     press("desktopHost.onInterstitialClose");
-    std::cerr << "after " << host_->interstitialShown() << "\n";
     frames(1);
     EXPECT_FALSE(host_->interstitialShown());
     EXPECT_TRUE(centreReachesTheGame());
@@ -189,7 +189,8 @@ TEST_F(DesktopHostTest, AnUnwritableAnalyticsFileIsReportedOnce) {
     eng::LogCapture log;
     for (int i = 0; i < 3; ++i) NativeBridge::Instance()->postFlurry("normal", "enter_2", "0");
     int reports = 0;
-    for (const std::string& l : log.lines()) reports += l.find("cannot write analytics") != std::string::npos;
+    for (const std::string& l : log.lines())
+        reports += l.find("cannot write analytics") != std::string::npos;
     EXPECT_EQ(reports, 1);
 }
 

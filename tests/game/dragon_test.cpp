@@ -343,6 +343,25 @@ TEST_F(DragonTest, DragonsOfOtherLayersOnlyBuzzTheirContacts) {
     EXPECT_EQ(boardDragons().size(), 3u);
 }
 
+TEST_F(DragonTest, ColourBallRaisesTheDragonItLandsOn) {
+    gameData saved;
+    saved.colorToolNum = 2;
+    boot(saved);
+    startDragon();
+    place(3, {0.3f, kLowY, 0});
+    run(40);  // settled on the floor
+    gm().changeFreeBall();
+    gm().moveNowBall(0.3f);
+    gm().dropNowBall();
+    run(90);
+    auto dragons = boardDragons();
+    ASSERT_EQ(dragons.size(), 1u);
+    EXPECT_EQ(dragons[0]->getLayer(), 4);
+    EXPECT_EQ(gm().score, 4);
+    EXPECT_EQ(gm().maxDragon, 4);
+    EXPECT_EQ(live().colorToolNum, 1);
+}
+
 // A bomb can take either dragon of a pair while one glides into the other.
 TEST_F(DragonTest, PairBrokenMidGlideLeavesTheSurvivorInPlay) {
     for (bool takeMover : {false, true}) {
@@ -560,8 +579,13 @@ TEST_F(DragonTest, DumpNamesDragonPieces) {
     nlohmann::ordered_json dump;
     fillDump(dump);
     EXPECT_EQ(dump["nowBall"]["kind"], "dragon");
+    EXPECT_EQ(dump["nowBall"]["layer"], 0);
+    EXPECT_EQ(dump["nowBall"]["ballState"], -2);
     ASSERT_EQ(dump["BallList"].size(), 1u);
     EXPECT_EQ(dump["BallList"][0]["kind"], "dragon");
+    EXPECT_EQ(dump["BallList"][0]["layer"], 2);
+    EXPECT_EQ(dump["BallList"][0]["ballState"], 0);
+    EXPECT_EQ(dump["BallList"][0]["isCompositing"], false);
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ bool musicPlaying() {
     return g && g->bgmAudio && g->bgmAudio->isPlaying();
 }
 
-nlohmann::json storedRecord() { return nlohmann::json::parse(GameTest::stored()); }
+nlohmann::json storedRecord() {
+    return nlohmann::json::parse(GameTest::stored());
+}
 
 // Opens the settings over the menu and lets them start.
 setManage* openSettings() {

@@ -322,7 +322,9 @@ protected:
         run(1);
     }
     static levelUpManage& screen() { return *levelUpManage::instance.get(); }
-    static bool shown(const eng::Ref<eng::Button>& b) { return b->gameObject()->activeInHierarchy(); }
+    static bool shown(const eng::Ref<eng::Button>& b) {
+        return b->gameObject()->activeInHierarchy();
+    }
     static void closeScreen(const char* handler) {
         press(handler);
         run(2);

@@ -40,11 +40,16 @@ TEST_F(SoundTest, NamesAreExactAndCaseSensitive) {
         const char* clip;  // null: nothing plays
         float volume;
     };
-    const Case cases[] = {{"button", kButtonClip, 1.0f}, {"win", kWinClip, 0.3f},
-                          {"fail", kFailClip, 1.0f},     {"comBall", kComBallClip, 1.0f},
-                          {"down", kDownClip, 1.0f},     {"Button", nullptr, 0},
-                          {"WIN", nullptr, 0},           {"comball", nullptr, 0},
-                          {"button ", nullptr, 0},       {"merge", nullptr, 0},
+    const Case cases[] = {{"button", kButtonClip, 1.0f},
+                          {"win", kWinClip, 0.3f},
+                          {"fail", kFailClip, 1.0f},
+                          {"comBall", kComBallClip, 1.0f},
+                          {"down", kDownClip, 1.0f},
+                          {"Button", nullptr, 0},
+                          {"WIN", nullptr, 0},
+                          {"comball", nullptr, 0},
+                          {"button ", nullptr, 0},
+                          {"merge", nullptr, 0},
                           {"", nullptr, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.type + "\"");
@@ -71,7 +76,8 @@ TEST_F(SoundTest, NamesAreExactAndCaseSensitive) {
 TEST_F(SoundTest, SoundOffFindsThePlayerButPlaysNothing) {
     commonData::m_gameData->sound = false;
     ASSERT_FALSE(commonFun::m_audioManage);
-    for (const char* type : {"button", "win", "fail", "comBall", "down"}) commonFun::soundManage(type);
+    for (const char* type : {"button", "win", "fail", "comBall", "down"})
+        commonFun::soundManage(type);
     EXPECT_EQ(commonFun::m_audioManage.get(), player_);
     EXPECT_TRUE(played().empty());
     EXPECT_FALSE(source_->isPlaying());

@@ -14,7 +14,9 @@ bool toastUp() {
     toastManage* t = toastManage::instance.get();
     return t && t->msgBg->activeSelf();
 }
-std::string toastText() { return toastManage::instance->msg->text; }
+std::string toastText() {
+    return toastManage::instance->msg->text;
+}
 
 TEST_F(ToastTest, ASecondMessageReplacesTheFirstAndRestartsTheTwoSeconds) {
     boot();
@@ -72,8 +74,9 @@ TEST(ShareBandTest, BandIsTheMiddleOfTheScreenFullWidth) {
         float bottom, height;
         int texW, texH;
     };
-    for (const Case& c : {Case{750, 1334, 387, 560, 750, 560}, Case{1080, 1920, 556.8f, 806.4f, 1080, 806},
-                          Case{720, 1281, 640 - 268.8f, 537.6f, 720, 537}}) {
+    for (const Case& c :
+         {Case{750, 1334, 387, 560, 750, 560}, Case{1080, 1920, 556.8f, 806.4f, 1080, 806},
+          Case{720, 1281, 640 - 268.8f, 537.6f, 720, 537}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         shareBand b = shareLp::bandFor(c.w, c.h);
         EXPECT_FLOAT_EQ(b.bottom, c.bottom);

@@ -13,10 +13,13 @@ namespace {
 
 using WalletTest = GameTest;
 
-int storedGold() { return nlohmann::json::parse(GameTest::stored())["goldNum"]; }
+int storedGold() {
+    return nlohmann::json::parse(GameTest::stored())["goldNum"];
+}
 std::vector<goldIconmanage*> flyingCoins() {
     std::vector<goldIconmanage*> coins;
-    if (myGoldManage* w = myGoldManage::instance.get()) w->gameObject()->getAllInChildren(coins, true);
+    if (myGoldManage* w = myGoldManage::instance.get())
+        w->gameObject()->getAllInChildren(coins, true);
     return coins;
 }
 
@@ -29,11 +32,11 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
         bool spent;
     };
     const Case cases[] = {
-        {0, true, 500, 500, true},        // the wallet's video
-        {120, true, 1000, 1120, true},    // the store's video
-        {2500, false, 2500, 0, true},     // a skin with exactly enough
-        {1200, false, 500, 700, true},    // a tool
-        {499, false, 500, 499, false},    // one short: nothing changes, nothing is saved
+        {0, true, 500, 500, true},      // the wallet's video
+        {120, true, 1000, 1120, true},  // the store's video
+        {2500, false, 2500, 0, true},   // a skin with exactly enough
+        {1200, false, 500, 700, true},  // a tool
+        {499, false, 500, 499, false},  // one short: nothing changes, nothing is saved
     };
     boot();
     myGoldManage* wallet = myGoldManage::instance.get();
@@ -83,9 +86,9 @@ TEST_F(WalletTest, VideoPaysOnlyWhenWatched) {
         int gold;
         bool toast;
     };
-    for (const Case& c : {Case{"SuccessCallback_RewardAd", 500, false},
-                          Case{"FailCallback_RewardAd", 0, false},
-                          Case{"ErrorCallback_RewardAd", 0, true}}) {
+    for (const Case& c :
+         {Case{"SuccessCallback_RewardAd", 500, false}, Case{"FailCallback_RewardAd", 0, false},
+          Case{"ErrorCallback_RewardAd", 0, true}}) {
         SCOPED_TRACE(c.outcome);
         eng::prefs().deleteAll();
         boot();
@@ -98,9 +101,9 @@ TEST_F(WalletTest, VideoPaysOnlyWhenWatched) {
         // The offer is posted after the video was asked for.
         auto flurry = calls("postFlurry");
         ASSERT_EQ(flurry.size(), 1u);
-        EXPECT_EQ(flurry[0].args,
-                  (std::vector<eng::HostArg>{std::string("video"),
-                                             std::string(R"({"page":"topGold_start","type":"1"})")}));
+        EXPECT_EQ(flurry[0].args, (std::vector<eng::HostArg>{
+                                      std::string("video"),
+                                      std::string(R"({"page":"topGold_start","type":"1"})")}));
         EXPECT_EQ(commonData::m_gameData->goldNum, 0);
 
         eng::engine().android().sendMessage("NativeBridge", c.outcome);
@@ -144,8 +147,8 @@ public:
         return out;
     }
     void burst(eng::Vec2 from, eng::Vec2 to, int n) {
-        commonFun::getRewardAni(from, to, coin_, parent_, n, [this] { order_ += "o"; },
-                                [this] { order_ += "A"; });
+        commonFun::getRewardAni(
+            from, to, coin_, parent_, n, [this] { order_ += "o"; }, [this] { order_ += "A"; });
     }
 
     eng::GameObject* parent_ = nullptr;
@@ -188,7 +191,9 @@ TEST_F(CoinFlightTest, CoinBurstsForTwelveFramesThenLandsExactlyOnTheEnd) {
     eng::Ref<goldIconmanage> ref(coin);
     const float stepX = coin->secx / float(coin->sceMoveTime);
     const float stepY = coin->secy / float(coin->sceMoveTime);
-    auto dist2 = [&](float x, float y) { return (x - to.x) * (x - to.x) + (y - to.y) * (y - to.y); };
+    auto dist2 = [&](float x, float y) {
+        return (x - to.x) * (x - to.x) + (y - to.y) * (y - to.y);
+    };
     for (int guard = 0; guard < 1000; ++guard) {
         eng::Vec3 before = obj->position();
         frames(1);
