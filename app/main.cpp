@@ -1,8 +1,10 @@
 // mergefall: the window by default, headless with --headless or --script.
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/options.h"
 #include "engine/engine.h"
@@ -66,6 +68,8 @@ int runGame(const app::Options& o) {
     g.autoplay = o.autoplay;
     g.check = o.check;
     mf::installGame(g);
+    std::unique_ptr<app::Autoplay> bot;
+    if (!o.autoplay.empty()) bot = std::make_unique<app::Autoplay>(o.autoplay, o.seed);
 
     int code = 0;
     if (!o.script.empty()) {
@@ -78,6 +82,7 @@ int runGame(const app::Options& o) {
     } else if (o.headless) {
         int64_t frames = o.frames.value_or(600);
         for (int64_t i = 0; i < frames && !eng::engine().quitRequested(); ++i) {
+            if (bot) bot->step();
             eng::engine().runFrame();
             if (!mf::frameCheck()) {
                 code = 4;
@@ -91,6 +96,7 @@ int runGame(const app::Options& o) {
                 code = 4;
                 return false;
             }
+            if (bot) bot->step();
             return left < 0 || --left > 0;
         });
     }

@@ -54,6 +54,7 @@ void gameManage::compositeBall(int ballLayer) {
 
 bool gameManage::checkWin(int ballLayer) {
     if (ballLayer != targetBallLayer || gameState != 0) return false;
+    cancelInvoke();
     gameState = 1;
     return true;
 }

@@ -499,15 +499,18 @@ TEST_F(MatchTest, DestoryBallRemovesFromTheListOnlyWhatIsOnIt) {
 
 TEST_F(MatchTest, MakingTheMissionBallWinsSavesAndOpensTheWinScreen) {
     boot(recordAt(1, {savedBall(-0.45f, -3.2f, 5), savedBall(0.45f, -3.2f, 5)}));
-    startMatch();
+    clickStart();
     gameManage& g = gm();
+    g.dropNowBall();  // its next ball is due after the win has begun
     ASSERT_TRUE(runUntil([&] { return g.readyWin; }, 120));
     EXPECT_FALSE(hudShown()) << "the HUD hides as soon as the mission layer is made";
     EXPECT_EQ(g.gameState, 0) << "the win waits for the ball to finish growing";
     EXPECT_FALSE(g.checkFail()) << "a full dead line cannot fail the stage now";
 
-    ASSERT_TRUE(runUntil([&] { return g.gameState == 1; }, 60));
+    ASSERT_TRUE(runUntil([&] { return g.gameState == 1; }, 50));
     EXPECT_FALSE(g.isInvoking("createNowBall"));
+    runSeconds(1);
+    EXPECT_FALSE(g.nowBall) << "the win cancelled the next ball";
     ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 300));
     EXPECT_EQ(stored().level, 2) << "saved before the win screen";
     EXPECT_TRUE(stored().BallList.empty()) << "the winning ball is not saved";

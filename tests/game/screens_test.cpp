@@ -445,6 +445,18 @@ TEST_F(LevelUpTest, TheRatingIsAskedForOnceFromLevelTwo) {
     EXPECT_EQ(hostCalls("ShowRateApp"), 1);
 }
 
+TEST_F(LevelUpTest, ClosingLeavesTheHudHiddenWhenTheStageLeftPlayBeforeTheFreeze) {
+    levelUp();
+    // A merge in the frames the screen took to load made the mission ball: the win
+    // sequence has begun and hidden the HUD.
+    gm().gameState = 1;
+    press("levelUpManage.onQuerenClick");
+    closeScreen("levelUpManage.onCloseClick");
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_FALSE(hudShown());
+    EXPECT_TRUE(myGoldManage::instance->gameObject()->activeSelf());
+}
+
 TEST_F(LevelUpTest, OutsideNormalModeConfirmClosesAtOnce) {
     levelUp();
     gm().modelName = "dragon";
