@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <string>
+#include <algorithm>
+#include <cstdio>
 
 #include "balls/ball_control.h"
 #include "data/common_data.h"
@@ -92,7 +94,9 @@ bool setUp() {
     for (int i = 0; i < 600; ++i) {
         if (i % 10 == 0) topUp();
         eng::engine().runFrame();
+        if (i % 30 == 0) { float my = -99; for (auto& b : mf::gameManage::instance->BallList) if (b) my = std::max(my, b->position().y); fprintf(stderr, "f%d state %d n %zu maxy %.2f\n", i, mf::gameManage::instance->gameState, mf::gameManage::instance->BallList.size(), my); }
     }
+    fprintf(stderr, "state %d balls %zu ready %d\n", mf::gameManage::instance->gameState, mf::gameManage::instance->BallList.size(), int(mf::gameManage::instance->readyWin));
     return mf::gameManage::instance->gameState == 0;
 }
 

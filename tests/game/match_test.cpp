@@ -513,11 +513,13 @@ TEST_F(MatchTest, MakingTheMissionBallWinsSavesAndOpensTheWinScreen) {
     EXPECT_FALSE(g.nowBall) << "the win cancelled the next ball";
     ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 300));
     EXPECT_EQ(stored().level, 2) << "saved before the win screen";
-    EXPECT_TRUE(stored().BallList.empty()) << "the winning ball is not saved";
+    ASSERT_EQ(stored().BallList.size(), 1u) << "the dropped ball, not the winning one";
+    EXPECT_LT(stored().BallList[0].z, 4);
     EXPECT_EQ(posted("unlock_256_level1"), 1);
     ASSERT_TRUE(g.winBall);
     EXPECT_EQ(ball(g.winBall)->getLayer(), 6);
-    EXPECT_TRUE(g.BallList.empty());
+    ASSERT_EQ(g.BallList.size(), 1u);
+    EXPECT_NE(g.BallList[0], g.winBall);
     EXPECT_FLOAT_EQ(g.m_camera->orthographicSize, g.cameraView + 0.5f);
     EXPECT_TRUE(g.winRffect1->gameObject()->activeSelf());
 }
