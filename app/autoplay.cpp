@@ -205,8 +205,9 @@ void Autoplay::logSavedRecord() {
 }
 
 void Autoplay::logProgress() {
-    if (frame_ % kProgressEvery != 0) return;
-    eng::logLine("autoplay: frame " + std::to_string(eng::engine().time().frameCount) + ", rss " +
+    int64_t done = eng::engine().time().frameCount;
+    if (done == 0 || done % kProgressEvery != 0) return;
+    eng::logLine("autoplay: frame " + std::to_string(done) + ", rss " +
                  std::to_string(residentKb()) + " kB, taps " + std::to_string(counts_.taps) +
                  ", stages won " + std::to_string(counts_.stagesWon) + ", fails " +
                  std::to_string(counts_.fails));

@@ -1,18 +1,14 @@
 // Dragon mode's own steps of the controller: the start of a dragon match on the fixed
 // dragon trough, and the new dragon that a merge makes.
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "dragon/dragon_ball_control.h"
 #include "engine/engine.h"
 #include "engine/prefab.h"
 #include "match/game_manage.h"
-#include "match/game_manage_internal.h"
 
 namespace mf {
-
-using namespace match_detail;
 
 namespace {
 

@@ -1,14 +1,15 @@
 // One frame of a full normal board, without rendering: the real game booted headless,
 // a stage-1 match running, and 60 live number balls resting in the trough with merges
 // going on. Balls that merge away are put back from just below the dead line, and balls
-// that grow to layer 4 are taken out, so the pile stays full and never wins or fails.
+// that grow to layer 4 are taken out, so the pile stays full and never reaches the
+// mission. Sixty balls fill the trough up to its dead line; the stage is held open the
+// way the growth of a mission ball holds it (readyWin), so the line goes on counting
+// every step without ending the stage.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <algorithm>
-#include <cstdio>
 
 #include "balls/ball_control.h"
 #include "data/common_data.h"
@@ -90,13 +91,12 @@ bool setUp() {
     start[0]->click();
     for (int i = 0; i < 10; ++i) eng::engine().runFrame();
 
+    mf::gameManage::instance->readyWin = true;
     // Let the board settle into a resting pile, topping it up as balls merge.
     for (int i = 0; i < 600; ++i) {
         if (i % 10 == 0) topUp();
         eng::engine().runFrame();
-        if (i % 30 == 0) { float my = -99; for (auto& b : mf::gameManage::instance->BallList) if (b) my = std::max(my, b->position().y); fprintf(stderr, "f%d state %d n %zu maxy %.2f\n", i, mf::gameManage::instance->gameState, mf::gameManage::instance->BallList.size(), my); }
     }
-    fprintf(stderr, "state %d balls %zu ready %d\n", mf::gameManage::instance->gameState, mf::gameManage::instance->BallList.size(), int(mf::gameManage::instance->readyWin));
     return mf::gameManage::instance->gameState == 0;
 }
 

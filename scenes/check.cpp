@@ -1,0 +1,488 @@
+#include "scenes/check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "balls/ball_control.h"
+#include "balls/boom_control.h"
+#include "balls/free_ball_control.h"
+#include "data/common_data.h"
+#include "data/game_data.h"
+#include "dragon/dragon_ball_control.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "match/game_manage.h"
+#include "match/trough_control.h"
+#include "scenes/board_templates.h"
+#include "scenes/game.h"
+#include "scenes/registry.h"
+
+namespace mf {
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+constexpr int kCodeBall = 0, kCodeFreeBall = 1, kCodeBoom = 2, kCodeDragon = 3;
+// The current ball's rail, as the controller bounds it.
+constexpr float kRail = 2.3f;
+// Above the waiting ball's height a piece has been thrown out over the walls: the biggest
+// ball waiting there reaches about 0.9 higher.
+constexpr float kAboveWaiting = 1.5f;
+// A growing ball overshoots its size by a fifth, for a moment pressing into what it touches.
+constexpr float kGrowthOvershoot = 1.2f;
+// How far a piece may have moved between the save and the end of the frame: one or two
+// physics steps at its speed, plus a little for the pull of gravity.
+constexpr float kStepsPerFrame = 2 * 0.02f;
+constexpr float kSaveSlack = 0.01f;
+// Pieces moved by tweens (a glide into a partner, the win move) may be anywhere on the way.
+constexpr float kTweenedReach = 3.0f;
+
+int codeOf(const GameObject* obj) {
+    if (!obj) return -1;
+    if (obj->get<ballControl>()) return kCodeBall;
+    if (obj->get<freeBallControl>()) return kCodeFreeBall;
+    if (obj->get<boomControl>()) return kCodeBoom;
+    if (obj->get<dragonBallControl>()) return kCodeDragon;
+    return -1;
+}
+
+const char* kindName(int code) {
+    switch (code) {
+        case kCodeBall:
+            return "number ball";
+        case kCodeFreeBall:
+            return "colour ball";
+        case kCodeBoom:
+            return "bomb";
+        case kCodeDragon:
+            return "dragon";
+        default:
+            return "object";
+    }
+}
+
+int layerOf(const GameObject* obj) {
+    if (const auto* b = obj->get<ballControl>()) return b->getLayer();
+    if (const auto* d = obj->get<dragonBallControl>()) return d->getLayer();
+    return 0;
+}
+
+const int* ballStateOf(const GameObject* obj) {
+    if (const auto* b = obj->get<ballControl>()) return &b->ballState;
+    if (const auto* d = obj->get<dragonBallControl>()) return &d->ballState;
+    return nullptr;
+}
+
+bool compositing(const GameObject* obj) {
+    if (const auto* b = obj->get<ballControl>()) return b->isCompositing;
+    if (const auto* f = obj->get<freeBallControl>()) return f->isCompositing;
+    if (const auto* m = obj->get<boomControl>()) return m->isCompositing;
+    if (const auto* d = obj->get<dragonBallControl>()) return d->isCompositing;
+    return false;
+}
+
+// Moved by a tween rather than by physics: its collider is off.
+bool tweened(const GameObject* obj) {
+    const auto* c = obj->get<eng::Collider2D>();
+    return compositing(obj) || !c || !c->enabled();
+}
+
+float radiusOf(const GameObject* obj) {
+    const auto* c = obj->get<eng::CircleCollider2D>();
+    if (!c) return 0;
+    Vec3 s = obj->lossyScale();
+    return c->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", double(v));
+    return buf;
+}
+
+std::string describe(const GameObject* obj) {
+    if (!obj) return "a destroyed piece";
+    Vec3 p = obj->position();
+    std::string s = std::string(kindName(codeOf(obj))) + " #" + std::to_string(obj->id());
+    int code = codeOf(obj);
+    if (code == kCodeBall || code == kCodeDragon)
+        s += " (layer " + std::to_string(layerOf(obj)) + ")";
+    return s + " at (" + num(p.x) + ", " + num(p.y) + ")";
+}
+
+bool under(const GameObject* obj, const GameObject* ancestor) {
+    for (const GameObject* p = obj ? obj->parent() : nullptr; p; p = p->parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+std::optional<std::string> finiteTree(const GameObject* obj) {
+    if (!finite(obj->position()) || !finite(obj->localScale()))
+        return "\"" + obj->name() + "\" #" + std::to_string(obj->id()) + " has position (" +
+               num(obj->position().x) + ", " + num(obj->position().y) + ", " +
+               num(obj->position().z) + ") and scale (" + num(obj->localScale().x) + ", " +
+               num(obj->localScale().y) + ", " + num(obj->localScale().z) + ")";
+    if (const auto* body = obj->get<eng::Rigidbody2D>()) {
+        eng::Vec2 v = body->velocity();
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(body->angularVelocity()))
+            return "\"" + obj->name() + "\" #" + std::to_string(obj->id()) + " moves at (" +
+                   num(v.x) + ", " + num(v.y) + ") turning " + num(body->angularVelocity()) +
+                   " deg/s";
+    }
+    for (size_t i = 0; i < obj->childCount(); ++i)
+        if (auto bad = finiteTree(obj->child(i))) return bad;
+    return std::nullopt;
+}
+
+// --- the installed check ------------------------------------------------------------------
+
+invariantCheck gCheck;
+bool gEnabled = false;
+
+bool runCheck() {
+    if (!gEnabled) return true;
+    std::optional<std::string> bad = gCheck.afterFrame();
+    if (!bad) return true;
+    std::string line =
+        "check: frame " + std::to_string(eng::engine().time().frameCount) + ": " + *bad;
+    eng::logLine(line);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return false;
+}
+
+const RegisterInstaller kInstaller(
+    "check",
+    [](const GameOptions& o) {
+        static bool added = false;
+        if (!added) addFrameCheck(runCheck);
+        added = true;
+        gEnabled = o.check;
+        gCheck.reset();
+    },
+    [] {
+        if (!gEnabled) return;
+        const invariantCheck::Counts& c = gCheck.counts();
+        eng::logLine("check: " + std::to_string(c.frames) + " frames of play checked, " +
+                     std::to_string(c.merges) + " merges followed, " +
+                     std::to_string(c.savedBoards) + " saved boards compared");
+        gEnabled = false;
+    });
+
+}  // namespace
+
+void invariantCheck::reset() {
+    prev_ = {};
+    counts_ = {};
+}
+
+invariantCheck::Frame invariantCheck::observe() const {
+    Frame f;
+    gameManage* gm = gameManage::instance.get();
+    if (!gm) return f;
+    f.valid = true;
+    f.gameState = gm->gameState;
+    f.score = gm->score;
+    f.levelScore = gm->levelScore;
+    f.troughLayer = gm->troughLayer;
+    f.modelName = gm->modelName;
+    f.nowTrough = gm->nowTrough ? gm->nowTrough->id() : 0;
+    f.nowBall = gm->nowBall ? gm->nowBall->id() : 0;
+    for (const auto& ref : gm->BallList) {
+        const GameObject* obj = ref.get();
+        if (!obj) continue;
+        Piece p;
+        p.id = obj->id();
+        p.kind = codeOf(obj);
+        p.layer = layerOf(obj);
+        p.local = obj->localPosition();
+        if (const auto* body = obj->get<eng::Rigidbody2D>()) p.speed = body->velocity().length();
+        p.compositing = tweened(obj);
+        f.pieces.push_back(p);
+    }
+    return f;
+}
+
+std::optional<std::string> invariantCheck::afterFrame() {
+    Frame now = observe();
+    if (!now.valid) {
+        prev_ = now;
+        return std::nullopt;
+    }
+    ++counts_.frames;
+    std::optional<std::string> bad = checkNumbers();
+    if (!bad) bad = checkBoardList(now);
+    if (!bad) bad = checkCurrentBall();
+    if (!bad) bad = checkTroughs();
+    if (!bad && prev_.valid) bad = checkState(now);
+    if (!bad && prev_.valid) bad = checkScore(now);
+    if (!bad && prev_.valid) bad = checkSavedBoard(now);
+    prev_ = std::move(now);
+    return bad;
+}
+
+// Positions, scales and speeds of everything on the board, the troughs and the camera.
+std::optional<std::string> invariantCheck::checkNumbers() const {
+    gameManage* gm = gameManage::instance.get();
+    const GameObject* models = gm->models.get();
+    for (const GameObject* root : std::initializer_list<const GameObject*>{
+             models, gm->nowTrough.get(), gm->cameraTrans.get()})
+        if (root && (root == models || !under(root, models)))
+            if (auto bad = finiteTree(root)) return "not a finite number: " + *bad;
+    if (const eng::Camera* cam = gm->m_camera.get(); cam && !std::isfinite(cam->orthographicSize))
+        return "not a finite number: the camera's size is " + num(cam->orthographicSize);
+    return std::nullopt;
+}
+
+std::optional<std::string> invariantCheck::checkBoardList(const Frame&) const {
+    gameManage* gm = gameManage::instance.get();
+    const GameObject* models = gm->models.get();
+    std::set<const GameObject*> seen;
+    const size_t n = gm->BallList.size();
+    for (size_t i = 0; i < n; ++i) {
+        const GameObject* obj = gm->BallList[i].get();
+        std::string at = " (entry " + std::to_string(i + 1) + " of " + std::to_string(n) + ")";
+        if (!obj) return "board list: it holds a destroyed piece" + at;
+        if (codeOf(obj) < 0)
+            return "board list: it holds \"" + obj->name() + "\", no board piece" + at;
+        if (!seen.insert(obj).second) return "board list: it holds " + describe(obj) + " twice";
+        if (models && obj->parent() != models)
+            return "board list: " + describe(obj) + " is not in the board container" + at;
+        if (obj == gm->nowBall.get()) return "board list: it holds the current ball" + at;
+        if (obj == gm->targetBall.get()) return "board list: it holds the mission display" + at;
+        if (const int* state = ballStateOf(obj); state && *state == -2)
+            return "board list: " + describe(obj) + " was never dropped" + at;
+    }
+    return std::nullopt;
+}
+
+// Pieces waiting at the top: in the board container, on no list, neither the mission
+// display nor the ball that won the stage.
+std::optional<std::string> invariantCheck::checkCurrentBall() const {
+    gameManage* gm = gameManage::instance.get();
+    const GameObject* models = gm->models.get();
+    if (!models) return std::nullopt;
+    std::set<const GameObject*> onBoard;
+    for (const auto& ref : gm->BallList) onBoard.insert(ref.get());
+    std::vector<const GameObject*> waiting;
+    for (size_t i = 0; i < models->childCount(); ++i) {
+        const GameObject* obj = models->child(i);
+        if (codeOf(obj) < 0 || onBoard.count(obj) || obj == gm->targetBall.get() ||
+            obj == gm->winBall.get() || under(obj, gm->DragonModels.get()))
+            continue;
+        waiting.push_back(obj);
+    }
+    if (waiting.size() > 1) {
+        std::string list;
+        for (const GameObject* w : waiting) list += (list.empty() ? "" : ", ") + describe(w);
+        return "current ball: " + std::to_string(waiting.size()) +
+               " pieces wait at the top: " + list;
+    }
+    const GameObject* now = gm->nowBall.get();
+    if (waiting.size() == 1 && waiting[0] != now)
+        return "current ball: " + describe(waiting[0]) +
+               " waits at the top but is not the current ball (that is " +
+               (now ? describe(now) : std::string("none")) + ")";
+    if (!now) return std::nullopt;
+    if (waiting.empty()) return "current ball: " + describe(now) + " is not on the board";
+    if (std::fabs(now->localPosition().x) > kRail + 1e-3f)
+        return "current ball: " + describe(now) + " is off its rail";
+    if (const int* state = ballStateOf(now); state && *state != -2)
+        return "current ball: " + describe(now) + " has been dropped but is not on the board list";
+    return std::nullopt;
+}
+
+// Every piece on the board list within the walls and above the floor of its trough. While
+// the door of the current trough is open, the pieces fall through it into the next one.
+std::optional<std::string> invariantCheck::checkTroughs() const {
+    gameManage* gm = gameManage::instance.get();
+    troughControl* cur = gm->nowTroughControl();
+    if (!cur) return std::nullopt;
+    Vec3 t = cur->gameObject()->position();
+    bool doorOpen = (cur->doorLock && !cur->doorLock->activeSelf()) ||
+                    (cur->leftPlateCollider && !cur->leftPlateCollider->enabled());
+    const GameObject* next = gm->nextTrough.get();
+    float floor = (doorOpen && next ? next->position().y : t.y) + kTroughFloorY;
+    float waitY = cur->nowBallPos ? cur->nowBallPos->localPosition().y : kNowBallY;
+    float top = t.y + waitY + kAboveWaiting;
+    std::set<uint64_t> seenBefore;
+    for (const Piece& p : prev_.pieces) seenBefore.insert(p.id);
+    for (const auto& ref : gm->BallList) {
+        const GameObject* obj = ref.get();
+        if (!obj) continue;
+        Vec3 p = obj->position();
+        float r = radiusOf(obj);
+        float tol = kTolerance;
+        // A ball growing from a merge, or a dragon just made in its partner's place, may
+        // stand in the wall for a step or two until physics pushes it out.
+        if (compositing(obj) || !seenBefore.count(obj->id())) {
+            r /= kGrowthOvershoot;
+            tol *= 2;
+        }
+        std::string where = " (trough at y " + num(t.y) + (doorOpen ? ", door open" : "") + ")";
+        if (std::fabs(p.x - t.x) + r > kTroughInnerHalfWidth + tol)
+            return "trough: " + describe(obj) + " with radius " + num(r) + " has passed a wall" +
+                   where;
+        if (p.y - r < floor - tol)
+            return "trough: " + describe(obj) + " with radius " + num(r) +
+                   " has passed the floor at y " + num(floor) + where;
+        if (p.y > top) return "trough: " + describe(obj) + " has left over the top" + where;
+    }
+    return std::nullopt;
+}
+
+// gameState: 0 in play, 1 the win sequence, -1 failing; only 0 leads to 1 or -1, and both
+// lead back only to 0.
+std::optional<std::string> invariantCheck::checkState(const Frame& now) const {
+    int a = prev_.gameState, b = now.gameState;
+    if (b < -1 || b > 1) return "match state: gameState is " + std::to_string(b);
+    if (a == b || a == 0 || b == 0) return std::nullopt;
+    return "match state: gameState went from " + std::to_string(a) + " to " + std::to_string(b);
+}
+
+// A merge that makes layer L adds L to the score and the stage score. Merges show on the
+// board: a number ball rises one layer in place; in dragon mode a new dragon of the next
+// layer takes its partners' place. The rules set the score back (restart, leaving a
+// failed stage, a new dragon round) only to 0, and a normal match starts from the saved
+// score; the stage score also starts again at 0 on the next stage.
+std::optional<std::string> invariantCheck::checkScore(const Frame& now) {
+    bool matchStarted = now.modelName != prev_.modelName ||
+                        (now.nowTrough != prev_.nowTrough && now.troughLayer == 0);
+    // The stage change re-sizes carried balls and merges pairs one layer below the new
+    // base layer: a rise that is no merge.
+    bool carried = now.troughLayer != prev_.troughLayer;
+    if (matchStarted || carried) return std::nullopt;
+    std::map<uint64_t, const Piece*> before;
+    for (const Piece& p : prev_.pieces) before[p.id] = &p;
+    int gained = 0;
+    for (const Piece& p : now.pieces) {
+        auto it = before.find(p.id);
+        if (it == before.end()) {
+            if (p.kind == kCodeDragon && p.id != prev_.nowBall) {
+                gained += p.layer;
+                ++counts_.merges;
+            }
+            continue;
+        }
+        const Piece& was = *it->second;
+        if (p.layer == was.layer) continue;
+        if (p.layer != was.layer + 1)
+            return "score: a " + std::string(kindName(p.kind)) + " #" + std::to_string(p.id) +
+                   " went from layer " + std::to_string(was.layer) + " to " +
+                   std::to_string(p.layer) + " in one frame";
+        gained += p.layer;
+        ++counts_.merges;
+    }
+    int dScore = now.score - prev_.score;
+    int dLevel = now.levelScore - prev_.levelScore;
+    auto text = [&](const char* what, int from, int to) {
+        return std::string("score: ") + what + " went from " + std::to_string(from) + " to " +
+               std::to_string(to) + " while the merges of the frame made " + std::to_string(gained);
+    };
+    if (dScore != gained && now.score != 0) return text("the score", prev_.score, now.score);
+    if (dLevel != gained && now.levelScore != 0)
+        return text("the stage score", prev_.levelScore, now.levelScore);
+    return std::nullopt;
+}
+
+// A new current ball saves the board (normal mode): the saved list must be the board
+// list, in order, each piece at its place (moved to trough 0) with its layer and kind.
+// Between the save and the end of the frame, physics may have moved the pieces a step, a
+// merge may have finished (a piece gone, its partner one layer up), and preparing a trough
+// removes the pieces outside it right after the save; all of that is allowed for.
+std::optional<std::string> invariantCheck::checkSavedBoard(const Frame& now) {
+    if (now.modelName != "normal" || now.nowBall == 0 || now.nowBall == prev_.nowBall)
+        return std::nullopt;
+    gameManage* gm = gameManage::instance.get();
+    if (!eng::prefs().hasKey(commonData::kStoreKey)) return "saved board: nothing was saved";
+    gameDataReadResult read = readGameData(eng::prefs().getString(commonData::kStoreKey));
+    if (!read.parsed) return "saved board: the saved record does not parse: " + read.parseError;
+    ++counts_.savedBoards;
+    const std::vector<Vector4>& saved = read.record.BallList;
+    const float shift = gm->troughLength * float(now.troughLayer);
+
+    std::map<uint64_t, const Piece*> before;
+    for (const Piece& p : prev_.pieces) before[p.id] = &p;
+    std::set<uint64_t> present;
+    for (const Piece& p : now.pieces) present.insert(p.id);
+    std::vector<const Piece*> vanished;
+    for (const Piece& p : prev_.pieces)
+        if (!present.count(p.id)) vanished.push_back(&p);
+    bool prepared = now.nowTrough != prev_.nowTrough || prev_.gameState != 0;
+    float keepTop = gm->getNowBallPos().y;
+    float keepBottom = gm->getTargetBallPos().y + 1.0f;
+
+    auto near = [](float a, float b, float tol) { return std::fabs(a - b) <= tol; };
+    auto matchesNow = [&](const Vector4& s, const Piece& p) {
+        if (int(s.w) != p.kind) return false;
+        if (p.kind == kCodeBall) {
+            auto it = before.find(p.id);
+            bool rose = it != before.end() && p.layer == it->second->layer + 1;
+            if (int(s.z) != p.layer && !(rose && int(s.z) == p.layer - 1)) return false;
+        }
+        auto it = before.find(p.id);
+        float speed = std::max(p.speed, it != before.end() ? it->second->speed : 0.0f);
+        float tol = p.compositing ? kTweenedReach : (speed + 1) * kStepsPerFrame + kSaveSlack;
+        return near(s.x, p.local.x, tol) && near(s.y, p.local.y + shift, tol);
+    };
+    auto matchesGone = [&](const Vector4& s) {
+        for (const Piece* v : vanished)
+            if (int(s.w) == v->kind && (v->kind != kCodeBall || int(s.z) == v->layer) &&
+                near(s.x, v->local.x, kTweenedReach) &&
+                near(s.y, v->local.y + shift, kTweenedReach))
+                return true;
+        return false;
+    };
+    auto outsideKept = [&](const Vector4& s) {
+        float y = s.y - shift;
+        return s.x > 3 || s.x < -3 || y > keepTop || y < keepBottom;
+    };
+
+    // Fewest saved pieces that must be taken for ones gone since the save, aligning the rest
+    // with the board list in order.
+    const size_t ns = saved.size(), nb = now.pieces.size();
+    constexpr int kNo = std::numeric_limits<int>::max() / 2;
+    std::vector<std::vector<int>> cost(ns + 1, std::vector<int>(nb + 1, kNo));
+    cost[ns][nb] = 0;
+    for (size_t i = ns + 1; i-- > 0;)
+        for (size_t j = nb + 1; j-- > 0;) {
+            if (i == ns) continue;
+            int best = kNo;
+            if (j < nb && matchesNow(saved[i], now.pieces[j])) best = cost[i + 1][j + 1];
+            if (prepared && outsideKept(saved[i]))
+                best = std::min(best, cost[i + 1][j]);
+            else if (matchesGone(saved[i]))
+                best = std::min(best, cost[i + 1][j] + 1);
+            cost[i][j] = best;
+        }
+    if (cost[0][0] <= int(vanished.size())) return std::nullopt;
+
+    auto list = [](const std::vector<std::string>& items) {
+        std::string s;
+        for (size_t i = 0; i < items.size() && i < 16; ++i) s += (i ? ", " : "") + items[i];
+        if (items.size() > 16) s += ", ...";
+        return "[" + s + "]";
+    };
+    std::vector<std::string> a, b;
+    for (const Vector4& s : saved)
+        a.push_back(std::string(kindName(int(s.w))) + " " + std::to_string(int(s.z)) + " (" +
+                    num(s.x) + ", " + num(s.y - shift) + ")");
+    for (const Piece& p : now.pieces)
+        b.push_back(std::string(kindName(p.kind)) + " " + std::to_string(p.layer) + " (" +
+                    num(p.local.x) + ", " + num(p.local.y) + ")");
+    return "saved board: the board saved at the new current ball is not the board list: saved " +
+           std::to_string(ns) + " " + list(a) + ", board list " + std::to_string(nb) + " " +
+           list(b);
+}
+
+}  // namespace mf
