@@ -8,6 +8,7 @@
 #include "balls/free_ball_control.h"
 #include "data/common_data.h"
 #include "data/level_table.h"
+#include "dragon/dragon_ball_control.h"
 #include "engine/engine.h"
 #include "engine/prefab.h"
 #include "match/game_manage.h"
@@ -111,6 +112,8 @@ void gameManage::dropNowBall() {
     } else if (boomControl* m = ball->get<boomControl>()) {
         m->dropNowBall();
         if (hud) hud->costBoomTool();
+    } else if (dragonBallControl* d = ball->get<dragonBallControl>()) {
+        d->dropNowBall(false);
     }
     nowBall.reset();
     invoke(kCreateNowBallOp, kNextBallDelay);

@@ -10,6 +10,7 @@
 #include "balls/free_ball_control.h"
 #include "data/common_data.h"
 #include "data/level_table.h"
+#include "dragon/dragon_ball_control.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -225,6 +226,7 @@ pieceKind gameManage::kindOf(const eng::GameObject* obj) {
     if (obj->get<ballControl>()) return pieceKind::ball;
     if (obj->get<freeBallControl>()) return pieceKind::freeBall;
     if (obj->get<boomControl>()) return pieceKind::boom;
+    if (obj->get<dragonBallControl>()) return pieceKind::dragon;
     return pieceKind::none;
 }
 

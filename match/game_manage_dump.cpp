@@ -5,6 +5,7 @@
 #include "balls/ball_control.h"
 #include "balls/boom_control.h"
 #include "balls/free_ball_control.h"
+#include "dragon/dragon_ball_control.h"
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "match/game_manage.h"
@@ -43,6 +44,14 @@ json pieceJson(const eng::GameObject* obj) {
         j["y"] = p.y;
         j["ballState"] = b->ballState;
         j["isCompositing"] = b->isCompositing;
+        return j;
+    }
+    if (const dragonBallControl* d = obj->get<dragonBallControl>()) {
+        j["layer"] = d->getLayer();
+        j["x"] = p.x;
+        j["y"] = p.y;
+        j["ballState"] = d->ballState;
+        j["isCompositing"] = d->isCompositing;
         return j;
     }
     // Tools have no layer and no ball state.

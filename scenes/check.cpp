@@ -315,8 +315,8 @@ std::optional<std::string> invariantCheck::checkTroughs() const {
     float floor = (doorOpen && next ? next->position().y : t.y) + kTroughFloorY;
     float waitY = cur->nowBallPos ? cur->nowBallPos->localPosition().y : kNowBallY;
     float top = t.y + waitY + kAboveWaiting;
-    std::set<uint64_t> seenBefore;
-    for (const Piece& p : prev_.pieces) seenBefore.insert(p.id);
+    std::map<uint64_t, const Piece*> before;
+    for (const Piece& p : prev_.pieces) before[p.id] = &p;
     for (const auto& ref : gm->BallList) {
         const GameObject* obj = ref.get();
         if (!obj) continue;
@@ -325,11 +325,19 @@ std::optional<std::string> invariantCheck::checkTroughs() const {
         float tol = kTolerance;
         // A ball growing from a merge, or a dragon just made in its partner's place, may
         // stand in the wall for a step or two until physics pushes it out.
-        if (compositing(obj) || !seenBefore.count(obj->id())) {
+        auto was = before.find(obj->id());
+        bool fresh = was == before.end();
+        if (compositing(obj) || fresh) {
             r /= kGrowthOvershoot;
             tol *= 2;
         }
-        std::string where = " (trough at y " + num(t.y) + (doorOpen ? ", door open" : "") + ")";
+        std::string where =
+            " (trough at y " + num(t.y) + (doorOpen ? ", door open" : "") +
+            (compositing(obj) ? "; merging" : "") +
+            (fresh ? "; new on the board this frame"
+                   : "; a frame before at (" + num(was->second->local.x) + ", " +
+                         num(was->second->local.y) + ") moving " + num(was->second->speed) + "/s") +
+            ")";
         if (std::fabs(p.x - t.x) + r > kTroughInnerHalfWidth + tol)
             return "trough: " + describe(obj) + " with radius " + num(r) + " has passed a wall" +
                    where;
@@ -389,8 +397,11 @@ std::optional<std::string> invariantCheck::checkScore(const Frame& now) {
         return std::string("score: ") + what + " went from " + std::to_string(from) + " to " +
                std::to_string(to) + " while the merges of the frame made " + std::to_string(gained);
     };
-    if (dScore != gained && now.score != 0) return text("the score", prev_.score, now.score);
-    if (dLevel != gained && now.levelScore != 0)
+    // A reset clears the board first, so no merge can land in the frame of one.
+    bool reset = gained == 0;
+    if (dScore != gained && !(reset && now.score == 0))
+        return text("the score", prev_.score, now.score);
+    if (dLevel != gained && !(reset && now.levelScore == 0))
         return text("the stage score", prev_.levelScore, now.levelScore);
     return std::nullopt;
 }

@@ -75,7 +75,7 @@ if [[ $mode == short ]]; then
       passed=$((passed + 1))
     else
       echo "fuzz: $name FAILED; input in $work/artifacts/, log $work/log:"
-      grep -E "ERROR|invariant broken|SUMMARY|Test unit written" "$work/log" | head -20 || true
+      grep -E "invariant broken|runtime error|terminate called|what\(\)|ERROR|SUMMARY|Test unit written" "$work/log" | head -20 || true
       failed=$((failed + 1))
     fi
   done

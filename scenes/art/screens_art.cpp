@@ -523,7 +523,7 @@ eng::GameObject* scoreWell(eng::GameObject* parent, Vec2 pos, eng::UiText** best
     eng::UiImage* well = ui::image(parent, "scores", scorePlate(), ui::kCenter, pos, {440, 112});
     well->type = eng::UiImage::Type::Sliced;
     well->border = eng::SliceBorder(kScorePlateBorder);
-    well->color = ui::color::peach;
+    well->color = ui::color::sand;
     eng::GameObject* w = well->gameObject();
     *best = ui::text(w, "maxScore", "", 30, kLabelBlue, ui::kCenter, {0, 24}, {400, 44});
     *score = ui::text(w, "nowScore", "", 30, kScoreBlue, ui::kCenter, {0, -22}, {400, 44});

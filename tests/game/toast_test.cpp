@@ -115,7 +115,7 @@ public:
     }
 };
 
-TEST_F(ShareTest, CapturesTheBandAtTheEndOfTheFrameItIsCreatedIn) {
+TEST_F(ShareTest, CapturesTheBandOfTheFirstFrameDrawnWithIt) {
     paintBands();
     eng::LogCapture log;
     commonFun::openScene("shareScene");
@@ -125,7 +125,9 @@ TEST_F(ShareTest, CapturesTheBandAtTheEndOfTheFrameItIsCreatedIn) {
     EXPECT_FALSE(share->viewM->activeSelf());
     EXPECT_EQ(share->preView->texture, nullptr);
 
-    frames(1);  // its first frame is drawn and read at its end
+    // Its scene was built at the end of the last frame, after that frame was drawn; the
+    // capture it asked for on creation is the next frame, read once it is drawn.
+    frames(1);
     ASSERT_NE(share->preView->texture, nullptr);
     EXPECT_TRUE(share->viewM->activeSelf());
     const eng::Image& img = share->preView->texture->image;

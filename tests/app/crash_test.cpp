@@ -1,0 +1,176 @@
+// The game killed at any moment loses nothing it saved a second before, and starts again:
+// a headless autoplay is killed with SIGKILL at random moments, and each time the game is
+// started again from the same data dir.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/game_data.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+extern char** environ;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Starts the binary with `args`, its output thrown away.
+pid_t start(const std::vector<std::string>& args) {
+    std::vector<std::string> all{MF_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&io);
+    return pid;
+}
+
+int finish(pid_t pid) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// What a player would call progress; none of it may ever go back.
+struct Progress {
+    int level = 1, playerLevel = 1, dropBallNums = 0, maxScore = 0, maxDragonScore = 0;
+
+    static Progress of(const nlohmann::json& j) {
+        Progress p;
+        p.level = j.at("level");
+        p.playerLevel = j.at("playerLevel");
+        p.dropBallNums = j.at("dropBallNums");
+        p.maxScore = j.at("maxScore");
+        p.maxDragonScore = j.at("maxDragonScore");
+        return p;
+    }
+    // At least as far as `o` in every respect (drops count within a player level).
+    bool reaches(const Progress& o) const {
+        bool drops = playerLevel > o.playerLevel ||
+                     (playerLevel == o.playerLevel && dropBallNums >= o.dropBallNums);
+        return level >= o.level && drops && maxScore >= o.maxScore &&
+               maxDragonScore >= o.maxDragonScore;
+    }
+    std::string text() const {
+        return "level " + std::to_string(level) + ", player level " + std::to_string(playerLevel) +
+               ", drops " + std::to_string(dropBallNums) + ", best " + std::to_string(maxScore) +
+               ", dragon best " + std::to_string(maxDragonScore);
+    }
+};
+
+// The newest record the bot logged as saved, from the complete lines of its log so far.
+std::optional<Progress> lastSaved(const fs::path& log) {
+    std::istringstream in(readFile(log));
+    std::optional<Progress> last;
+    const std::string tag = "autoplay: saved ";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(tag, 0) != 0 || in.eof()) continue;  // the last line may be half written
+        nlohmann::json j = nlohmann::json::parse(line.substr(tag.size()), nullptr, false);
+        if (!j.is_discarded() && j.value("parsed", false)) last = Progress::of(j);
+    }
+    return last;
+}
+
+}  // namespace
+
+TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
+    fs::path dir = fs::temp_directory_path() / ("mf_crash_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path data = dir / "data", log = dir / "play.log", dump = dir / "dump.json";
+    fs::path script = dir / "menu.script";
+    std::ofstream(script) << "until scene startScene 1200\ndump " << dump.string() << "\n";
+
+    // Fixed, so a failure can be run again with the same kill times.
+    std::mt19937 gen(20261223);
+    std::uniform_int_distribution<int> lifeMs(200, 2600);
+    constexpr auto kStoreDelay = 1050ms;  // the store is on disk within a second
+    constexpr int kRounds = 50;
+
+    Progress loaded;  // what the game came back with last time: on disk since then
+    int killedAfterSaving = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove(log);
+        pid_t pid = start({"--headless", "--quiet", "--autoplay", "normal", "--seed",
+                           std::to_string(round + 1), "--frames", "100000000", "--data-dir",
+                           data.string(), "--log", log.string()});
+        ASSERT_GT(pid, 0);
+        auto life = std::chrono::milliseconds(lifeMs(gen));
+        auto began = std::chrono::steady_clock::now();
+        // What had been saved a second before the kill must survive it.
+        Progress mustKeep = loaded;
+        if (life > kStoreDelay) {
+            std::this_thread::sleep_until(began + life - kStoreDelay);
+            if (std::optional<Progress> p = lastSaved(log)) {
+                mustKeep = *p;
+                ++killedAfterSaving;
+            }
+        }
+        std::this_thread::sleep_until(began + life);
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        finish(pid);
+
+        // The store is readable, with a record that reads whole, and nothing was set aside.
+        fs::path prefs = data / "prefs.json";
+        if (fs::exists(prefs)) {
+            nlohmann::json j = nlohmann::json::parse(readFile(prefs), nullptr, false);
+            ASSERT_TRUE(j.is_object()) << readFile(prefs);
+            for (auto& [key, value] : j.items()) EXPECT_TRUE(value.is_string()) << key;
+            if (j.contains("gameData")) {
+                mf::gameDataReadResult r = mf::readGameData(j["gameData"].get<std::string>());
+                EXPECT_TRUE(r.parsed) << r.parseError;
+                EXPECT_TRUE(r.dropped.empty()) << r.dropped.front();
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(data))
+            EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
+                << entry.path();
+
+        // Started again, it reaches the menu with the progress it had.
+        fs::remove(dump);
+        pid_t again = start(
+            {"--headless", "--quiet", "--script", script.string(), "--data-dir", data.string()});
+        ASSERT_GT(again, 0);
+        ASSERT_EQ(finish(again), 0) << "the game did not reach the menu";
+        nlohmann::json d = nlohmann::json::parse(readFile(dump));
+        ASSERT_TRUE(d["gameData"].is_object());
+        for (const auto& line : d["log"])
+            EXPECT_EQ(line.get<std::string>().find("damaged"), std::string::npos) << line;
+        Progress now = Progress::of(d["gameData"]);
+        EXPECT_TRUE(now.reaches(mustKeep))
+            << "saved: " << mustKeep.text() << "\nloaded: " << now.text();
+        loaded = now;
+    }
+    // Most kills came after the bot had saved something, and the game went on across them.
+    EXPECT_GT(killedAfterSaving, kRounds / 3);
+    EXPECT_GT(loaded.playerLevel, 1);
+    fs::remove_all(dir);
+}
