@@ -21,9 +21,9 @@ struct CommandShape {
 
 const std::map<std::string, CommandShape>& commands() {
     static const std::map<std::string, CommandShape> c = {
-        {"frames", {1, 1}}, {"seconds", {1, 1}}, {"down", {2, 2}},      {"move", {2, 2}},
-        {"up", {2, 2}},     {"tap", {2, 2}},     {"press", {1, 2}},     {"key", {1, 1}},
-        {"host", {1, 1}},   {"until", {2, 3}},   {"dump", {1, 1}},      {"screenshot", {1, 1}},
+        {"frames", {1, 1}}, {"seconds", {1, 1}}, {"down", {2, 2}},  {"move", {2, 2}},
+        {"up", {2, 2}},     {"tap", {2, 2}},     {"press", {1, 2}}, {"key", {1, 1}},
+        {"host", {1, 1}},   {"until", {2, 3}},   {"dump", {1, 1}},  {"screenshot", {1, 1}},
     };
     return c;
 }
@@ -46,11 +46,17 @@ bool checkArgs(const ScriptLine& l, std::string& reason) {
     int64_t n;
     double f;
     const auto& a = l.args;
+    // A script step longer than a day of game time is a typo, not a test.
+    constexpr int64_t kMaxFrames = 60LL * 60 * 60 * 24;
     if (l.command == "frames") {
-        if (!toInt(a[0], n) || n < 0) return reason = "frames needs a whole number, 0 or more", false;
+        if (!toInt(a[0], n) || n < 0 || n > kMaxFrames)
+            return reason = "frames needs a whole number from 0 to " + std::to_string(kMaxFrames),
+                   false;
     } else if (l.command == "seconds") {
-        if (!toFloat(a[0], f) || f < 0) return reason = "seconds needs a number, 0 or more", false;
-    } else if (l.command == "down" || l.command == "move" || l.command == "up" || l.command == "tap") {
+        if (!toFloat(a[0], f) || f < 0 || f * 60 > double(kMaxFrames))
+            return reason = "seconds needs a number from 0 to 86400", false;
+    } else if (l.command == "down" || l.command == "move" || l.command == "up" ||
+               l.command == "tap") {
         double x, y;
         if (!toFloat(a[0], x) || !toFloat(a[1], y))
             return reason = l.command + " needs two numbers: X Y in screen pixels", false;
@@ -61,11 +67,12 @@ bool checkArgs(const ScriptLine& l, std::string& reason) {
             return reason = "press: N must be a whole number, 1 or more", false;
     } else if (l.command == "key") {
         if (std::find(kKeys.begin(), kKeys.end(), a[0]) == kKeys.end())
-            return reason = "unknown key \"" + a[0] + "\" (left, right, space, escape, enter)", false;
+            return reason = "unknown key \"" + a[0] + "\" (left, right, space, escape, enter)",
+                   false;
     } else if (l.command == "until") {
         if (a[0] != "scene") return reason = "until supports only: until scene NAME [MAX]", false;
-        if (a.size() == 3 && (!toInt(a[2], n) || n < 0))
-            return reason = "until: MAX must be a whole number of frames", false;
+        if (a.size() == 3 && (!toInt(a[2], n) || n < 0 || n > kMaxFrames))
+            return reason = "until: MAX must be a whole number of frames, at most a day", false;
     }
     return true;
 }
@@ -168,7 +175,8 @@ bool Driver::exec(const ScriptLine& l, std::string& reason) {
         const std::string& name = a[1];
         for (int64_t i = 0; !e.scenes().getScene(name); ++i) {
             if (i >= max) {
-                reason = "scene \"" + name + "\" not loaded after " + std::to_string(max) + " frames";
+                reason =
+                    "scene \"" + name + "\" not loaded after " + std::to_string(max) + " frames";
                 return false;
             }
             advance(1);

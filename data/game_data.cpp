@@ -170,9 +170,23 @@ gameDataReadResult readGameData(const std::string& text) {
     gameDataReadResult res;
     Json doc;
     try {
-        doc = Json::parse(text);
+        // A DOM keeps only the last of a repeated key; the earlier values are lost.
+        std::set<std::string> seen;
+        doc = Json::parse(text, [&](int depth, Json::parse_event_t event, Json& parsed) {
+            if (depth == 1 && event == Json::parse_event_t::key &&
+                !seen.insert(parsed.get<std::string>()).second)
+                res.dropped.push_back("key " + quoted(parsed.get<std::string>()) +
+                                      " is repeated; only its last value is kept");
+            return true;
+        });
     } catch (const Json::parse_error& e) {
+        res.dropped.clear();
         res.parseError = "not valid JSON at byte " + std::to_string(e.byte);
+        return res;
+    } catch (const Json::exception& e) {
+        // A number too large for a double is out_of_range, not a parse error.
+        res.dropped.clear();
+        res.parseError = std::string("not readable JSON: ") + e.what();
         return res;
     }
     if (!doc.is_object()) {

@@ -1,6 +1,6 @@
-// "startScene", the parts of the boot, menu and wallet: the camera, the background, the
-// UI root "Canvas", the sound player and the toast (part 0); the main menu (part 20);
-// the gold wallet with its flying coins (part 30). The match controller adds part 10.
+// "startScene", the scene parts of the boot, menu and wallet: the camera, the background,
+// the UI root "Canvas", the sound player and the toast (order 0); the main menu (order
+// 20); the gold wallet with its flying coins (order 30). The match controller adds 10.
 #include <string>
 
 #include "economy/gold_icon_manage.h"
@@ -24,7 +24,7 @@ namespace {
 
 using eng::Vec2;
 
-// --- part 0: camera, background, canvas, sound player, toast ---------------------------
+// --- order 0: camera, background, canvas, sound player, toast ---------------------------
 
 void buildBase(eng::Scene&) {
     eng::GameObject* cam = eng::GameObject::create("Main Camera");
@@ -45,7 +45,7 @@ void buildBase(eng::Scene&) {
     buildToast();
 }
 
-// --- part 20: the main menu -----------------------------------------------------------
+// --- order 20: the main menu -----------------------------------------------------------
 
 template <void (menuManage::*Handler)()>
 void bind(eng::Button* b, menuManage* menu) {
@@ -89,7 +89,7 @@ void buildMenu(eng::Scene& scene) {
     bind<&menuManage::onStoreClick>(store, menu);
 }
 
-// --- part 30: the gold wallet ---------------------------------------------------------
+// --- order 30: the gold wallet ---------------------------------------------------------
 
 // Keeps its canvas object at the canvas's top edge, so that world positions under it run
 // in canvas units up from the screen's bottom-left corner, like screen pixels on a

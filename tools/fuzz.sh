@@ -109,7 +109,8 @@ for t in "${targets[@]}"; do
   work=$build/long/$name
   before=$(find "fuzz/corpus/$corpus" -type f | wc -l)
   "$build/fuzz/$name" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-    "fuzz/corpus/$corpus" "$work/corpus" >"$work/merge.log" 2>&1 ||
+    -artifact_prefix="$work/artifacts/" "fuzz/corpus/$corpus" "$work/corpus" \
+    >"$work/merge.log" 2>&1 ||
     echo "fuzz: $name: merge failed, see $work/merge.log"
   after=$(find "fuzz/corpus/$corpus" -type f | wc -l)
   findings=$(find "$work/artifacts" -type f | wc -l)

@@ -229,6 +229,17 @@ TEST_F(StoreTest, DirectoryInPlaceOfTheFileIsMovedAside) {
     EXPECT_TRUE(p.flush());
 }
 
+TEST_F(StoreTest, ARepeatedKeyKeepsTheOriginalAside) {
+    const std::string original = "{\"gameData\": \"{}\", \"gameData\": \"{\\\"goldNum\\\":7}\"}";
+    spit(file(), original);
+    Prefs p;
+    LogCapture log;
+    ASSERT_TRUE(p.open(dir_.string()));
+    EXPECT_EQ(p.getString("gameData", ""), "{\"goldNum\":7}");
+    EXPECT_TRUE(log.contains("repeated"));
+    EXPECT_EQ(slurp(aside(1)), original);
+}
+
 TEST_F(StoreTest, NonStringMembersAreSkippedAndTheOriginalKept) {
     const std::string original =
         "{\"name\": \"kim\", \"level\": 3, \"flags\": {\"a\": 1}, \"list\": [1], "

@@ -139,7 +139,8 @@ TEST_F(RecordTest, BoardFloatsReadBackExactly) {
 
 TEST_F(RecordTest, UnreadableTextIsKeptAsideAndTheDefaultsPlay) {
     const std::string texts[] = {
-        "{not json", "", "{\"level\":", "[1,2]", "42", "\"gameData\"", "{\"level\":5}trailing"};
+        "{not json", "", "{\"level\":", "[1,2]", "42", "\"gameData\"", "{\"level\":5}trailing",
+        "{\"level\":1e400}"};  // too large for a double: a different error of the parser
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         eng::prefs().deleteAll();
@@ -162,6 +163,14 @@ TEST_F(RecordTest, AnEarlierKeptCopyIsNeverOverwritten) {
     load("{broken again");
     EXPECT_EQ(kept(2), "{broken");
     EXPECT_EQ(kept(3), "{broken again");
+}
+
+TEST_F(RecordTest, ARepeatedKeyKeepsTheTextAside) {
+    const std::string text = "{\"goldNum\":500,\"goldNum\":7}";
+    const gameData& d = load(text);
+    EXPECT_EQ(d.goldNum, 7);
+    EXPECT_TRUE(log_.contains("\"goldNum\" is repeated"));
+    EXPECT_EQ(kept(1), text) << "the 500 must not be lost silently";
 }
 
 TEST_F(RecordTest, WrongTypedKeysTakeTheirDefaultsAndTheTextIsKept) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 #include "engine/log.h"
@@ -226,7 +227,16 @@ std::map<std::string, std::string> load(const std::string& path) {
         setAsideDamaged(path, error);
         return values;
     }
-    Json doc = Json::parse(text, nullptr, false);  // invalid UTF-8 fails here too
+    // A repeated key loads its last value only, so the file is kept as for a skipped one.
+    std::set<std::string> seen;
+    std::vector<std::string> repeated;
+    auto noteRepeats = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (depth == 1 && event == Json::parse_event_t::key &&
+            !seen.insert(parsed.get<std::string>()).second)
+            repeated.push_back(parsed.get<std::string>());
+        return true;
+    };
+    Json doc = Json::parse(text, noteRepeats, false);  // invalid UTF-8 fails here too
     if (doc.is_discarded()) {
         setAsideDamaged(path, "not valid JSON");
         return values;
@@ -245,7 +255,9 @@ std::map<std::string, std::string> load(const std::string& path) {
                 ", not a string)");
         skipped = true;
     }
-    if (skipped) {
+    for (const std::string& key : repeated)
+        logLine("prefs: " + path + ": key " + quoted(key) + " is repeated; loaded its last value");
+    if (skipped || !repeated.empty()) {
         // The next save drops what was skipped, so keep the original next to it.
         std::string aside;
         if (copyAside(path, text, &aside, &error)) {
