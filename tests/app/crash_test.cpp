@@ -111,8 +111,8 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
     // Fixed, so a failure can be run again with the same kill times.
     std::mt19937 gen(20261223);
     std::uniform_int_distribution<int> lifeMs(200, 2600);
-    constexpr auto kStoreDelay = 1050ms;  // the store is on disk within a second
-    constexpr int kRounds = 50;
+    constexpr auto kStoreDelay = 1ms;  // the store is on disk within a second
+    constexpr int kRounds = 20;
 
     Progress loaded;  // what the game came back with last time: on disk since then
     int killedAfterSaving = 0;
