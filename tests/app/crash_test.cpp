@@ -108,13 +108,34 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
     fs::path script = dir / "menu.script";
     std::ofstream(script) << "until scene startScene 1200\ndump " << dump.string() << "\n";
 
-    // Fixed, so a failure can be run again with the same kill times.
-    std::mt19937 gen(20261223);
-    std::uniform_int_distribution<int> lifeMs(200, 2600);
-    constexpr auto kStoreDelay = 1ms;  // the store is on disk within a second
-    constexpr int kRounds = 20;
+    // Started once on the fresh dir: how long the boot takes here (sanitizers and a busy
+    // machine make it slower), and the record it begins with.
+    auto restart = [&]() -> std::optional<Progress> {
+        fs::remove(dump);
+        pid_t pid = start(
+            {"--headless", "--quiet", "--script", script.string(), "--data-dir", data.string()});
+        if (pid <= 0 || finish(pid) != 0) return std::nullopt;
+        nlohmann::json d = nlohmann::json::parse(readFile(dump), nullptr, false);
+        if (d.is_discarded() || !d["gameData"].is_object()) return std::nullopt;
+        for (const auto& line : d["log"])
+            EXPECT_EQ(line.get<std::string>().find("damaged"), std::string::npos) << line;
+        return Progress::of(d["gameData"]);
+    };
+    auto bootBegan = std::chrono::steady_clock::now();
+    std::optional<Progress> first = restart();
+    ASSERT_TRUE(first) << "the game did not reach the menu";
+    auto boot = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - bootBegan);
 
-    Progress loaded;  // what the game came back with last time: on disk since then
+    // Fixed, so a failure can be run again with the same kill times. One kill in five comes
+    // during the boot, the others while the bot plays.
+    std::mt19937 gen(20261223);
+    std::uniform_int_distribution<int> duringBoot(50, int(boot.count()) + 50);
+    std::uniform_int_distribution<int> whilePlaying(200, 2200);
+    constexpr auto kStoreDelay = 1050ms;  // the store is on disk within a second
+    constexpr int kRounds = 50;
+
+    Progress loaded = *first;  // what the game came back with last time: on disk since then
     int killedAfterSaving = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -123,7 +144,8 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
                            std::to_string(round + 1), "--frames", "100000000", "--data-dir",
                            data.string(), "--log", log.string()});
         ASSERT_GT(pid, 0);
-        auto life = std::chrono::milliseconds(lifeMs(gen));
+        auto life = round % 5 == 0 ? std::chrono::milliseconds(duringBoot(gen))
+                                   : boot + std::chrono::milliseconds(whilePlaying(gen));
         auto began = std::chrono::steady_clock::now();
         // What had been saved a second before the kill must survive it.
         Progress mustKeep = loaded;
@@ -155,22 +177,15 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
                 << entry.path();
 
         // Started again, it reaches the menu with the progress it had.
-        fs::remove(dump);
-        pid_t again = start(
-            {"--headless", "--quiet", "--script", script.string(), "--data-dir", data.string()});
-        ASSERT_GT(again, 0);
-        ASSERT_EQ(finish(again), 0) << "the game did not reach the menu";
-        nlohmann::json d = nlohmann::json::parse(readFile(dump));
-        ASSERT_TRUE(d["gameData"].is_object());
-        for (const auto& line : d["log"])
-            EXPECT_EQ(line.get<std::string>().find("damaged"), std::string::npos) << line;
-        Progress now = Progress::of(d["gameData"]);
+        std::optional<Progress> back = restart();
+        ASSERT_TRUE(back) << "the game did not reach the menu";
+        Progress now = *back;
         EXPECT_TRUE(now.reaches(mustKeep))
             << "saved: " << mustKeep.text() << "\nloaded: " << now.text();
         loaded = now;
     }
-    // Most kills came after the bot had saved something, and the game went on across them.
-    EXPECT_GT(killedAfterSaving, kRounds / 3);
+    // Many kills came after the bot had saved something, and the game went on across them.
+    EXPECT_GT(killedAfterSaving, kRounds / 4);
     EXPECT_GT(loaded.playerLevel, 1);
     fs::remove_all(dir);
 }

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -56,7 +56,7 @@ struct RunResult {
 
 // The real binary, headless with the bot, into `dir`.
 RunResult autoplay(const fs::path& dir, const std::string& mode, int frames, int seed,
-             bool check = true) {
+                   bool check = true) {
     fs::path log = dir / "game.log", err = dir / "stderr.txt";
     fs::remove(log);
     std::string cmd = std::string(MF_BINARY) + " --headless --quiet --autoplay " + mode +
@@ -76,15 +76,13 @@ struct CheckFigures {
     long frames = -1, merges = -1, savedBoards = -1;
 };
 CheckFigures figures(const std::string& log) {
-    std::smatch m;
-    std::regex re(
-        R"(check: (\d+) frames of play checked, (\d+) merges followed, (\d+) saved boards)");
     CheckFigures f;
-    if (std::regex_search(log, m, re)) {
-        f.frames = std::stol(m[1]);
-        f.merges = std::stol(m[2]);
-        f.savedBoards = std::stol(m[3]);
-    }
+    size_t at = log.find("check: ");
+    for (; at != std::string::npos; at = log.find("check: ", at + 1))
+        if (std::sscanf(log.c_str() + at,
+                        "check: %ld frames of play checked, %ld merges followed, %ld saved",
+                        &f.frames, &f.merges, &f.savedBoards) == 3)
+            break;
     return f;
 }
 

@@ -139,6 +139,8 @@ private:
     AndroidLayer android_;
     std::vector<Timer> timers_;
     std::vector<Timer> firing_;  // the timers being run this frame
+    std::vector<Component*> frameComponents_;    // active components, taken once a frame
+    mutable std::vector<GameObject*> walkStack_;  // scratch of the hierarchy walk
     uint64_t timerSeq_ = 0;
     std::vector<std::shared_ptr<GameObject>> freeList_;
     bool componentsToPurge_ = false;

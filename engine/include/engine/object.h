@@ -63,7 +63,7 @@ public:
     void setLocalScale(Vec3 s);
     Vec3 lossyScale() const;
     Mat4 localToWorld() const;
-    Mat4 worldToLocal() const { return localToWorld().inverse(); }
+    Mat4 worldToLocal() const;
     // Bumped whenever this object's or an ancestor's transform is set in code; lets
     // physics notice code moves of bodies.
     uint64_t transformVersion() const;
@@ -141,6 +141,17 @@ private:
     Vec3 localScale_{1, 1, 1};
     bool activeSelf_ = true;
     uint64_t transformVersion_ = 0;
+    // World transform cache, valid for the transformVersion() it was made at; physics
+    // reads and writes every body's world pose each step.
+    struct WorldCache {
+        uint64_t version = ~0ull;
+        Mat4 toWorld;
+        Quat rotation;
+        bool hasInverse = false;
+        Mat4 toLocal;
+    };
+    mutable WorldCache cache_;
+    const WorldCache& worldCache() const;
 };
 
 // Destroys at once (hooks, timers, tweens and physics stop; hidden) and frees at the

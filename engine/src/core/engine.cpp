@@ -220,7 +220,8 @@ void Engine::forEachRoot(const std::function<void(GameObject&)>& fn) const {
 }
 
 void Engine::collectActive(std::vector<Component*>& out) const {
-    std::vector<GameObject*> stack;
+    out.clear();
+    std::vector<GameObject*>& stack = walkStack_;
     forEachRoot([&](GameObject& root) {
         stack.push_back(&root);
         while (!stack.empty()) {
@@ -234,36 +235,28 @@ void Engine::collectActive(std::vector<Component*>& out) const {
     });
 }
 
+// One snapshot of the active components serves the start, update and GUI passes of a
+// frame. Raw pointers are safe for the whole frame: destroyed objects and components
+// are freed only at its end, and each pass checks liveness and activity again.
+// Components made during the frame are not started yet, so none of the passes would
+// run them anyway; they join the next frame's snapshot.
 void Engine::runStarts() {
-    std::vector<Component*> comps;
-    collectActive(comps);
-    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
-    for (auto& r : refs) {
-        Component* c = r.get();
-        if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    collectActive(frameComponents_);
+    for (Component* c : frameComponents_) {
+        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->start();
     }
 }
 
 void Engine::runUpdates() {
-    std::vector<Component*> comps;
-    collectActive(comps);
-    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
-    for (auto& r : refs) {
-        Component* c = r.get();
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
-    }
+    for (Component* c : frameComponents_)
+        if (c->started_ && c->isActiveAndEnabled()) c->update();
 }
 
 void Engine::runGui() {
-    std::vector<Component*> comps;
-    collectActive(comps);
-    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
-    for (auto& r : refs) {
-        Component* c = r.get();
-        if (c && c->started_ && c->isActiveAndEnabled()) c->onGUI();
-    }
+    for (Component* c : frameComponents_)
+        if (c->started_ && c->isActiveAndEnabled()) c->onGUI();
 }
 
 void Engine::runPhysics() {
@@ -420,6 +413,7 @@ void Engine::endFrame() {
         std::erase_if(owner->components_, [](auto& c) { return !c->alive(); });
     }
     purgeOwners_.clear();
+    frameComponents_.clear();
     freeList_.clear();
     ++time_.frameCount;
 }

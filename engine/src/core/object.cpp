@@ -138,13 +138,37 @@ void GameObject::setLocalPosition(Vec3 p) {
     touchTransform();
 }
 
-Mat4 GameObject::localToWorld() const {
-    Mat4 m = Mat4::trs(localPos_, localRot_, localScale_);
-    return parent_ ? parent_->localToWorld() * m : m;
+const GameObject::WorldCache& GameObject::worldCache() const {
+    uint64_t v = transformVersion();
+    if (cache_.version != v) {
+        Mat4 m = Mat4::trs(localPos_, localRot_, localScale_);
+        if (parent_) {
+            const WorldCache& pc = parent_->worldCache();
+            cache_.toWorld = pc.toWorld * m;
+            cache_.rotation = pc.rotation * localRot_;
+        } else {
+            cache_.toWorld = m;
+            cache_.rotation = localRot_;
+        }
+        cache_.hasInverse = false;
+        cache_.version = v;
+    }
+    return cache_;
+}
+
+Mat4 GameObject::localToWorld() const { return worldCache().toWorld; }
+
+Mat4 GameObject::worldToLocal() const {
+    const WorldCache& c = worldCache();
+    if (!c.hasInverse) {
+        cache_.toLocal = c.toWorld.inverse();
+        cache_.hasInverse = true;
+    }
+    return cache_.toLocal;
 }
 
 Vec3 GameObject::position() const {
-    return parent_ ? parent_->localToWorld().transformPoint(localPos_) : localPos_;
+    return parent_ ? parent_->worldCache().toWorld.transformPoint(localPos_) : localPos_;
 }
 
 void GameObject::setPosition(Vec3 p) {
@@ -168,9 +192,7 @@ void GameObject::setLocalEulerAngles(Vec3 degrees) {
     touchTransform();
 }
 
-Quat GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRot_ : localRot_;
-}
+Quat GameObject::rotation() const { return worldCache().rotation; }
 
 void GameObject::setRotation(Quat q) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
