@@ -251,17 +251,19 @@ std::optional<std::string> invariantCheck::checkBoardList(const Frame&) const {
     const size_t n = gm->BallList.size();
     for (size_t i = 0; i < n; ++i) {
         const GameObject* obj = gm->BallList[i].get();
-        std::string at = " (entry " + std::to_string(i + 1) + " of " + std::to_string(n) + ")";
-        if (!obj) return "board list: it holds a destroyed piece" + at;
+        auto at = [&] {
+            return " (entry " + std::to_string(i + 1) + " of " + std::to_string(n) + ")";
+        };
+        if (!obj) return "board list: it holds a destroyed piece" + at();
         if (codeOf(obj) < 0)
-            return "board list: it holds \"" + obj->name() + "\", no board piece" + at;
+            return "board list: it holds \"" + obj->name() + "\", no board piece" + at();
         if (!seen.insert(obj).second) return "board list: it holds " + describe(obj) + " twice";
         if (models && obj->parent() != models)
-            return "board list: " + describe(obj) + " is not in the board container" + at;
-        if (obj == gm->nowBall.get()) return "board list: it holds the current ball" + at;
-        if (obj == gm->targetBall.get()) return "board list: it holds the mission display" + at;
+            return "board list: " + describe(obj) + " is not in the board container" + at();
+        if (obj == gm->nowBall.get()) return "board list: it holds the current ball" + at();
+        if (obj == gm->targetBall.get()) return "board list: it holds the mission display" + at();
         if (const int* state = ballStateOf(obj); state && *state == -2)
-            return "board list: " + describe(obj) + " was never dropped" + at;
+            return "board list: " + describe(obj) + " was never dropped" + at();
     }
     return std::nullopt;
 }
@@ -331,20 +333,22 @@ std::optional<std::string> invariantCheck::checkTroughs() const {
             r /= kGrowthOvershoot;
             tol *= 2;
         }
-        std::string where =
-            " (trough at y " + num(t.y) + (doorOpen ? ", door open" : "") +
-            (compositing(obj) ? "; merging" : "") +
-            (fresh ? "; new on the board this frame"
-                   : "; a frame before at (" + num(was->second->local.x) + ", " +
-                         num(was->second->local.y) + ") moving " + num(was->second->speed) + "/s") +
-            ")";
+        auto where = [&] {
+            return " (trough at y " + num(t.y) + (doorOpen ? ", door open" : "") +
+                   (compositing(obj) ? "; merging" : "") +
+                   (fresh ? "; new on the board this frame"
+                          : "; a frame before at (" + num(was->second->local.x) + ", " +
+                                num(was->second->local.y) + ") moving " + num(was->second->speed) +
+                                "/s") +
+                   ")";
+        };
         if (std::fabs(p.x - t.x) + r > kTroughInnerHalfWidth + tol)
             return "trough: " + describe(obj) + " with radius " + num(r) + " has passed a wall" +
-                   where;
+                   where();
         if (p.y - r < floor - tol)
             return "trough: " + describe(obj) + " with radius " + num(r) +
-                   " has passed the floor at y " + num(floor) + where;
-        if (p.y > top) return "trough: " + describe(obj) + " has left over the top" + where;
+                   " has passed the floor at y " + num(floor) + where();
+        if (p.y > top) return "trough: " + describe(obj) + " has left over the top" + where();
     }
     return std::nullopt;
 }

@@ -72,6 +72,9 @@ public:
 
     // Type name used by the driver and by logs (e.g. "menuManage").
     virtual const char* typeName() const { return "Component"; }
+    // Renderers are found by the render system on every pass; a flag is cheaper than a
+    // dynamic_cast over every component of the scene.
+    bool isRenderer() const { return renderer_; }
 
 protected:
     Component();
@@ -80,6 +83,7 @@ protected:
     // components (bodies, colliders, renderers) register with their systems here.
     virtual void onAttached() {}
     virtual void onDetached() {}
+    void markRenderer() { renderer_ = true; }
 
 private:
     friend class GameObject;
@@ -89,6 +93,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
+    bool renderer_ = false;
     LiveToken token_;
     std::map<std::string, std::function<void()>> ops_;
     std::map<std::string, std::function<void(const std::string&)>> messages_;

@@ -78,6 +78,7 @@ enum class ParticleStopAction {
 // for every active particle system below it — its stop action runs, once per play.
 class ParticleSystem : public Renderer {
 public:
+    ParticleSystem() { timed_ = true; }
     // --- main ---------------------------------------------------------------------
     float duration = 5;
     bool looping = true;

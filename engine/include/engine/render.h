@@ -66,6 +66,9 @@ struct RenderView {
 class Renderer : public Component {
 public:
     int sortingOrder = 0;
+    Renderer() { markRenderer(); }
+    // True for renderers that live in time (particles, trails): only those are simulated.
+    bool timed() const { return timed_; }
 
     // Engine-internal hooks, called by the render system on live renderers that are
     // active and enabled.
@@ -76,6 +79,11 @@ public:
     virtual void draw(GfxDevice& gfx, const RenderView& view) = 0;
 
     const char* typeName() const override { return "Renderer"; }
+
+protected:
+    bool timed_ = false;
+    void onAttached() override;
+    void onDetached() override;
 };
 
 class RenderSystem {
@@ -86,6 +94,10 @@ public:
     void simulate(float dt);
     // Draws the world through the main camera, then the UI, into `gfx`.
     void draw(GfxDevice& gfx);
+
+    // Engine-internal: renderers that live in time, in creation order.
+    void addTimed(Renderer* r);
+    void removeTimed(Renderer* r);
 
     // Renderers drawn and culled by the last draw (for tests and the benchmark).
     int lastDrawn() const;

@@ -15,6 +15,7 @@ namespace eng {
 // so a trail shown again does not streak from where it was hidden.
 class TrailRenderer : public Renderer {
 public:
+    TrailRenderer() { timed_ = true; }
     float time = 5;                      // seconds a point lives
     float startWidth = 1, endWidth = 0;  // world units
     Color startColor{1, 1, 1, 1};

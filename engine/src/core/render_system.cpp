@@ -13,12 +13,14 @@ namespace eng {
 namespace {
 
 // Live, enabled renderers on active objects, depth-first in scene order.
-void collectRenderers(GameObject& o, std::vector<Renderer*>& out) {
+void collectRenderers(GameObject& o, std::vector<Renderer*>& out, bool timedOnly) {
     if (!o.alive() || !o.activeSelf()) return;
     for (auto& c : o.components())
-        if (c->alive() && c->enabled())
-            if (auto* r = dynamic_cast<Renderer*>(c.get())) out.push_back(r);
-    for (size_t i = 0; i < o.childCount(); ++i) collectRenderers(*o.child(i), out);
+        if (c->isRenderer() && c->alive() && c->enabled()) {
+            auto* r = static_cast<Renderer*>(c.get());
+            if (!timedOnly || r->timed()) out.push_back(r);
+        }
+    for (size_t i = 0; i < o.childCount(); ++i) collectRenderers(*o.child(i), out, timedOnly);
 }
 
 struct DrawItem {
@@ -40,12 +42,14 @@ bool drawsBefore(const DrawItem& a, const DrawItem& b) {
 
 struct RenderSystem::Impl {
     std::vector<Renderer*> renderers;  // scratch, refilled by every pass
+    std::vector<Renderer*> timed;      // particles and trails, kept as they come and go
     std::vector<DrawItem> items;
     int drawn = 0, culled = 0;
 
-    void collect() {
+    void collect(bool timedOnly = false) {
         renderers.clear();
-        engine().forEachRoot([&](GameObject& root) { collectRenderers(root, renderers); });
+        engine().forEachRoot(
+            [&](GameObject& root) { collectRenderers(root, renderers, timedOnly); });
     }
 };
 
@@ -59,11 +63,24 @@ int RenderSystem::lastCulled() const {
     return impl_->culled;
 }
 
+void Renderer::onAttached() {
+    if (timed_) engine().render().addTimed(this);
+}
+void Renderer::onDetached() {
+    if (timed_) engine().render().removeTimed(this);
+}
+
+void RenderSystem::addTimed(Renderer* r) { impl_->timed.push_back(r); }
+void RenderSystem::removeTimed(Renderer* r) { std::erase(impl_->timed, r); }
+
 void RenderSystem::simulate(float dt) {
     if (dt <= 0) return;  // a time scale of 0 freezes every effect
-    impl_->collect();
+    // A registry instead of a walk of every object: only particles and trails live in
+    // time. Copied first, since simulating may add or remove some.
+    impl_->renderers = impl_->timed;
     std::vector<Ref<ParticleSystem>> systems;
     for (Renderer* r : impl_->renderers) {
+        if (!r->alive() || !r->isActiveAndEnabled()) continue;
         r->simulate(dt);
         if (auto* ps = dynamic_cast<ParticleSystem*>(r)) systems.emplace_back(ps);
     }
