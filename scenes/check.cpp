@@ -127,12 +127,18 @@ bool under(const GameObject* obj, const GameObject* ancestor) {
     return false;
 }
 
+// Local values only: a world value can only go bad through a bad local one on the way up,
+// and the local ones cost nothing to read.
 std::optional<std::string> finiteTree(const GameObject* obj) {
-    if (!finite(obj->position()) || !finite(obj->localScale()))
-        return "\"" + obj->name() + "\" #" + std::to_string(obj->id()) + " has position (" +
-               num(obj->position().x) + ", " + num(obj->position().y) + ", " +
-               num(obj->position().z) + ") and scale (" + num(obj->localScale().x) + ", " +
-               num(obj->localScale().y) + ", " + num(obj->localScale().z) + ")";
+    Vec3 p = obj->localPosition(), s = obj->localScale();
+    eng::Quat q = obj->localRotation();
+    bool turnOk =
+        std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+    if (!finite(p) || !finite(s) || !turnOk)
+        return "\"" + obj->name() + "\" #" + std::to_string(obj->id()) + " has local position (" +
+               num(p.x) + ", " + num(p.y) + ", " + num(p.z) + "), scale (" + num(s.x) + ", " +
+               num(s.y) + ", " + num(s.z) + ") and rotation (" + num(q.w) + ", " + num(q.x) + ", " +
+               num(q.y) + ", " + num(q.z) + ")";
     if (const auto* body = obj->get<eng::Rigidbody2D>()) {
         eng::Vec2 v = body->velocity();
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(body->angularVelocity()))

@@ -82,6 +82,7 @@ BENCHMARK(BM_AutoplayFrame)
 // Balls that grew this far below the mission are taken out while the board fills, so
 // merges never make the mission ball and the pile stays one of the stage's new balls.
 constexpr int kTakeOutBelowMission = 2;
+constexpr int kFillLayers = 9;
 
 void takeOutGrown(mf::gameManage& gm) {
     for (size_t i = gm.BallList.size(); i-- > 0;) {
@@ -92,8 +93,8 @@ void takeOutGrown(mf::gameManage& gm) {
 }
 
 // The bot plays on until a stage is in play; then the board is filled by dropping ball
-// after ball at spread places, the stage held open the way a growing mission ball holds
-// it (readyWin), so the pile can reach the dead line without failing the stage.
+// after ball at spread places, the layers taking turns, the stage held open the way a growing
+// mission ball holds it (readyWin), so the pile can reach the dead line without failing the stage.
 bool fillBoard(Game& g) {
     auto inPlay = [] {
         mf::gameManage* gm = mf::gameManage::instance.get();
@@ -105,6 +106,8 @@ bool fillBoard(Game& g) {
     if (!inPlay()) return false;
     mf::gameManage& gm = *mf::gameManage::instance.get();
     gm.readyWin = true;
+    // Nine layers in play, as from stage 3 on, whatever stage the bot has reached.
+    gm.targetBallLayer = kFillLayers + kTakeOutBelowMission;
     for (int drop = 0; drop < 3000 && gm.BallList.size() < kFullBoard; ++drop) {
         for (int i = 0; i < 90 && !gm.nowBall; ++i) {
             eng::engine().runFrame();
@@ -113,6 +116,8 @@ bool fillBoard(Game& g) {
         if (gm.gameState != 0 || !gm.nowBall) return false;
         // No level-up screen in the middle: it would freeze the match.
         mf::commonData::m_gameData->dropBallNums = 0;
+        // Layers in turn, so that neighbours seldom match and the pile grows.
+        gm.setNowBall(drop % kFillLayers);
         gm.moveNowBall(-2.2f + 4.4f * float((drop * 7) % 11) / 10);
         gm.dropNowBall();
         eng::engine().runFrame();

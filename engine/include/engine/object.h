@@ -151,6 +151,10 @@ private:
         Mat4 toLocal;
     };
     mutable WorldCache cache_;
+    // activeInHierarchy() is asked for every component on every pass and contact; it is
+    // cached until any object's activation, parent or liveness changes.
+    mutable uint64_t activeEpoch_ = 0;
+    mutable bool activeCached_ = false;
     const WorldCache& worldCache() const;
 };
 

@@ -8,6 +8,7 @@ namespace eng {
 
 namespace {
 uint64_t gTransformClock = 0;
+uint64_t gActivationEpoch = 1;  // bumped by every change that can alter activeInHierarchy
 
 void wakeTree(GameObject& obj);
 }  // namespace
@@ -58,6 +59,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         take(scene_->roots_);
     if (!self) return;
     bool wasActive = activeInHierarchy();
+    ++gActivationEpoch;
     if (parent) {
         parent_ = parent;
         scene_ = nullptr;
@@ -225,15 +227,18 @@ Vec3 GameObject::lossyScale() const {
 // --- activation ------------------------------------------------------------------
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_ || !o->alive()) return false;
-    return true;
+    if (activeEpoch_ != gActivationEpoch) {
+        activeCached_ = activeSelf_ && alive() && (!parent_ || parent_->activeInHierarchy());
+        activeEpoch_ = gActivationEpoch;
+    }
+    return activeCached_;
 }
 
 void GameObject::setActive(bool on) {
     if (on == activeSelf_ || !alive()) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    ++gActivationEpoch;
     propagateActive(was);
 }
 
@@ -300,6 +305,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 void GameObject::markDead() {
     if (!alive()) return;
+    ++gActivationEpoch;
     for (auto& c : components_)
         if (c->alive()) {
             *c->token_ = false;
