@@ -6,6 +6,9 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "balls/ball_control.h"
 #include "balls/boom_control.h"
@@ -44,13 +47,55 @@ constexpr float kSaveSlack = 0.01f;
 // Pieces moved by tweens (a glide into a partner, the win move) may be anywhere on the way.
 constexpr float kTweenedReach = 3.0f;
 
+// The behaviours of one object, found in one pass over its components. Looking them up
+// one by one would cost a run of dynamic casts each time, and the check asks often.
+struct Parts {
+    int code = -1;
+    const ballControl* ball = nullptr;
+    const freeBallControl* freeBall = nullptr;
+    const boomControl* boom = nullptr;
+    const dragonBallControl* dragon = nullptr;
+    const eng::Rigidbody2D* body = nullptr;
+    const eng::Collider2D* collider = nullptr;
+    const eng::CircleCollider2D* circle = nullptr;
+};
+
+// Filled afresh for every checked frame: objects are freed only at the end of a frame.
+std::unordered_map<const GameObject*, Parts> gParts;
+
+const Parts& partsOf(const GameObject* obj) {
+    auto [it, fresh] = gParts.try_emplace(obj);
+    Parts& p = it->second;
+    if (!fresh || !obj) return p;
+    for (const auto& c : obj->components()) {
+        if (!c->alive()) continue;
+        const eng::Component* comp = c.get();
+        const std::type_info& t = typeid(*comp);
+        if (t == typeid(ballControl))
+            p.ball = static_cast<const ballControl*>(comp);
+        else if (t == typeid(freeBallControl))
+            p.freeBall = static_cast<const freeBallControl*>(comp);
+        else if (t == typeid(boomControl))
+            p.boom = static_cast<const boomControl*>(comp);
+        else if (t == typeid(dragonBallControl))
+            p.dragon = static_cast<const dragonBallControl*>(comp);
+        else if (t == typeid(eng::Rigidbody2D))
+            p.body = static_cast<const eng::Rigidbody2D*>(comp);
+        else if (auto* col = dynamic_cast<const eng::Collider2D*>(comp); col && !p.collider) {
+            p.collider = col;
+            p.circle = dynamic_cast<const eng::CircleCollider2D*>(col);
+        }
+    }
+    p.code = p.ball       ? kCodeBall
+             : p.freeBall ? kCodeFreeBall
+             : p.boom     ? kCodeBoom
+             : p.dragon   ? kCodeDragon
+                          : -1;
+    return p;
+}
+
 int codeOf(const GameObject* obj) {
-    if (!obj) return -1;
-    if (obj->get<ballControl>()) return kCodeBall;
-    if (obj->get<freeBallControl>()) return kCodeFreeBall;
-    if (obj->get<boomControl>()) return kCodeBoom;
-    if (obj->get<dragonBallControl>()) return kCodeDragon;
-    return -1;
+    return obj ? partsOf(obj).code : -1;
 }
 
 const char* kindName(int code) {
@@ -69,36 +114,35 @@ const char* kindName(int code) {
 }
 
 int layerOf(const GameObject* obj) {
-    if (const auto* b = obj->get<ballControl>()) return b->getLayer();
-    if (const auto* d = obj->get<dragonBallControl>()) return d->getLayer();
-    return 0;
+    const Parts& p = partsOf(obj);
+    return p.ball ? p.ball->getLayer() : p.dragon ? p.dragon->getLayer() : 0;
 }
 
 const int* ballStateOf(const GameObject* obj) {
-    if (const auto* b = obj->get<ballControl>()) return &b->ballState;
-    if (const auto* d = obj->get<dragonBallControl>()) return &d->ballState;
-    return nullptr;
+    const Parts& p = partsOf(obj);
+    return p.ball ? &p.ball->ballState : p.dragon ? &p.dragon->ballState : nullptr;
 }
 
 bool compositing(const GameObject* obj) {
-    if (const auto* b = obj->get<ballControl>()) return b->isCompositing;
-    if (const auto* f = obj->get<freeBallControl>()) return f->isCompositing;
-    if (const auto* m = obj->get<boomControl>()) return m->isCompositing;
-    if (const auto* d = obj->get<dragonBallControl>()) return d->isCompositing;
-    return false;
+    const Parts& p = partsOf(obj);
+    return p.ball       ? p.ball->isCompositing
+           : p.freeBall ? p.freeBall->isCompositing
+           : p.boom     ? p.boom->isCompositing
+           : p.dragon   ? p.dragon->isCompositing
+                        : false;
 }
 
 // Moved by a tween rather than by physics: its collider is off.
 bool tweened(const GameObject* obj) {
-    const auto* c = obj->get<eng::Collider2D>();
-    return compositing(obj) || !c || !c->enabled();
+    const Parts& p = partsOf(obj);
+    return compositing(obj) || !p.collider || !p.collider->enabled();
 }
 
 float radiusOf(const GameObject* obj) {
-    const auto* c = obj->get<eng::CircleCollider2D>();
-    if (!c) return 0;
+    const Parts& p = partsOf(obj);
+    if (!p.circle) return 0;
     Vec3 s = obj->lossyScale();
-    return c->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+    return p.circle->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
 }
 
 bool finite(Vec3 v) {
@@ -129,7 +173,9 @@ bool under(const GameObject* obj, const GameObject* ancestor) {
 
 // Local values only: a world value can only go bad through a bad local one on the way up,
 // and the local ones cost nothing to read.
-std::optional<std::string> finiteTree(const GameObject* obj) {
+// Speeds are read `bodyDepth` levels down only: the pieces, directly in the board
+// container, are what carries bodies that move.
+std::optional<std::string> finiteTree(const GameObject* obj, int bodyDepth) {
     Vec3 p = obj->localPosition(), s = obj->localScale();
     eng::Quat q = obj->localRotation();
     bool turnOk =
@@ -139,7 +185,7 @@ std::optional<std::string> finiteTree(const GameObject* obj) {
                num(p.x) + ", " + num(p.y) + ", " + num(p.z) + "), scale (" + num(s.x) + ", " +
                num(s.y) + ", " + num(s.z) + ") and rotation (" + num(q.w) + ", " + num(q.x) + ", " +
                num(q.y) + ", " + num(q.z) + ")";
-    if (const auto* body = obj->get<eng::Rigidbody2D>()) {
+    if (const eng::Rigidbody2D* body = bodyDepth == 0 ? partsOf(obj).body : nullptr) {
         eng::Vec2 v = body->velocity();
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(body->angularVelocity()))
             return "\"" + obj->name() + "\" #" + std::to_string(obj->id()) + " moves at (" +
@@ -147,7 +193,7 @@ std::optional<std::string> finiteTree(const GameObject* obj) {
                    " deg/s";
     }
     for (size_t i = 0; i < obj->childCount(); ++i)
-        if (auto bad = finiteTree(obj->child(i))) return bad;
+        if (auto bad = finiteTree(obj->child(i), bodyDepth - 1)) return bad;
     return std::nullopt;
 }
 
@@ -212,7 +258,7 @@ invariantCheck::Frame invariantCheck::observe() const {
         p.kind = codeOf(obj);
         p.layer = layerOf(obj);
         p.local = obj->localPosition();
-        if (const auto* body = obj->get<eng::Rigidbody2D>()) p.speed = body->velocity().length();
+        if (const eng::Rigidbody2D* body = partsOf(obj).body) p.speed = body->velocity().length();
         p.compositing = tweened(obj);
         f.pieces.push_back(p);
     }
@@ -220,6 +266,9 @@ invariantCheck::Frame invariantCheck::observe() const {
 }
 
 std::optional<std::string> invariantCheck::afterFrame() {
+    gParts.clear();
+    before_.clear();
+    for (const Piece& p : prev_.pieces) before_[p.id] = &p;
     Frame now = observe();
     if (!now.valid) {
         prev_ = now;
@@ -244,7 +293,8 @@ std::optional<std::string> invariantCheck::checkNumbers() const {
     for (const GameObject* root : std::initializer_list<const GameObject*>{
              models, gm->nowTrough.get(), gm->cameraTrans.get()})
         if (root && (root == models || !under(root, models)))
-            if (auto bad = finiteTree(root)) return "not a finite number: " + *bad;
+            if (auto bad = finiteTree(root, root == models ? 1 : -1))
+                return "not a finite number: " + *bad;
     if (const eng::Camera* cam = gm->m_camera.get(); cam && !std::isfinite(cam->orthographicSize))
         return "not a finite number: the camera's size is " + num(cam->orthographicSize);
     return std::nullopt;
@@ -253,7 +303,7 @@ std::optional<std::string> invariantCheck::checkNumbers() const {
 std::optional<std::string> invariantCheck::checkBoardList(const Frame&) const {
     gameManage* gm = gameManage::instance.get();
     const GameObject* models = gm->models.get();
-    std::set<const GameObject*> seen;
+    std::unordered_set<const GameObject*> seen;
     const size_t n = gm->BallList.size();
     for (size_t i = 0; i < n; ++i) {
         const GameObject* obj = gm->BallList[i].get();
@@ -280,7 +330,7 @@ std::optional<std::string> invariantCheck::checkCurrentBall() const {
     gameManage* gm = gameManage::instance.get();
     const GameObject* models = gm->models.get();
     if (!models) return std::nullopt;
-    std::set<const GameObject*> onBoard;
+    std::unordered_set<const GameObject*> onBoard;
     for (const auto& ref : gm->BallList) onBoard.insert(ref.get());
     std::vector<const GameObject*> waiting;
     for (size_t i = 0; i < models->childCount(); ++i) {
@@ -323,8 +373,7 @@ std::optional<std::string> invariantCheck::checkTroughs() const {
     float floor = (doorOpen && next ? next->position().y : t.y) + kTroughFloorY;
     float waitY = cur->nowBallPos ? cur->nowBallPos->localPosition().y : kNowBallY;
     float top = t.y + waitY + kAboveWaiting;
-    std::map<uint64_t, const Piece*> before;
-    for (const Piece& p : prev_.pieces) before[p.id] = &p;
+    const auto& before = before_;
     for (const auto& ref : gm->BallList) {
         const GameObject* obj = ref.get();
         if (!obj) continue;
@@ -380,8 +429,7 @@ std::optional<std::string> invariantCheck::checkScore(const Frame& now) {
     // base layer: a rise that is no merge.
     bool carried = now.troughLayer != prev_.troughLayer;
     if (matchStarted || carried) return std::nullopt;
-    std::map<uint64_t, const Piece*> before;
-    for (const Piece& p : prev_.pieces) before[p.id] = &p;
+    const auto& before = before_;
     int gained = 0;
     for (const Piece& p : now.pieces) {
         auto it = before.find(p.id);
@@ -432,8 +480,7 @@ std::optional<std::string> invariantCheck::checkSavedBoard(const Frame& now) {
     const std::vector<Vector4>& saved = read.record.BallList;
     const float shift = gm->troughLength * float(now.troughLayer);
 
-    std::map<uint64_t, const Piece*> before;
-    for (const Piece& p : prev_.pieces) before[p.id] = &p;
+    const auto& before = before_;
     std::set<uint64_t> present;
     for (const Piece& p : now.pieces) present.insert(p.id);
     std::vector<const Piece*> vanished;

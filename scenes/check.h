@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -69,6 +70,8 @@ private:
     Frame observe() const;
 
     Frame prev_;
+    // The pieces of the previous frame by object id, rebuilt for each frame.
+    std::unordered_map<uint64_t, const Piece*> before_;
     Counts counts_;
 };
 

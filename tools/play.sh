@@ -10,7 +10,8 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   cat <<'MSG'
 No display found, so there is no window to play in. Either
   - run it under a virtual display:  xvfb-run -s '-screen 0 1080x1920x24' build/mergefall
-  - or play headless with a script: build/mergefall --headless --script tests/data/demo.script
+  - or play headless with a script:  build/mergefall --headless --script tools/demo.script --data-dir /tmp/mergefall-demo
+    (it writes menu.png, match.png and state.json to the current directory)
 MSG
   exit 0
 fi
