@@ -39,7 +39,8 @@ for mode in normal dragon; do
     status=1
     echo "   FAILED (exit code $code; 4 is a broken invariant):"
     grep -h "^check: frame" "$log" || true
-    tail -n 40 "$work/$mode.err"
+    # Whatever else the run said: sanitizer reports, leaks.
+    grep -v "^check: frame" "$work/$mode.err" | tail -n 40 || true
   fi
   grep -h "^check: [0-9]" "$log" | sed 's/^/   /' || true
   grep -h "^autoplay: done" "$log" | sed 's/^/   /' || true
