@@ -85,15 +85,19 @@ struct Progress {
     }
 };
 
-// The newest record the bot logged as saved, from the complete lines of its log so far.
-std::optional<Progress> lastSaved(const fs::path& log) {
+// The newest record the bot logged as saved, from the complete lines of its log so far;
+// `played` tells whether one was saved in play (the first line, at frame 0, is the record
+// the run started from).
+std::optional<Progress> lastSaved(const fs::path& log, bool* played = nullptr) {
     std::istringstream in(readFile(log));
     std::optional<Progress> last;
     const std::string tag = "autoplay: saved ";
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(tag, 0) != 0 || in.eof()) continue;  // the last line may be half written
         nlohmann::json j = nlohmann::json::parse(line.substr(tag.size()), nullptr, false);
-        if (!j.is_discarded() && j.value("parsed", false)) last = Progress::of(j);
+        if (j.is_discarded() || !j.value("parsed", false)) continue;
+        last = Progress::of(j);
+        if (played && j.value("frame", 0) > 0) *played = true;
     }
     return last;
 }
@@ -128,10 +132,11 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
         std::chrono::steady_clock::now() - bootBegan);
 
     // Fixed, so a failure can be run again with the same kill times. One kill in five comes
-    // during the boot, the others while the bot plays.
+    // during the boot; the others once the bot plays, soon after its first save or more
+    // than a second after it.
     std::mt19937 gen(20261223);
     std::uniform_int_distribution<int> duringBoot(50, int(boot.count()) + 50);
-    std::uniform_int_distribution<int> whilePlaying(200, 2200);
+    std::uniform_int_distribution<int> soon(50, 800), later(1100, 2000);
     constexpr auto kStoreDelay = 1050ms;  // the store is on disk within a second
     constexpr int kRounds = 50;
 
@@ -140,21 +145,31 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove(log);
+        auto began = std::chrono::steady_clock::now();
         pid_t pid = start({"--headless", "--quiet", "--autoplay", "normal", "--seed",
                            std::to_string(round + 1), "--frames", "100000000", "--data-dir",
                            data.string(), "--log", log.string()});
         ASSERT_GT(pid, 0);
-        auto life = round % 5 == 0 ? std::chrono::milliseconds(duringBoot(gen))
-                                   : boot + std::chrono::milliseconds(whilePlaying(gen));
-        auto began = std::chrono::steady_clock::now();
+        auto life = std::chrono::milliseconds(duringBoot(gen));
+        if (round % 5 != 0) {
+            bool played = false;
+            while (!played && std::chrono::steady_clock::now() - began < 60s) {
+                std::this_thread::sleep_for(10ms);
+                lastSaved(log, &played);
+            }
+            if (!played) kill(pid, SIGKILL);
+            ASSERT_TRUE(played) << "the bot saved nothing in a minute; its log:\n" << readFile(log);
+            auto playing = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - began);
+            life = playing + std::chrono::milliseconds(round % 5 <= 2 ? soon(gen) : later(gen));
+        }
         // What had been saved a second before the kill must survive it.
         Progress mustKeep = loaded;
         if (life > kStoreDelay) {
             std::this_thread::sleep_until(began + life - kStoreDelay);
-            if (std::optional<Progress> p = lastSaved(log)) {
-                mustKeep = *p;
-                ++killedAfterSaving;
-            }
+            bool played = false;
+            if (std::optional<Progress> p = lastSaved(log, &played)) mustKeep = *p;
+            killedAfterSaving += played;
         }
         std::this_thread::sleep_until(began + life);
         ASSERT_EQ(kill(pid, SIGKILL), 0);
@@ -184,8 +199,9 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
             << "saved: " << mustKeep.text() << "\nloaded: " << now.text();
         loaded = now;
     }
-    // Many kills came after the bot had saved something, and the game went on across them.
-    EXPECT_GT(killedAfterSaving, kRounds / 4);
+    // Many kills came over a second after the bot had saved in play, and the game went on
+    // across the kills.
+    EXPECT_GE(killedAfterSaving, kRounds / 3);
     EXPECT_GT(loaded.playerLevel, 1);
     fs::remove_all(dir);
 }
