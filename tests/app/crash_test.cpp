@@ -85,21 +85,35 @@ struct Progress {
     }
 };
 
-// The newest record the bot logged as saved, from the complete lines of its log so far;
-// `played` tells whether one was saved in play (the first line, at frame 0, is the record
-// the run started from).
-std::optional<Progress> lastSaved(const fs::path& log, bool* played = nullptr) {
+// What a run's log shows so far, from its complete lines (the last may be half written).
+struct RunLog {
+    std::optional<Progress> started;  // the record the run found on disk (logged at frame 0)
+    std::optional<Progress> last;     // the newest record it saved
+    bool played = false;              // it went from the menu into a match and saved there
+    bool damaged = false;             // it found something unreadable and set it aside
+    std::string saves;                // every saved record, for a failure message
+};
+
+RunLog readLog(const fs::path& log) {
     std::istringstream in(readFile(log));
-    std::optional<Progress> last;
+    RunLog r;
+    bool menu = false;
     const std::string tag = "autoplay: saved ";
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind(tag, 0) != 0 || in.eof()) continue;  // the last line may be half written
+        if (in.eof()) break;
+        if (line == "onStartClick") menu = true;
+        if (line.find("damaged") != std::string::npos) r.damaged = true;
+        if (line.rfind(tag, 0) != 0) continue;
         nlohmann::json j = nlohmann::json::parse(line.substr(tag.size()), nullptr, false);
         if (j.is_discarded() || !j.value("parsed", false)) continue;
-        last = Progress::of(j);
-        if (played && j.value("frame", 0) > 0) *played = true;
+        Progress p = Progress::of(j);
+        int frame = j.value("frame", -1);
+        if (frame == 0) r.started = p;
+        r.last = p;
+        if (frame > 0 && menu) r.played = true;
+        r.saves += "  frame " + std::to_string(frame) + ": " + p.text() + "\n";
     }
-    return last;
+    return r;
 }
 
 }  // namespace
@@ -112,9 +126,9 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
     fs::path script = dir / "menu.script";
     std::ofstream(script) << "until scene startScene 1200\ndump " << dump.string() << "\n";
 
-    // Started once on the fresh dir: how long the boot takes here (sanitizers and a busy
-    // machine make it slower), and the record it begins with.
-    auto restart = [&]() -> std::optional<Progress> {
+    // Started by a script that only waits for the menu: that it gets there, and the record
+    // it loaded.
+    auto toMenu = [&]() -> std::optional<Progress> {
         fs::remove(dump);
         pid_t pid = start(
             {"--headless", "--quiet", "--script", script.string(), "--data-dir", data.string()});
@@ -125,25 +139,37 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
             EXPECT_EQ(line.get<std::string>().find("damaged"), std::string::npos) << line;
         return Progress::of(d["gameData"]);
     };
+    // Once on the fresh dir, to see how long the boot takes here (sanitizers and a busy
+    // machine make it slower).
     auto bootBegan = std::chrono::steady_clock::now();
-    std::optional<Progress> first = restart();
+    std::optional<Progress> first = toMenu();
     ASSERT_TRUE(first) << "the game did not reach the menu";
     auto boot = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - bootBegan);
 
     // Fixed, so a failure can be run again with the same kill times. One kill in five comes
-    // during the boot; the others once the bot plays, soon after its first save or more
-    // than a second after it.
+    // during the boot; the others once the bot plays, soon after its first save in the
+    // match or more than a second after it. A boot kill is followed by a start that only
+    // goes to the menu; after a kill in play the next run is the start to check.
     std::mt19937 gen(20261223);
     std::uniform_int_distribution<int> duringBoot(50, int(boot.count()) + 50);
-    std::uniform_int_distribution<int> soon(50, 800), later(1100, 2000);
+    std::uniform_int_distribution<int> soon(50, 700), later(1100, 1700);
     constexpr auto kStoreDelay = 1050ms;  // the store is on disk within a second
     constexpr int kRounds = 50;
 
-    Progress loaded = *first;  // what the game came back with last time: on disk since then
+    // Saved more than a second before the latest kill: what the next start must find.
+    Progress mustKeep = *first;
     int killedAfterSaving = 0;
+    auto keeps = [&](const Progress& found, const std::string& how, const std::string& saves) {
+        EXPECT_TRUE(found.reaches(mustKeep))
+            << how << " found " << found.text() << "\nsaved before the kill: " << mustKeep.text()
+            << "\nthe saves of the killed run:\n"
+            << saves;
+    };
+    std::string lastSaves;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        bool inPlay = round % 5 != 0;
         fs::remove(log);
         auto began = std::chrono::steady_clock::now();
         pid_t pid = start({"--headless", "--quiet", "--autoplay", "normal", "--seed",
@@ -151,29 +177,48 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
                            data.string(), "--log", log.string()});
         ASSERT_GT(pid, 0);
         auto life = std::chrono::milliseconds(duringBoot(gen));
-        if (round % 5 != 0) {
+        struct Look {
+            std::chrono::steady_clock::time_point at;
+            std::optional<Progress> last;
             bool played = false;
-            while (!played && std::chrono::steady_clock::now() - began < 60s) {
+        };
+        std::vector<Look> looks;
+        if (inPlay) {
+            RunLog r;
+            while (!r.played && std::chrono::steady_clock::now() - began < 60s) {
                 std::this_thread::sleep_for(10ms);
-                lastSaved(log, &played);
+                r = readLog(log);
+                looks.push_back({std::chrono::steady_clock::now(), r.last, r.played});
             }
-            if (!played) kill(pid, SIGKILL);
-            ASSERT_TRUE(played) << "the bot saved nothing in a minute; its log:\n" << readFile(log);
+            if (!r.played) kill(pid, SIGKILL);
+            ASSERT_TRUE(r.played) << "no match in a minute; the log:\n" << readFile(log);
+            // This run is the start after the previous kill: it reached the menu (the bot
+            // pressed start there) and found what had been saved.
+            // (With nothing saved yet it starts from a new record.)
+            keeps(r.started.value_or(Progress{}), "the next start", lastSaves);
+            EXPECT_FALSE(r.damaged) << readFile(log);
             auto playing = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - began);
             life = playing + std::chrono::milliseconds(round % 5 <= 2 ? soon(gen) : later(gen));
         }
-        // What had been saved a second before the kill must survive it.
-        Progress mustKeep = loaded;
-        if (life > kStoreDelay) {
-            std::this_thread::sleep_until(began + life - kStoreDelay);
-            bool played = false;
-            if (std::optional<Progress> p = lastSaved(log, &played)) mustKeep = *p;
-            killedAfterSaving += played;
+        // What the log showed a second before the kill: read then, or, when that moment
+        // passed while waiting for the match, the last look before it.
+        auto second = began + life - kStoreDelay;
+        if (second > std::chrono::steady_clock::now()) {
+            std::this_thread::sleep_until(second);
+            RunLog r = readLog(log);
+            looks.push_back({second, r.last, r.played});
+        }
+        for (auto it = looks.rbegin(); it != looks.rend(); ++it) {
+            if (it->at > second) continue;
+            if (it->last && it->last->reaches(mustKeep)) mustKeep = *it->last;
+            killedAfterSaving += it->played;
+            break;
         }
         std::this_thread::sleep_until(began + life);
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         finish(pid);
+        lastSaves = readLog(log).saves;
 
         // The store is readable, with a record that reads whole, and nothing was set aside.
         fs::path prefs = data / "prefs.json";
@@ -191,17 +236,16 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
             EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
                 << entry.path();
 
-        // Started again, it reaches the menu with the progress it had.
-        std::optional<Progress> back = restart();
-        ASSERT_TRUE(back) << "the game did not reach the menu";
-        Progress now = *back;
-        EXPECT_TRUE(now.reaches(mustKeep))
-            << "saved: " << mustKeep.text() << "\nloaded: " << now.text();
-        loaded = now;
+        if (!inPlay || round == kRounds - 1) {
+            std::optional<Progress> back = toMenu();
+            ASSERT_TRUE(back) << "the game did not reach the menu";
+            keeps(*back, "the start to the menu", lastSaves);
+            mustKeep = *back;
+        }
     }
-    // Many kills came over a second after the bot had saved in play, and the game went on
-    // across the kills.
+    // Many kills came over a second after the bot had saved in a match, and the game went
+    // on across the kills.
     EXPECT_GE(killedAfterSaving, kRounds / 3);
-    EXPECT_GT(loaded.playerLevel, 1);
-    fs::remove_all(dir);
+    EXPECT_GT(mustKeep.playerLevel, 1);
+    if (!HasFailure()) fs::remove_all(dir);
 }
