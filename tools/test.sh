@@ -19,6 +19,6 @@ run_build build
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_build build-asan -DMF_SANITIZE=ON -DMF_BENCH=OFF
-echo "== fuzzing the parsers of outside input (60 s a target)"
+echo "== fuzzing the parsers of outside input (${MF_FUZZ_SECONDS:-60} s a target)"
 tools/fuzz.sh "${MF_FUZZ_SECONDS:-60}"
 echo "== all tests passed"
