@@ -172,8 +172,10 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
         bool inPlay = round % 5 != 0;
         fs::remove(log);
         auto began = std::chrono::steady_clock::now();
+        // Far more frames than a round lasts, yet few enough that a run left behind by a
+        // test that died ends by itself within a minute or two.
         pid_t pid = start({"--headless", "--quiet", "--autoplay", "normal", "--seed",
-                           std::to_string(round + 1), "--frames", "100000000", "--data-dir",
+                           std::to_string(round + 1), "--frames", "200000", "--data-dir",
                            data.string(), "--log", log.string()});
         ASSERT_GT(pid, 0);
         auto life = std::chrono::milliseconds(duringBoot(gen));
