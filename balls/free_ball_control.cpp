@@ -56,7 +56,7 @@ void freeBallControl::moveToBro(ballControl* broBall) {
     isCompositing = true;
     broBall->isCompositing = true;
     broBall->claimBy(this);
-    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Kinematic);
+    glideOutOfPlay();
     eng::Vec3 c = gameObject()->localPosition();
     eng::Vec3 b = broBall->gameObject()->localPosition();
     float r = std::atan2(c.y - b.y, c.x - b.x);
@@ -81,7 +81,7 @@ void freeBallControl::moveToDragon(dragonBallControl* dragonBall) {
     isCompositing = true;
     dragonBall->isCompositing = true;
     dragonBall->claimBy(this);
-    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Kinematic);
+    glideOutOfPlay();
     eng::Ref<dragonBallControl> dragon(dragonBall);
     eng::tw::moveLocal(gameObject(), dragonBall->gameObject()->localPosition(), kGlideSeconds)
         ->setEase(eng::Ease::InCirc)
@@ -99,9 +99,17 @@ void freeBallControl::moveToDragon(dragonBallControl* dragonBall) {
         });
 }
 
+void freeBallControl::glideOutOfPlay() {
+    // A tween drives the glide; with its collider on, the kinematic body would shove its
+    // neighbours through the floor and walls on the way, so it glides without one.
+    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Kinematic);
+    if (ballCollider) ballCollider->setEnabled(false);
+}
+
 void freeBallControl::releaseClaim() {
     isCompositing = false;
     if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
+    if (ballCollider) ballCollider->setEnabled(true);
 }
 
 }  // namespace mf

@@ -37,6 +37,7 @@ private:
     void onContact(const eng::Collision2D& c, bool begins);
     void moveToBro(ballControl* broBall);
     void moveToDragon(dragonBallControl* dragonBall);
+    void glideOutOfPlay();
     // A blast that took the partner during the glide leaves the colour ball in play.
     void releaseClaim();
 };

@@ -219,6 +219,32 @@ TEST_F(UiTest, QueuedPointerEventsReachButtonsInTheFrame) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A controller made in the frame before a click has started by the time the click runs,
+// whether the click comes from the pointer queue or straight from the driver.
+TEST_F(UiTest, ClickRunsAfterTheStartOfComponentsMadeBeforeIt) {
+    struct Starter : Component {
+        bool begun = false;
+        void start() override { begun = true; }
+    };
+    for (bool queued : {true, false}) {
+        auto* b = box("button", canvasObj, {200, 100})->add<Button>();
+        auto* s = GameObject::create("controller")->add<Starter>();
+        bool sawStart = false;
+        b->onClick = [&] { sawStart = s->begun; };
+        if (queued) {
+            engine().input().queuePointer(PointerPhase::Down, kCentre);
+            engine().input().queuePointer(PointerPhase::Up, kCentre);
+            frames(1);
+        } else {
+            b->click();
+        }
+        EXPECT_TRUE(sawStart) << (queued ? "pointer" : "direct click");
+        destroy(b->gameObject());
+        destroy(s->gameObject());
+        frames(1);
+    }
+}
+
 TEST_F(UiTest, ClickIsIgnoredUnlessInteractableAndActive) {
     GameObject* o = box("button", canvasObj, {200, 100});
     auto* b = o->add<Button>();

@@ -357,6 +357,23 @@ TEST_F(BallTest, AReceiverWhoseGliderIsBlownUpIsFreedToMergeAgain) {
     EXPECT_EQ(boardLayers(), std::vector<int>{1});
 }
 
+// The glide is driven by a tween: it must not shove its partner, pinned under it, into
+// the floor on the way.
+TEST_F(BallTest, TheColourBallsGlideDoesNotPushItsPartnerIntoTheFloor) {
+    float r3 = 0.25f * gm().ballScaleOf(3);
+    ballControl* target = ball(3, 0, floorY(3));
+    run(20);
+    freeBallControl* c = colourBall(0, 2.5f);  // falls on it from high up
+    float lowest = target->gameObject()->localPosition().y;
+    for (int i = 0; i < 90 && target->getLayer() == 3; ++i) {
+        run(1);
+        lowest = std::min(lowest, target->gameObject()->localPosition().y);
+    }
+    EXPECT_TRUE(c->isCompositing);
+    EXPECT_EQ(target->getLayer(), 4);
+    EXPECT_GE(lowest - r3, kTroughFloorY - 0.02f);
+}
+
 TEST_F(BallTest, AColourBallWhosePartnerIsBlownUpStaysInPlay) {
     ballControl* target = ball(3, 0, floorY(3));
     freeBallControl* c = colourBall(0, floorY(3) + 0.25f * gm().ballScaleOf(3) + 0.45f);
@@ -366,6 +383,7 @@ TEST_F(BallTest, AColourBallWhosePartnerIsBlownUpStaysInPlay) {
     ASSERT_EQ(gm().BallList.size(), 1u);
     EXPECT_FALSE(c->isCompositing);
     EXPECT_EQ(c->ballRigidbody->bodyType(), eng::BodyType::Dynamic);
+    EXPECT_TRUE(c->ballCollider->enabled());
     // ... and merges with the next live ball it meets.
     ball(7, c->gameObject()->localPosition().x, 3.0f);
     run(90);

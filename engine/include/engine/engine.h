@@ -106,6 +106,10 @@ public:
     void wakeTreeOf(GameObject* root);
     void destroyObject(GameObject* obj);
     void destroyComponent(Component* c);
+    // Starts every awake, active component not started yet. Input reaches components
+    // only after their `start`, as in the frame's own pass; clicks made between frames
+    // (the automation driver, autoplay) call this first.
+    void startPendingComponents();
 
 private:
     struct Timer {
@@ -138,8 +142,10 @@ private:
     Input input_;
     AndroidLayer android_;
     std::vector<Timer> timers_;
-    std::vector<Timer> firing_;  // the timers being run this frame
-    std::vector<Component*> frameComponents_;    // active components, taken once a frame
+    std::vector<Timer> firing_;                   // the timers being run this frame
+    std::vector<Component*> frameComponents_;     // active components, taken once a frame
+    std::vector<Component*> pendingScratch_;      // the early start pass's own snapshot
+    bool startingPending_ = false;                // no re-entry from a start hook's click
     mutable std::vector<GameObject*> walkStack_;  // scratch of the hierarchy walk
     uint64_t timerSeq_ = 0;
     std::vector<std::shared_ptr<GameObject>> freeList_;
@@ -150,7 +156,9 @@ private:
     int constructionDepth_ = 0;
     double physicsAccumulator_ = 0;
     double frameDt_ = 0;
-    double unscaledFrames_ = 0, scaledFrames_ = 0;  // headless clocks, in frames  // this frame's unscaled duration, in double
+    double unscaledFrames_ = 0,
+           scaledFrames_ =
+               0;  // headless clocks, in frames  // this frame's unscaled duration, in double
     int screenW_ = 750, screenH_ = 1334;
     bool quitRequested_ = false;
     bool initialized_ = false;

@@ -1,12 +1,14 @@
 #include "engine/button.h"
 
+#include "engine/engine.h"
 #include "engine/object.h"
 
 namespace eng {
 
 void Button::click() {
     if (!canClick() || !onClick) return;
-    auto cb = onClick;  // the handler may replace onClick or destroy the button
+    engine().startPendingComponents();  // a handler may rely on anything's start
+    auto cb = onClick;                  // the handler may replace onClick or destroy the button
     cb();
 }
 

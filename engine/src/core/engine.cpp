@@ -94,8 +94,12 @@ void Engine::shutdown() {
     initialized_ = false;
 }
 
-int Engine::screenWidth() const { return window_ ? window_->width() : screenW_; }
-int Engine::screenHeight() const { return window_ ? window_->height() : screenH_; }
+int Engine::screenWidth() const {
+    return window_ ? window_->width() : screenW_;
+}
+int Engine::screenHeight() const {
+    return window_ ? window_->height() : screenH_;
+}
 void Engine::setScreenSize(int w, int h) {
     screenW_ = std::max(1, w);
     screenH_ = std::max(1, h);
@@ -128,7 +132,9 @@ void Engine::runFrame() {
     // 2. Input events: platform, then pointer dispatch to the UI.
     pumpPlatformEvents();
     input_.beginFrame();
-    for (const PointerEvent& e : input_.takePointerEvents()) {
+    std::vector<PointerEvent> pointer = input_.takePointerEvents();
+    if (!pointer.empty()) startPendingComponents();
+    for (const PointerEvent& e : pointer) {
         input_.applyPointer(e);
         ui_->dispatch(e);
     }
@@ -161,21 +167,24 @@ void Engine::pumpPlatformEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    input_.queuePointer(PointerPhase::Down, window_->toPixels(ev.button.x, ev.button.y));
+                    input_.queuePointer(PointerPhase::Down,
+                                        window_->toPixels(ev.button.x, ev.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                    input_.queuePointer(PointerPhase::Move, window_->toPixels(ev.motion.x, ev.motion.y));
+                    input_.queuePointer(PointerPhase::Move,
+                                        window_->toPixels(ev.motion.x, ev.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    input_.queuePointer(PointerPhase::Up, window_->toPixels(ev.button.x, ev.button.y));
+                    input_.queuePointer(PointerPhase::Up,
+                                        window_->toPixels(ev.button.x, ev.button.y));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 Vec2 p{ev.tfinger.x * float(screenWidth()), ev.tfinger.y * float(screenHeight())};
-                PointerPhase ph = ev.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                PointerPhase ph = ev.type == SDL_FINGERDOWN ? PointerPhase::Down
                                   : ev.type == SDL_FINGERUP ? PointerPhase::Up
                                                             : PointerPhase::Move;
                 input_.queuePointer(ph, p);
@@ -184,13 +193,26 @@ void Engine::pumpPlatformEvents() {
             case SDL_KEYDOWN:
                 if (!ev.key.repeat) {
                     switch (ev.key.keysym.sym) {
-                        case SDLK_LEFT: input_.queueKey("left"); break;
-                        case SDLK_RIGHT: input_.queueKey("right"); break;
-                        case SDLK_SPACE: input_.queueKey("space"); break;
-                        case SDLK_ESCAPE: input_.queueKey("escape"); break;
-                        case SDLK_RETURN: input_.queueKey("enter"); break;
-                        case SDLK_F12: input_.queueKey("f12"); break;
-                        default: break;
+                        case SDLK_LEFT:
+                            input_.queueKey("left");
+                            break;
+                        case SDLK_RIGHT:
+                            input_.queueKey("right");
+                            break;
+                        case SDLK_SPACE:
+                            input_.queueKey("space");
+                            break;
+                        case SDLK_ESCAPE:
+                            input_.queueKey("escape");
+                            break;
+                        case SDLK_RETURN:
+                            input_.queueKey("enter");
+                            break;
+                        case SDLK_F12:
+                            input_.queueKey("f12");
+                            break;
+                        default:
+                            break;
                     }
                 }
                 break;
@@ -247,6 +269,19 @@ void Engine::runStarts() {
         c->started_ = true;
         c->start();
     }
+}
+
+void Engine::startPendingComponents() {
+    if (startingPending_) return;
+    startingPending_ = true;
+    collectActive(pendingScratch_);
+    for (Component* c : pendingScratch_) {
+        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+    pendingScratch_.clear();
+    startingPending_ = false;
 }
 
 void Engine::runUpdates() {
@@ -379,8 +414,12 @@ void Engine::destroyComponent(Component* c) {
     if (c->object_) purgeOwners_.push_back(c->object_);
 }
 
-void Engine::queueFree(std::shared_ptr<GameObject> obj) { freeList_.push_back(std::move(obj)); }
-void Engine::queueFreeComponent(GameObject* owner) { purgeOwners_.push_back(owner); }
+void Engine::queueFree(std::shared_ptr<GameObject> obj) {
+    freeList_.push_back(std::move(obj));
+}
+void Engine::queueFreeComponent(GameObject* owner) {
+    purgeOwners_.push_back(owner);
+}
 
 void Engine::endConstruction(GameObject* root) {
     if (--constructionDepth_ > 0 || !root) return;
@@ -424,8 +463,8 @@ void Engine::runWindowLoop(const std::function<bool()>& perFrame) {
         runFrame();
         if (perFrame && !perFrame()) break;
         if (time_.targetFrameRate > 0) {
-            double spent = double(SDL_GetPerformanceCounter() - start) /
-                           double(SDL_GetPerformanceFrequency());
+            double spent =
+                double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
             double budget = 1.0 / time_.targetFrameRate;
             if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
         }
