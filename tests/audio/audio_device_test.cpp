@@ -93,6 +93,18 @@ TEST_P(AudioDeviceTest, PlayLogKeepsOrderAndClearsOnTake) {
     EXPECT_TRUE(device->takePlayed().empty());
 }
 
+// A window session never takes the log: it keeps a bounded tail, the latest plays last.
+TEST_P(AudioDeviceTest, PlayLogNobodyTakesStaysBoundedAndKeepsTheLatest) {
+    const ClipPtr a = makeClip("a", 0), b = makeClip("b", 0);
+    const size_t plays = 5 * AudioDevice::kPlayedKept + 3;
+    for (size_t i = 0; i + 1 < plays; ++i) device->play(a, 1, false);
+    device->play(b, 1, false);
+    const std::vector<std::string> log = device->takePlayed();
+    EXPECT_GE(log.size(), AudioDevice::kPlayedKept);
+    EXPECT_LE(log.size(), 2 * AudioDevice::kPlayedKept);
+    EXPECT_EQ(log.back(), "b");
+}
+
 TEST_P(AudioDeviceTest, NullClipGivesNoVoice) {
     EXPECT_EQ(device->play(nullptr, 1, true), kNoVoice);
     EXPECT_FALSE(device->isPlaying(kNoVoice));

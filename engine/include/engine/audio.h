@@ -57,7 +57,9 @@ public:
     // elapsed. The engine calls this once per frame.
     void advance(double seconds);
 
-    // Names of the clips played since the last call, in order; clears the list.
+    // Names of the clips played since the last call, in order (at most the latest
+    // 2 × kPlayedKept); clears the list.
+    static constexpr size_t kPlayedKept = 4096;
     std::vector<std::string> takePlayed();
 
 protected:

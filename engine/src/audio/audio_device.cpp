@@ -21,6 +21,9 @@ float clampVolume(float v) {
 
 VoiceId AudioDevice::play(ClipPtr clip, float volume, bool loop) {
     if (!clip) return kNoVoice;
+    // Nobody may ever ask for the play log (a window session): keep only its tail.
+    if (played_.size() >= 2 * kPlayedKept)
+        played_.erase(played_.begin(), played_.end() - (kPlayedKept - 1));
     played_.push_back(clip->name);
     const VoiceId id = nextId_++;
     const double length = clip->lengthSeconds();
