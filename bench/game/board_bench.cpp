@@ -15,8 +15,10 @@
 #include "data/common_data.h"
 #include "engine/button.h"
 #include "engine/engine.h"
+#include "engine/physics.h"
 #include "engine/ui.h"
 #include "match/game_manage.h"
+#include "scenes/board_templates.h"
 #include "scenes/game.h"
 #include "screens/menu_manage.h"
 
@@ -126,5 +128,93 @@ void BM_FullBoardFrame(benchmark::State& state) {
     state.counters["merges_per_s"] = benchmark::Counter(double(added) * 60 / double(frames));
 }
 BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// --- a resting board at a player's pace --------------------------------------------------
+
+// Sixty live balls of layers 0..2 packed in rows across the trough, each layer differing
+// from all six neighbours (colour (column - row / 2 - row) mod 3 of the triangular
+// lattice), so the pile rests as a played board does: balls that touched their like
+// would have merged already.
+constexpr int kPileRows = 10, kPileColumns = 6;
+constexpr float kPileSpacing = 0.87f;  // just over the widest of the three
+
+void buildPile() {
+    mf::gameManage& gm = *mf::gameManage::instance.get();
+    for (auto& piece : gm.BallList)
+        if (eng::GameObject* p = piece.get()) eng::destroy(p);
+    gm.BallList.clear();
+    const float rowHeight = kPileSpacing * 0.8660254f;
+    const float left = -kPileSpacing * (kPileColumns - 0.5f) / 2;
+    for (int r = 0; r < kPileRows; ++r)
+        for (int c = 0; c < kPileColumns; ++c) {
+            int layer = (((c - r / 2 - r) % 3) + 3) % 3;
+            float x = left + kPileSpacing * (float(c) + (r % 2 ? 0.5f : 0.0f));
+            float y = mf::kTroughFloorY + kPileSpacing / 2 + rowHeight * float(r);
+            eng::GameObject* obj = gm.Ball->instantiate(gm.models.get(), {x, y, 0});
+            auto* b = obj->get<mf::ballControl>();
+            b->initBall(layer, gm.ballScaleOf(layer), -1);
+            b->dropNowBall(false);
+            b->ballState = 0;
+            gm.BallList.emplace_back(obj);
+        }
+    for (int i = 0; i < 120; ++i) eng::engine().runFrame();  // settle
+}
+
+// A ball of a random small layer dropped from where the current ball waits.
+void dropOne() {
+    mf::gameManage& gm = *mf::gameManage::instance.get();
+    int layer = eng::rng().range(kLowLayer, kHighLayer);
+    float x = eng::rng().range(-2.3f, 2.3f);
+    eng::GameObject* obj = gm.Ball->instantiate(gm.models.get(), {x, mf::kNowBallY, 0});
+    auto* b = obj->get<mf::ballControl>();
+    b->initBall(layer, gm.ballScaleOf(layer), -1);
+    b->dropNowBall(false);
+    b->ballState = 0;
+    gm.BallList.emplace_back(obj);
+}
+
+// One ball dropped each second, the fastest the game allows (the next ball comes one
+// second after a drop); the pile is rebuilt every ten seconds, outside the timing, so
+// the board stays full.
+void BM_FullBoardAtPlayerPace(benchmark::State& state) {
+    static const bool ready = setUp();
+    if (!ready) {
+        state.SkipWithError("the game did not boot into a match");
+        return;
+    }
+    mf::gameManage& gm = *mf::gameManage::instance.get();
+    gm.readyWin = true;
+    gm.targetBallLayer = mf::maxLayer;  // chains over a long run must not win the stage
+    buildPile();
+    double ballsSum = 0, awakeSum = 0;
+    int64_t frames = 0, merges = 0, before = int64_t(gm.BallList.size());
+    for (auto _ : state) {
+        eng::engine().runFrame();
+        state.PauseTiming();
+        ballsSum += double(gm.BallList.size());
+        awakeSum += double(eng::engine().physics().awakeBodyCount());
+        ++frames;
+        if (frames % 60 == 0) {
+            // Each merge since the last drop or rebuild took one ball off the board.
+            merges += before - int64_t(gm.BallList.size());
+            if (frames % 600 == 0)
+                buildPile();
+            else
+                dropOne();
+            before = int64_t(gm.BallList.size());
+        }
+        state.ResumeTiming();
+        if (gm.gameState != 0) {
+            state.SkipWithError(("the stage ended: state " + std::to_string(gm.gameState) +
+                                 " at frame " + std::to_string(frames))
+                                    .c_str());
+            break;
+        }
+    }
+    state.counters["balls"] = ballsSum / double(frames);
+    state.counters["awake_bodies"] = awakeSum / double(frames);
+    state.counters["merges_per_s"] = benchmark::Counter(double(merges) * 60 / double(frames));
+}
+BENCHMARK(BM_FullBoardAtPlayerPace)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

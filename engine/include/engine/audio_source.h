@@ -13,7 +13,7 @@ public:
     bool loop = false;
     bool playOnAwake = false;
 
-    void play();                 // from the start; replaces what this source plays
+    void play();  // from the start; replaces what this source plays
     void playOneShot(ClipPtr c, float volumeScale = 1);  // overlaps, does not replace
     void stop();
     bool isPlaying() const;

@@ -16,11 +16,11 @@ class Rigidbody2D;
 
 // What a 2D contact report carries: the other side of the contact.
 struct Collision2D {
-    Collider2D* collider = nullptr;       // the other collider
-    Rigidbody2D* rigidbody = nullptr;     // its body, if any
-    GameObject* gameObject = nullptr;     // its object
-    Vec2 point;                           // a world contact point
-    Vec2 normal;                          // from this object towards the other
+    Collider2D* collider = nullptr;    // the other collider
+    Rigidbody2D* rigidbody = nullptr;  // its body, if any
+    GameObject* gameObject = nullptr;  // its object
+    Vec2 point;                        // a world contact point
+    Vec2 normal;                       // from this object towards the other
 };
 
 // Base of every component. Game behaviours override the hooks they need; the engine
@@ -41,12 +41,14 @@ public:
     const LiveToken& liveToken() const { return token_; }
 
     // --- hooks -------------------------------------------------------------------
-    virtual void awake() {}    // creation (once, when its object first becomes active)
-    virtual void start() {}    // first activation, before its first update
+    virtual void awake() {}  // creation (once, when its object first becomes active)
+    virtual void start() {}  // first activation, before its first update
     virtual void onEnable() {}
     virtual void onDisable() {}
-    virtual void update() {}
-    virtual void onGUI() {}
+    // The base update and onGUI mark the component as having none, so that the frame's
+    // passes leave it out from then on; an override must not call them.
+    virtual void update() { noUpdate_ = true; }
+    virtual void onGUI() { noGui_ = true; }
     virtual void onCollisionEnter2D(const Collision2D&) {}
     virtual void onCollisionStay2D(const Collision2D&) {}
     virtual void onTriggerEnter2D(Collider2D*) {}
@@ -59,8 +61,8 @@ public:
     void registerMessage(const std::string& name, std::function<void(const std::string&)> op);
     // Runs the named operation after `delay` seconds of scaled time.
     void invoke(const std::string& name, float delay);
-    void cancelInvoke();                          // all of this behaviour's timers
-    void cancelInvoke(const std::string& name);   // those of one name
+    void cancelInvoke();                         // all of this behaviour's timers
+    void cancelInvoke(const std::string& name);  // those of one name
     bool isInvoking(const std::string& name) const;
     // Calls a registered operation now; false when no such operation exists.
     bool callOp(const std::string& name);
@@ -84,6 +86,8 @@ protected:
     virtual void onAttached() {}
     virtual void onDetached() {}
     void markRenderer() { renderer_ = true; }
+    // Still to start, or has an update or onGUI of its own.
+    bool wantsFramePass() const { return !started_ || !noUpdate_ || !noGui_; }
 
 private:
     friend class GameObject;
@@ -94,6 +98,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool renderer_ = false;
+    bool noUpdate_ = false;  // found to have the base update
+    bool noGui_ = false;     // found to have the base onGUI
     LiveToken token_;
     std::map<std::string, std::function<void()>> ops_;
     std::map<std::string, std::function<void(const std::string&)>> messages_;

@@ -144,6 +144,7 @@ private:
     std::vector<Timer> timers_;
     std::vector<Timer> firing_;                   // the timers being run this frame
     std::vector<Component*> frameComponents_;     // active components, taken once a frame
+    uint64_t snapshotEpoch_ = 0;                  // the tree epoch frameComponents_ shows
     std::vector<Component*> pendingScratch_;      // the early start pass's own snapshot
     bool startingPending_ = false;                // no re-entry from a start hook's click
     mutable std::vector<GameObject*> walkStack_;  // scratch of the hierarchy walk

@@ -18,7 +18,9 @@ struct PointerEvent {
 
 class Input {
 public:
-    void queuePointer(PointerPhase phase, Vec2 screenPos) { pointerQueue_.push_back({phase, screenPos}); }
+    void queuePointer(PointerPhase phase, Vec2 screenPos) {
+        pointerQueue_.push_back({phase, screenPos});
+    }
     void queueKey(const std::string& key) { keyQueue_.push_back(key); }
 
     Vec2 pointerPosition() const { return pointer_; }

@@ -44,8 +44,12 @@ struct Color {
     uint32_t rgba8() const;  // 0xRRGGBBAA
 };
 
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline Color lerp(Color a, Color b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
@@ -55,8 +59,10 @@ inline Color lerp(Color a, Color b, float t) {
 struct Quat {
     float w = 1, x = 0, y = 0, z = 0;
     static Quat fromEuler(Vec3 degrees);
-    Vec3 toEuler() const;  // degrees, each in [0, 360)
+    static Quat aroundZ(float degrees);  // fromEuler({0, 0, degrees}), for 2D bodies
+    Vec3 toEuler() const;                // degrees, each in [0, 360)
     Quat operator*(const Quat& o) const;
+    constexpr bool operator==(const Quat&) const = default;
     Vec3 rotate(Vec3 v) const;
     Quat inverse() const { return {w, -x, -y, -z}; }
 };

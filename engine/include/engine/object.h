@@ -67,6 +67,13 @@ public:
     // Bumped whenever this object's or an ancestor's transform is set in code; lets
     // physics notice code moves of bodies.
     uint64_t transformVersion() const;
+    // Bumped by every reparenting, activation change and destroy anywhere: what depends
+    // on the shape of the tree can be kept until it moves on.
+    static uint64_t hierarchyEpoch();
+    // Bumped by every change to the objects, components and their order or switches
+    // that the frame's passes walk (engine-internal; touchTree marks such a change).
+    static uint64_t treeEpoch();
+    static void touchTree();
 
     // --- activation -------------------------------------------------------------------
     bool activeSelf() const { return activeSelf_; }
@@ -122,8 +129,8 @@ private:
     friend GameObject* instantiateCopy(const GameObject&, GameObject*);
     explicit GameObject(std::string name);
     void attach(std::unique_ptr<Component> c);
-    void markDead();                          // recursive: flags, detach from systems
-    void propagateActive(bool wasActive);     // onEnable/onDisable along the subtree
+    void markDead();                       // recursive: flags, detach from systems
+    void propagateActive(bool wasActive);  // onEnable/onDisable along the subtree
     void touchTransform();
 
     std::string name_;

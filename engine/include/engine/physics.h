@@ -89,6 +89,7 @@ public:
 
     // Box2D bodies currently alive (static colliders count one each). For tests and tools.
     int bodyCount() const;
+    int awakeBodyCount() const;  // dynamic and kinematic bodies Box2D is simulating
 
     struct Impl;
 

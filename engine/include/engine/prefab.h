@@ -11,7 +11,7 @@ namespace eng {
 class GameObject;
 
 struct Prefab {
-    std::string name;                       // name of the root object it builds
+    std::string name;                        // name of the root object it builds
     std::function<void(GameObject&)> build;  // fills the root: children, components
 
     // Builds a new tree under `parent`. Components of the tree awake and enable only

@@ -68,7 +68,7 @@ public:
 
     Scene* activeScene() const;
     std::string activeSceneName() const;
-    Scene* getScene(const std::string& name) const;  // a loaded scene or null
+    Scene* getScene(const std::string& name) const;     // a loaded scene or null
     std::vector<std::string> loadedSceneNames() const;  // in load order
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     // Scene objects get while a builder runs and for null-parent creation.

@@ -10,9 +10,9 @@ struct Time {
     float deltaTime = 0;          // scaled; inside physics callbacks it is the fixed step
     float unscaledDeltaTime = 0;  // real (or, headless, fixed) frame duration
     float timeScale = 1;
-    double time = 0;               // scaled game time since start
-    double unscaledTime = 0;       // unscaled time since start
-    int64_t frameCount = 0;        // frames completed since start
+    double time = 0;          // scaled game time since start
+    double unscaledTime = 0;  // unscaled time since start
+    int64_t frameCount = 0;   // frames completed since start
     int targetFrameRate = 60;
     float fixedDeltaTime = 0.02f;  // physics step, in scaled seconds
 

@@ -40,6 +40,10 @@ Quat Quat::fromEuler(Vec3 degrees) {
     return qy * qx * qz;  // Z acts first, then X, then Y
 }
 
+Quat Quat::aroundZ(float degrees) {
+    return axisAngle(0, 0, 1, degrees);
+}
+
 // With R = Ry * Rx * Rz: R12 = -sin x, (R10, R11) = cos x (sin z, cos z) and
 // (R02, R22) = cos x (sin y, cos y).
 Vec3 Quat::toEuler() const {

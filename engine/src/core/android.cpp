@@ -25,7 +25,8 @@ void AndroidLayer::deliver() {
     for (const Message& m : msgs) {
         GameObject* obj = engine().findObject(m.object);
         if (!obj) {
-            logLine("Android message to unknown object \"" + m.object + "\" ignored (" + m.method + ")");
+            logLine("Android message to unknown object \"" + m.object + "\" ignored (" + m.method +
+                    ")");
             continue;
         }
         bool handled = false;

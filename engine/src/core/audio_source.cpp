@@ -25,13 +25,17 @@ void AudioSource::stop() {
     voice_ = 0;
 }
 
-bool AudioSource::isPlaying() const { return voice_ && engine().audio().isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ && engine().audio().isPlaying(voice_);
+}
 
 void AudioSource::setVolume(float v) {
     volume = v;
     if (voice_) engine().audio().setVolume(voice_, v);
 }
 
-void AudioSource::onDetached() { stop(); }
+void AudioSource::onDetached() {
+    stop();
+}
 
 }  // namespace eng

@@ -5,7 +5,9 @@
 namespace eng {
 
 Component::Component() : token_(std::make_shared<bool>(true)) {}
-Component::~Component() { *token_ = false; }
+Component::~Component() {
+    *token_ = false;
+}
 
 bool Component::isActiveAndEnabled() const {
     return alive() && enabled_ && object_ && object_->activeInHierarchy();
@@ -14,6 +16,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (on == enabled_ || !alive()) return;
     enabled_ = on;
+    GameObject::touchTree();
     if (!object_ || !object_->activeInHierarchy() || engine().constructing()) return;
     if (on && awoken_ && !enabledCalled_) {
         enabledCalled_ = true;
@@ -38,8 +41,12 @@ void Component::invoke(const std::string& name, float delay) {
     engine().scheduleTimer(this, name, delay);
 }
 
-void Component::cancelInvoke() { engine().cancelTimers(this, nullptr); }
-void Component::cancelInvoke(const std::string& name) { engine().cancelTimers(this, &name); }
+void Component::cancelInvoke() {
+    engine().cancelTimers(this, nullptr);
+}
+void Component::cancelInvoke(const std::string& name) {
+    engine().cancelTimers(this, &name);
+}
 bool Component::isInvoking(const std::string& name) const {
     return engine().hasTimer(this, name);
 }

@@ -251,19 +251,24 @@ void Engine::collectActive(std::vector<Component*>& out) const {
             stack.pop_back();
             if (!o->alive() || !o->activeSelf()) continue;
             for (auto& c : o->components())
-                if (c->alive() && c->enabled()) out.push_back(c.get());
+                if (c->alive() && c->enabled() && c->wantsFramePass()) out.push_back(c.get());
             for (size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
         }
     });
 }
 
-// One snapshot of the active components serves the start, update and GUI passes of a
-// frame. Raw pointers are safe for the whole frame: destroyed objects and components
-// are freed only at its end, and each pass checks liveness and activity again.
+// One snapshot of the active components serves the start, update and GUI passes, and
+// is kept from frame to frame until the tree changes (any create, destroy, activation,
+// reparenting, reorder, enable or new component). Raw pointers are safe for the whole
+// frame: destroyed objects and components are freed only at its end, a destroy makes
+// the next frame walk again, and each pass checks liveness and activity again.
 // Components made during the frame are not started yet, so none of the passes would
 // run them anyway; they join the next frame's snapshot.
 void Engine::runStarts() {
-    collectActive(frameComponents_);
+    if (GameObject::treeEpoch() != snapshotEpoch_) {
+        collectActive(frameComponents_);
+        snapshotEpoch_ = GameObject::treeEpoch();
+    }
     for (Component* c : frameComponents_) {
         if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
@@ -286,12 +291,12 @@ void Engine::startPendingComponents() {
 
 void Engine::runUpdates() {
     for (Component* c : frameComponents_)
-        if (c->started_ && c->isActiveAndEnabled()) c->update();
+        if (c->started_ && !c->noUpdate_ && c->isActiveAndEnabled()) c->update();
 }
 
 void Engine::runGui() {
     for (Component* c : frameComponents_)
-        if (c->started_ && c->isActiveAndEnabled()) c->onGUI();
+        if (c->started_ && !c->noGui_ && c->isActiveAndEnabled()) c->onGUI();
 }
 
 void Engine::runPhysics() {
@@ -409,6 +414,7 @@ void Engine::destroyObject(GameObject* obj) {
 }
 
 void Engine::destroyComponent(Component* c) {
+    GameObject::touchTree();
     *c->token_ = false;
     c->onDetached();
     if (c->object_) purgeOwners_.push_back(c->object_);
@@ -452,7 +458,6 @@ void Engine::endFrame() {
         std::erase_if(owner->components_, [](auto& c) { return !c->alive(); });
     }
     purgeOwners_.clear();
-    frameComponents_.clear();
     freeList_.clear();
     ++time_.frameCount;
 }

@@ -9,6 +9,7 @@ namespace eng {
 namespace {
 uint64_t gTransformClock = 0;
 uint64_t gActivationEpoch = 1;  // bumped by every change that can alter activeInHierarchy
+uint64_t gTreeEpoch = 1;        // bumped by every change to what the frame's passes walk
 
 void wakeTree(GameObject& obj);
 }  // namespace
@@ -16,9 +17,12 @@ void wakeTree(GameObject& obj);
 GameObject::GameObject(std::string name)
     : name_(std::move(name)), id_(engine().nextObjectId()), token_(std::make_shared<bool>(true)) {}
 
-GameObject::~GameObject() { *token_ = false; }
+GameObject::~GameObject() {
+    *token_ = false;
+}
 
 GameObject* GameObject::create(std::string name, GameObject* parent) {
+    ++gTreeEpoch;
     auto obj = std::shared_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = obj.get();
     if (parent && parent->alive()) {
@@ -60,6 +64,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (!self) return;
     bool wasActive = activeInHierarchy();
     ++gActivationEpoch;
+    ++gTreeEpoch;
     if (parent) {
         parent_ = parent;
         scene_ = nullptr;
@@ -120,6 +125,7 @@ void GameObject::setSiblingIndex(int index) {
     int cur = siblingIndex();
     if (cur < 0) return;
     auto self = v[cur];
+    ++gTreeEpoch;
     v.erase(v.begin() + cur);
     index = std::clamp(index, 0, int(v.size()));
     v.insert(v.begin() + index, std::move(self));
@@ -127,7 +133,9 @@ void GameObject::setSiblingIndex(int index) {
 
 // --- transform -------------------------------------------------------------------
 
-void GameObject::touchTransform() { transformVersion_ = ++gTransformClock; }
+void GameObject::touchTransform() {
+    transformVersion_ = ++gTransformClock;
+}
 
 uint64_t GameObject::transformVersion() const {
     uint64_t v = transformVersion_;
@@ -158,7 +166,9 @@ const GameObject::WorldCache& GameObject::worldCache() const {
     return cache_;
 }
 
-Mat4 GameObject::localToWorld() const { return worldCache().toWorld; }
+Mat4 GameObject::localToWorld() const {
+    return worldCache().toWorld;
+}
 
 Mat4 GameObject::worldToLocal() const {
     const WorldCache& c = worldCache();
@@ -194,7 +204,9 @@ void GameObject::setLocalEulerAngles(Vec3 degrees) {
     touchTransform();
 }
 
-Quat GameObject::rotation() const { return worldCache().rotation; }
+Quat GameObject::rotation() const {
+    return worldCache().rotation;
+}
 
 void GameObject::setRotation(Quat q) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
@@ -226,6 +238,18 @@ Vec3 GameObject::lossyScale() const {
 
 // --- activation ------------------------------------------------------------------
 
+uint64_t GameObject::hierarchyEpoch() {
+    return gActivationEpoch;
+}
+
+uint64_t GameObject::treeEpoch() {
+    return gTreeEpoch;
+}
+
+void GameObject::touchTree() {
+    ++gTreeEpoch;
+}
+
 bool GameObject::activeInHierarchy() const {
     if (activeEpoch_ != gActivationEpoch) {
         activeCached_ = activeSelf_ && alive() && (!parent_ || parent_->activeInHierarchy());
@@ -239,6 +263,7 @@ void GameObject::setActive(bool on) {
     bool was = activeInHierarchy();
     activeSelf_ = on;
     ++gActivationEpoch;
+    ++gTreeEpoch;
     propagateActive(was);
 }
 
@@ -293,11 +318,14 @@ void Engine::wakeComponent(Component* c) {
     }
 }
 
-void Engine::wakeTreeOf(GameObject* root) { wakeTree(*root); }
+void Engine::wakeTreeOf(GameObject* root) {
+    wakeTree(*root);
+}
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    ++gTreeEpoch;
     components_.push_back(std::move(c));
     raw->onAttached();
     if (!engine().constructing() && activeInHierarchy()) engine().wakeComponent(raw);
@@ -306,6 +334,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 void GameObject::markDead() {
     if (!alive()) return;
     ++gActivationEpoch;
+    ++gTreeEpoch;
     for (auto& c : components_)
         if (c->alive()) {
             *c->token_ = false;
@@ -323,6 +352,7 @@ void GameObject::dontDestroyOnLoad() {
     auto it = std::find_if(v.begin(), v.end(), [&](auto& r) { return r.get() == this; });
     if (it == v.end()) return;
     auto self = *it;
+    ++gTreeEpoch;
     v.erase(it);
     scene_ = target;
     target->roots_.push_back(std::move(self));

@@ -43,6 +43,7 @@ struct BodyRec {
     uint64_t syncedVersion = ~0ull;  // the object's transform version at the last sync
     Vec2 objPos;                     // what the object had (or was given) at the last sync
     float objAngle = 0;              // degrees
+    Quat objRot;                     // the object's world rotation objAngle was read from
     b2Vec2 bodyPos{0, 0};            // the body's pose at the last write-back
     float bodyAngle = 0;             // radians
     bool wrote = false;              // wrote its pose back in this step
@@ -59,6 +60,7 @@ struct ColliderRec : std::enable_shared_from_this<ColliderRec> {
     bool wanted = false;           // enabled and active at the last sync
     bool dirty = true;             // parameters changed since the fixtures were made
     uint64_t seenVersion = ~0ull;  // the object's transform version at the last sync
+    uint64_t ownerEpoch = ~0ull;   // the tree's shape when the owner was last looked up
 };
 
 using ColliderRecPtr = std::shared_ptr<ColliderRec>;
@@ -116,6 +118,7 @@ struct PhysicsWorld::Impl {
     void removeFixtures(physics_detail::ColliderRec& c);
     void buildFixtures(physics_detail::ColliderRec& c, b2Body* body,
                        const physics_detail::BodyShape& shape);
+    bool resizeCircle(physics_detail::ColliderRec& c, const physics_detail::BodyShape& shape);
     physics_detail::BodyRec* findOwner(const Collider2D& c) const;
     physics_detail::BodyShape shapeFor(const physics_detail::ColliderRec& c) const;
     void resetWorld();

@@ -108,6 +108,13 @@ int PhysicsWorld::bodyCount() const {
     return impl_->world->GetBodyCount();
 }
 
+int PhysicsWorld::awakeBodyCount() const {
+    int n = 0;
+    for (const b2Body* b = impl_->world->GetBodyList(); b; b = b->GetNext())
+        n += b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake();
+    return n;
+}
+
 namespace {
 // Fixtures of colliders switched off or destroyed since the last step stay in Box2D
 // until the next sync; queries skip them.
@@ -234,7 +241,10 @@ void PhysicsWorld::Impl::syncColliderOwner(ColliderRec& c, bool bodiesChanged) {
     }
     GameObject* obj = c.comp->gameObject();
     // A collider whose Rigidbody2D went must not keep pointing at its record.
-    if (bodiesChanged || c.dirty || !c.wanted || obj->transformVersion() != c.seenVersion) {
+    // Only a new parent or a body coming or going can change the owner, not a move.
+    uint64_t epoch = GameObject::hierarchyEpoch();
+    if (bodiesChanged || c.dirty || !c.wanted || epoch != c.ownerEpoch) {
+        c.ownerEpoch = epoch;
         BodyRec* owner = findOwner(*c.comp);
         if (owner != c.owner) {
             removeFixtures(c);
@@ -255,6 +265,7 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
         b2BodyDef def;
         def.type = toB2(rb.type_);
         b.objPos = obj->position().xy();
+        b.objRot = obj->rotation();
         b.objAngle = obj->eulerAngles().z;
         def.position = toB2(b.objPos);
         def.angle = b.objAngle * kDeg2Rad;
@@ -305,9 +316,11 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
     if (v == b.syncedVersion) return;
     b.syncedVersion = v;
     Vec2 pos = obj->position().xy();
-    float angle = obj->eulerAngles().z;
-    if (pos == b.objPos && angle == b.objAngle) return;  // only scale or z changed
+    Quat rot = obj->rotation();
+    if (pos == b.objPos && rot == b.objRot) return;  // only scale or z changed
+    float angle = rot == b.objRot ? b.objAngle : obj->eulerAngles().z;
     b.objPos = pos;
+    b.objRot = rot;
     b.objAngle = angle;
     wakeTouching(b.body);
     b.body->SetTransform(toB2(pos), angle * kDeg2Rad);
@@ -380,8 +393,26 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& c) {
         }
         target = c.staticBody;
     }
+    if (!c.dirty && c.builtOn == target && resizeCircle(c, shape)) return;
     if (c.dirty || c.builtOn != target || !(shape == c.shape)) buildFixtures(c, target, shape);
     c.dirty = false;
+}
+
+// A growing ball changes only its circle: resized in place it keeps its contacts (and
+// their warm start) instead of ending and beginning them again at every step.
+bool PhysicsWorld::Impl::resizeCircle(ColliderRec& c, const BodyShape& shape) {
+    // A static body's proxies are never refitted: it is rebuilt instead.
+    if (!shape.circle || !c.shape.circle || c.fixtures.size() != 1 || shape == c.shape ||
+        shape.radius < kMinRadius || c.builtOn->GetType() == b2_staticBody)
+        return false;
+    auto* circle = static_cast<b2CircleShape*>(c.fixtures[0]->GetShape());
+    circle->m_p = shape.center;
+    circle->m_radius = shape.radius;
+    c.shape = shape;
+    if (c.owner) c.owner->massDirty = true;
+    // Awake, the body's proxy is refitted to the new size at the end of the step.
+    c.builtOn->SetAwake(true);
+    return true;
 }
 
 void PhysicsWorld::Impl::buildFixtures(ColliderRec& c, b2Body* body, const BodyShape& shape) {
@@ -521,12 +552,18 @@ void PhysicsWorld::Impl::writeBack() {
         GameObject* obj = b.comp->gameObject();
         if (!(pos == b.bodyPos)) {
             obj->setPosition({pos.x, pos.y, obj->position().z});
-            b.objPos = fromB2(pos);
+            b.objPos = obj->position().xy();  // as read back, so a later sync sees no move
         }
         if (angle != b.bodyAngle) {
-            Vec3 e = obj->eulerAngles();
             b.objAngle = normalizeDegrees(angle * kRad2Deg);
-            obj->setEulerAngles({e.x, e.y, b.objAngle});
+            Quat q = obj->rotation();
+            if (q.x == 0 && q.y == 0) {
+                obj->setRotation(Quat::aroundZ(b.objAngle));  // the usual, flat case
+            } else {
+                Vec3 e = obj->eulerAngles();
+                obj->setEulerAngles({e.x, e.y, b.objAngle});
+            }
+            b.objRot = obj->rotation();
         }
         b.bodyPos = pos;
         b.bodyAngle = angle;

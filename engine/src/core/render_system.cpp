@@ -70,8 +70,12 @@ void Renderer::onDetached() {
     if (timed_) engine().render().removeTimed(this);
 }
 
-void RenderSystem::addTimed(Renderer* r) { impl_->timed.push_back(r); }
-void RenderSystem::removeTimed(Renderer* r) { std::erase(impl_->timed, r); }
+void RenderSystem::addTimed(Renderer* r) {
+    impl_->timed.push_back(r);
+}
+void RenderSystem::removeTimed(Renderer* r) {
+    std::erase(impl_->timed, r);
+}
 
 void RenderSystem::simulate(float dt) {
     if (dt <= 0) return;  // a time scale of 0 freezes every effect

@@ -62,8 +62,12 @@ Scene* SceneManager::sceneForNewRoots() {
     return active_;
 }
 
-Scene* SceneManager::activeScene() const { return active_; }
-std::string SceneManager::activeSceneName() const { return active_ ? active_->name_ : ""; }
+Scene* SceneManager::activeScene() const {
+    return active_;
+}
+std::string SceneManager::activeSceneName() const {
+    return active_ ? active_->name_ : "";
+}
 
 Scene* SceneManager::getScene(const std::string& name) const {
     for (auto& s : scenes_)
@@ -101,7 +105,8 @@ void SceneManager::unloadNow(Scene* s) {
 }
 
 Scene* SceneManager::build(const std::string& name, LoadMode mode) {
-    auto b = std::find_if(builders_.begin(), builders_.end(), [&](auto& x) { return x.first == name; });
+    auto b =
+        std::find_if(builders_.begin(), builders_.end(), [&](auto& x) { return x.first == name; });
     if (b == builders_.end()) {
         logLine("SceneManager: no scene named \"" + name + "\"");
         return nullptr;
@@ -135,7 +140,9 @@ Scene* SceneManager::build(const std::string& name, LoadMode mode) {
     return raw;
 }
 
-void SceneManager::loadScene(const std::string& name, LoadMode mode) { build(name, mode); }
+void SceneManager::loadScene(const std::string& name, LoadMode mode) {
+    build(name, mode);
+}
 
 AsyncOperationPtr SceneManager::loadSceneAsync(const std::string& name, LoadMode mode) {
     if (!hasScene(name)) {
@@ -178,7 +185,8 @@ void SceneManager::advance() {
                 }
         } else {
             if (op->progress_ < 0.9f)
-                op->progress_ = std::min(0.9f, op->progress_ + 0.9f / float(std::max(1, loadFrames)));
+                op->progress_ =
+                    std::min(0.9f, op->progress_ + 0.9f / float(std::max(1, loadFrames)));
             if (op->progress_ < 0.9f || !op->allowSceneActivation) {
                 keep.push_back(op);
                 continue;
