@@ -243,12 +243,12 @@ TEST_F(PhysicsTest, ContactEntersOnceThenStaysEveryStepOnBothSides) {
             EXPECT_EQ(seenByBall.collider, f->get<BoxCollider2D>());
             EXPECT_EQ(seenByBall.gameObject, f);
             EXPECT_EQ(seenByBall.rigidbody, nullptr);
-            EXPECT_NEAR(seenByBall.normal.y, -1, 1e-4f);  // from the ball towards the floor
-            EXPECT_NEAR(seenByBall.point.y, 0.5f, 0.02f);
+            EXPECT_NEAR(seenByBall.normal().y, -1, 1e-4f);  // from the ball towards the floor
+            EXPECT_NEAR(seenByBall.point().y, 0.5f, 0.02f);
             const Collision2D& seenByFloor = ev[0].info;
             EXPECT_EQ(seenByFloor.gameObject, b);
             EXPECT_EQ(seenByFloor.rigidbody, b->get<Rigidbody2D>());
-            EXPECT_NEAR(seenByFloor.normal.y, 1, 1e-4f);
+            EXPECT_NEAR(seenByFloor.normal().y, 1, 1e-4f);
         }
     }
     EXPECT_GT(touchingSteps, 150);

@@ -19,8 +19,33 @@ struct Collision2D {
     Collider2D* collider = nullptr;    // the other collider
     Rigidbody2D* rigidbody = nullptr;  // its body, if any
     GameObject* gameObject = nullptr;  // its object
-    Vec2 point;                        // a world contact point
-    Vec2 normal;                       // from this object towards the other
+
+    // A world contact point, and the normal from this object towards the other. Read
+    // from the solver when first asked for (most listeners never ask), so only valid
+    // during the report itself.
+    Vec2 point() const {
+        settle();
+        return point_;
+    }
+    Vec2 normal() const {
+        settle();
+        return normal_;
+    }
+
+    // Engine-internal: what the physics gives, or where to read it from.
+    using Reader = void (*)(void* source, Vec2& point, Vec2& normal);
+    mutable Reader reader = nullptr;
+    void* source = nullptr;
+    bool flip = false;  // the source's normal points the other way
+    mutable Vec2 point_, normal_;
+
+private:
+    void settle() const {
+        if (!reader) return;
+        reader(source, point_, normal_);
+        if (flip) normal_ = {-normal_.x, -normal_.y};
+        reader = nullptr;
+    }
 };
 
 // Base of every component. Game behaviours override the hooks they need; the engine
@@ -49,8 +74,9 @@ public:
     // passes leave it out from then on; an override must not call them.
     virtual void update() { noUpdate_ = true; }
     virtual void onGUI() { noGui_ = true; }
-    virtual void onCollisionEnter2D(const Collision2D&) {}
-    virtual void onCollisionStay2D(const Collision2D&) {}
+    // Likewise for the contact reports, which a resting pile sends every step.
+    virtual void onCollisionEnter2D(const Collision2D&) { noCollisionEnter_ = true; }
+    virtual void onCollisionStay2D(const Collision2D&) { noCollisionStay_ = true; }
     virtual void onTriggerEnter2D(Collider2D*) {}
     virtual void onTriggerStay2D(Collider2D*) {}
     virtual void onTriggerExit2D(Collider2D*) {}
@@ -77,6 +103,8 @@ public:
     // Renderers are found by the render system on every pass; a flag is cheaper than a
     // dynamic_cast over every component of the scene.
     bool isRenderer() const { return renderer_; }
+    // Engine-internal: false once the base contact hook has run.
+    bool hearsCollision(bool enter) const { return enter ? !noCollisionEnter_ : !noCollisionStay_; }
 
 protected:
     Component();
@@ -100,6 +128,8 @@ private:
     bool renderer_ = false;
     bool noUpdate_ = false;  // found to have the base update
     bool noGui_ = false;     // found to have the base onGUI
+    bool noCollisionEnter_ = false;
+    bool noCollisionStay_ = false;
     LiveToken token_;
     std::map<std::string, std::function<void()>> ops_;
     std::map<std::string, std::function<void(const std::string&)>> messages_;

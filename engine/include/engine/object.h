@@ -67,9 +67,9 @@ public:
     // Bumped whenever this object's or an ancestor's transform is set in code; lets
     // physics notice code moves of bodies.
     uint64_t transformVersion() const;
-    // Bumped by every reparenting, activation change and destroy anywhere: what depends
-    // on the shape of the tree can be kept until it moves on.
-    static uint64_t hierarchyEpoch();
+    // Bumped by every reparenting anywhere: what depends on who is whose ancestor can be
+    // kept until it moves on.
+    static uint64_t parentEpoch();
     // Bumped by every change to the objects, components and their order or switches
     // that the frame's passes walk (engine-internal; touchTree marks such a change).
     static uint64_t treeEpoch();

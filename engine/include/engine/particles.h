@@ -78,7 +78,10 @@ enum class ParticleStopAction {
 // for every active particle system below it — its stop action runs, once per play.
 class ParticleSystem : public Renderer {
 public:
-    ParticleSystem() { timed_ = true; }
+    ParticleSystem() {
+        timed_ = true;
+        afterSimulate_ = true;
+    }
     // --- main ---------------------------------------------------------------------
     float duration = 5;
     bool looping = true;
@@ -135,6 +138,7 @@ public:
     // Engine-internal: runs the stop action when a played system has just finished.
     // Called by the render system after every system has simulated.
     void checkStopped();
+    void afterSimulate() override { checkStopped(); }
 
 protected:
     void onEnable() override;

@@ -80,8 +80,14 @@ public:
 
     const char* typeName() const override { return "Renderer"; }
 
+    // Engine-internal: called once every timed renderer has simulated, on those that
+    // asked for it (a particle system can only tell then whether its children are done).
+    virtual void afterSimulate() {}
+    bool wantsAfterSimulate() const { return afterSimulate_; }
+
 protected:
     bool timed_ = false;
+    bool afterSimulate_ = false;
     void onAttached() override;
     void onDetached() override;
 };

@@ -376,8 +376,11 @@ bool Prefs::flush() {
 }
 
 void Prefs::changed() {
+    // Only an idle writer needs waking: one already gathering changes writes this one too,
+    // and waking it for every save would cost a system call each time.
+    bool idle = generation_ == attempted_;
     ++generation_;
-    wake_.notify_one();
+    if (idle) wake_.notify_one();
 }
 
 void Prefs::writerLoop() {

@@ -10,6 +10,7 @@ namespace {
 uint64_t gTransformClock = 0;
 uint64_t gActivationEpoch = 1;  // bumped by every change that can alter activeInHierarchy
 uint64_t gTreeEpoch = 1;        // bumped by every change to what the frame's passes walk
+uint64_t gParentEpoch = 1;      // bumped by every reparenting
 
 void wakeTree(GameObject& obj);
 }  // namespace
@@ -65,6 +66,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     bool wasActive = activeInHierarchy();
     ++gActivationEpoch;
     ++gTreeEpoch;
+    ++gParentEpoch;
     if (parent) {
         parent_ = parent;
         scene_ = nullptr;
@@ -238,8 +240,8 @@ Vec3 GameObject::lossyScale() const {
 
 // --- activation ------------------------------------------------------------------
 
-uint64_t GameObject::hierarchyEpoch() {
-    return gActivationEpoch;
+uint64_t GameObject::parentEpoch() {
+    return gParentEpoch;
 }
 
 uint64_t GameObject::treeEpoch() {

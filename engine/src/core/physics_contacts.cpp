@@ -38,6 +38,7 @@ void readManifold(b2Contact* c, ContactPair& p) {
     for (int i = 0; i < n; ++i) point += wm.points[i];
     p.point = (1.0f / float(n)) * point;
     p.normal = recOf(c->GetFixtureA()) == p.lo.get() ? wm.normal : -wm.normal;
+    p.manifoldRead = true;
 }
 
 }  // namespace
@@ -106,10 +107,10 @@ int audienceOf(const ColliderRec& side, GameObject* out[2]) {
     return n;
 }
 
-// Calls `call` on every active, enabled component of the side's objects while `going()`
-// holds. Components added by a callback hear from the next step on.
-template <class Call, class Going>
-void tell(const ColliderRec& side, Call&& call, Going&& going) {
+// Calls `call` on every active, enabled component of the side's objects that `hears`
+// while `going()` holds. Components added by a callback hear from the next step on.
+template <class Hears, class Call, class Going>
+void tell(const ColliderRec& side, Hears&& hears, Call&& call, Going&& going) {
     GameObject* audience[2];
     int n = audienceOf(side, audience);
     for (int k = 0; k < n; ++k) {
@@ -118,18 +119,31 @@ void tell(const ColliderRec& side, Call&& call, Going&& going) {
         for (size_t i = 0; i < count; ++i) {
             if (!going() || !obj->alive()) return;
             Component* c = obj->components()[i].get();
-            if (c->isActiveAndEnabled()) call(*c);
+            if (hears(*c) && c->isActiveAndEnabled()) call(*c);
         }
     }
 }
 
-Collision2D describe(const ColliderRec& other, b2Vec2 point, b2Vec2 normal) {
+bool hearsAll(const Component&) {
+    return true;
+}
+
+// The pair's point and normal (lo to hi), read from its first contact if not yet.
+void readPair(void* source, Vec2& point, Vec2& normal) {
+    ContactPair& p = *static_cast<ContactPair*>(source);
+    if (!p.manifoldRead && !p.contacts.empty()) readManifold(p.contacts.front(), p);
+    point = fromB2(p.point);
+    normal = fromB2(p.normal);
+}
+
+Collision2D describe(ContactPair& p, const ColliderRec& other, bool flip) {
     Collision2D info;
     info.collider = other.comp;
     info.rigidbody = other.owner ? other.owner->comp : nullptr;
     info.gameObject = info.rigidbody ? info.rigidbody->gameObject() : other.comp->gameObject();
-    info.point = fromB2(point);
-    info.normal = fromB2(normal);
+    info.reader = readPair;
+    info.source = &p;
+    info.flip = flip;
     return info;
 }
 
@@ -139,14 +153,17 @@ bool moving(const b2Contact* c) {
 }
 
 void sendCollision(ContactPair& p, Phase phase) {
-    if (!p.contacts.empty() && (phase == Phase::Enter || moving(p.contacts.front())))
+    // The enter keeps its first manifold; a moving pair is read again when asked.
+    if (!p.contacts.empty() && phase == Phase::Enter)
         readManifold(p.contacts.front(), p);
+    else if (!p.contacts.empty() && moving(p.contacts.front()))
+        p.manifoldRead = false;
     auto both = [&] { return p.lo->comp && p.hi->comp; };
-    auto deliver = [&](const ColliderRec& side, const ColliderRec& other, b2Vec2 normal) {
+    auto deliver = [&](const ColliderRec& side, const ColliderRec& other, bool flip) {
         if (!both()) return;
-        Collision2D info = describe(other, p.point, normal);
+        Collision2D info = describe(p, other, flip);
         tell(
-            side,
+            side, [&](const Component& c) { return c.hearsCollision(phase == Phase::Enter); },
             [&](Component& c) {
                 if (phase == Phase::Enter)
                     c.onCollisionEnter2D(info);
@@ -155,8 +172,8 @@ void sendCollision(ContactPair& p, Phase phase) {
             },
             both);
     };
-    deliver(*p.lo, *p.hi, p.normal);
-    deliver(*p.hi, *p.lo, -p.normal);
+    deliver(*p.lo, *p.hi, false);
+    deliver(*p.hi, *p.lo, true);
 }
 
 void sendTrigger(ContactPair& p, Phase phase) {
@@ -166,7 +183,7 @@ void sendTrigger(ContactPair& p, Phase phase) {
         if (!going() || (phase == Phase::Exit && !told)) return;
         told = true;
         tell(
-            side,
+            side, hearsAll,
             [&](Component& c) {
                 switch (phase) {
                     case Phase::Enter:

@@ -82,6 +82,7 @@ struct ContactPair {
     bool reported = false;                // reported as touching at the last step
     bool toldLo = false, toldHi = false;  // each side heard the enter (owed an exit)
     b2Vec2 point{0, 0}, normal{0, 0};     // normal from lo to hi, from the latest manifold
+    bool manifoldRead = false;            // point and normal are this step's
 };
 
 // Keeps the touching set. Box2D calls it inside Step and while bodies and fixtures are

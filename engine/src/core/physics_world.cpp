@@ -242,7 +242,7 @@ void PhysicsWorld::Impl::syncColliderOwner(ColliderRec& c, bool bodiesChanged) {
     GameObject* obj = c.comp->gameObject();
     // A collider whose Rigidbody2D went must not keep pointing at its record.
     // Only a new parent or a body coming or going can change the owner, not a move.
-    uint64_t epoch = GameObject::hierarchyEpoch();
+    uint64_t epoch = GameObject::parentEpoch();
     if (bodiesChanged || c.dirty || !c.wanted || epoch != c.ownerEpoch) {
         c.ownerEpoch = epoch;
         BodyRec* owner = findOwner(*c.comp);

@@ -41,8 +41,9 @@ bool drawsBefore(const DrawItem& a, const DrawItem& b) {
 }  // namespace
 
 struct RenderSystem::Impl {
-    std::vector<Renderer*> renderers;  // scratch, refilled by every pass
-    std::vector<Renderer*> timed;      // particles and trails, kept as they come and go
+    std::vector<Renderer*> renderers;      // scratch, refilled by every pass
+    std::vector<Renderer*> afterSimulate;  // scratch of simulate()
+    std::vector<Renderer*> timed;          // particles and trails, kept as they come and go
     std::vector<DrawItem> items;
     int drawn = 0, culled = 0;
 
@@ -82,16 +83,18 @@ void RenderSystem::simulate(float dt) {
     // A registry instead of a walk of every object: only particles and trails live in
     // time. Copied first, since simulating may add or remove some.
     impl_->renderers = impl_->timed;
-    std::vector<Ref<ParticleSystem>> systems;
+    std::vector<Renderer*>& after = impl_->afterSimulate;
+    after.clear();
     for (Renderer* r : impl_->renderers) {
         if (!r->alive() || !r->isActiveAndEnabled()) continue;
         r->simulate(dt);
-        if (auto* ps = dynamic_cast<ParticleSystem*>(r)) systems.emplace_back(ps);
+        if (r->wantsAfterSimulate()) after.push_back(r);
     }
     // Only once everything has moved on can a parent tell whether its children are done.
-    // Stop actions may destroy or hide objects, so each system is looked up again.
-    for (auto& ref : systems)
-        if (ParticleSystem* ps = ref.get(); ps && ps->isActiveAndEnabled()) ps->checkStopped();
+    // Stop actions may destroy or hide objects: components are freed only at the end of
+    // the frame, so the pointers hold, and each is asked again whether it still plays.
+    for (Renderer* r : after)
+        if (r->alive() && r->isActiveAndEnabled()) r->afterSimulate();
 }
 
 void RenderSystem::draw(GfxDevice& gfx) {
