@@ -94,6 +94,8 @@ TEST(Quat, ToEulerRoundTripsEveryGridAngle) {
                 SCOPED_TRACE(testing::Message() << x << "," << y << "," << z);
                 Quat q = Quat::fromEuler(Vec3(x, y, z));
                 Vec3 e = q.toEuler();
+                ASSERT_EQ(q.eulerZ(), e.z);  // the 2D shortcut, gimbal lock included
+                ASSERT_EQ(Quat::aroundZ(float(z)), Quat::fromEuler(Vec3(0, 0, z)));
                 for (float a : {e.x, e.y, e.z}) {
                     ASSERT_GE(a, 0.0f);
                     ASSERT_LT(a, 360.0f);

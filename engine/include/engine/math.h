@@ -61,6 +61,7 @@ struct Quat {
     static Quat fromEuler(Vec3 degrees);
     static Quat aroundZ(float degrees);  // fromEuler({0, 0, degrees}), for 2D bodies
     Vec3 toEuler() const;                // degrees, each in [0, 360)
+    float eulerZ() const;                // toEuler().z alone, for 2D bodies
     Quat operator*(const Quat& o) const;
     constexpr bool operator==(const Quat&) const = default;
     Vec3 rotate(Vec3 v) const;

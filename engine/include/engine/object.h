@@ -58,6 +58,7 @@ public:
     Quat rotation() const;  // world
     void setRotation(Quat q);
     Vec3 eulerAngles() const;
+    float eulerZ() const;  // eulerAngles().z, cheaper
     void setEulerAngles(Vec3 degrees);
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s);

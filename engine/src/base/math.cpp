@@ -74,6 +74,17 @@ Vec3 Quat::toEuler() const {
     return {normalizeDegrees(ex * k), normalizeDegrees(ey * k), normalizeDegrees(ez * k)};
 }
 
+float Quat::eulerZ() const {
+    double qw = w, qx = x, qy = y, qz = z;
+    double n = qw * qw + qx * qx + qy * qy + qz * qz;
+    if (n == 0) return 0;
+    double s = 2.0 / n;
+    double r10 = s * (qx * qy + qw * qz);
+    double r11 = 1 - s * (qx * qx + qz * qz);
+    if (!(std::sqrt(r10 * r10 + r11 * r11) > kGimbalCos)) return 0;  // as toEuler does
+    return normalizeDegrees(std::atan2(r10, r11) * (180.0 / double(kPi)));
+}
+
 Quat Quat::operator*(const Quat& o) const {
     return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
             w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};

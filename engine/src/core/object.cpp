@@ -218,6 +218,11 @@ Vec3 GameObject::eulerAngles() const {
     return parent_ ? rotation().toEuler() : localEulerAngles();
 }
 
+float GameObject::eulerZ() const {
+    if (parent_) return rotation().eulerZ();
+    return eulerHintValid_ ? localEulerHint_.z : localRot_.eulerZ();
+}
+
 void GameObject::setEulerAngles(Vec3 degrees) {
     if (!parent_) {
         setLocalEulerAngles(degrees);

@@ -61,6 +61,7 @@ struct ColliderRec : std::enable_shared_from_this<ColliderRec> {
     bool dirty = true;             // parameters changed since the fixtures were made
     uint64_t seenVersion = ~0ull;  // the object's transform version at the last sync
     uint64_t ownerEpoch = ~0ull;   // the tree's shape when the owner was last looked up
+    Vec3 builtScale;               // the object's world scale at the last reshape check
 };
 
 using ColliderRecPtr = std::shared_ptr<ColliderRec>;

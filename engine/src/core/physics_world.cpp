@@ -266,7 +266,7 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
         def.type = toB2(rb.type_);
         b.objPos = obj->position().xy();
         b.objRot = obj->rotation();
-        b.objAngle = obj->eulerAngles().z;
+        b.objAngle = obj->eulerZ();
         def.position = toB2(b.objPos);
         def.angle = b.objAngle * kDeg2Rad;
         def.linearVelocity = toB2(rb.velocity_);
@@ -318,7 +318,7 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
     Vec2 pos = obj->position().xy();
     Quat rot = obj->rotation();
     if (pos == b.objPos && rot == b.objRot) return;  // only scale or z changed
-    float angle = rot == b.objRot ? b.objAngle : obj->eulerAngles().z;
+    float angle = rot == b.objRot ? b.objAngle : obj->eulerZ();
     b.objPos = pos;
     b.objRot = rot;
     b.objAngle = angle;
@@ -373,12 +373,18 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& c) {
     b2Body* target = c.owner ? c.owner->body : c.staticBody;
     if (!c.dirty && !moved && c.builtOn && c.builtOn == target) return;
     c.seenVersion = v;
+    // On its body's own object, a collider keeps its shape through moves and turns: only
+    // a new scale reshapes it (a rolling, spinning ball is not rebuilt every step).
+    bool onBodyObject = c.owner && c.owner->comp && c.owner->comp->gameObject() == obj;
+    Vec3 scale = obj->lossyScale();
+    if (!c.dirty && onBodyObject && c.builtOn == target && scale == c.builtScale) return;
+    c.builtScale = scale;
     BodyShape shape = shapeFor(c);
 
     if (!c.owner) {
         // A static collider carries its own body at its object's pose.
         b2Vec2 pos = toB2(obj->position().xy());
-        float angle = obj->eulerAngles().z * kDeg2Rad;
+        float angle = obj->eulerZ() * kDeg2Rad;
         if (!c.staticBody) {
             b2BodyDef def;
             def.type = b2_staticBody;
