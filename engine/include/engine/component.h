@@ -62,7 +62,7 @@ public:
     void setEnabled(bool on);
     // Enabled, on a live object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
-    bool alive() const { return *token_; }
+    bool alive() const { return alive_; }  // mirrors the token, without a pointer chase
     const LiveToken& liveToken() const { return token_; }
 
     // --- hooks -------------------------------------------------------------------
@@ -131,6 +131,7 @@ private:
     bool noCollisionEnter_ = false;
     bool noCollisionStay_ = false;
     LiveToken token_;
+    bool alive_ = true;
     std::map<std::string, std::function<void()>> ops_;
     std::map<std::string, std::function<void(const std::string&)>> messages_;
 };

@@ -28,7 +28,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     uint64_t id() const { return id_; }  // creation order; fixes deterministic orders
-    bool alive() const { return *token_; }
+    bool alive() const { return alive_; }  // mirrors the token, without a pointer chase
     const LiveToken& liveToken() const { return token_; }
     Scene* scene() const;
     const Prefab* prefab() const { return prefab_; }  // template it was built from
@@ -137,6 +137,7 @@ private:
     std::string name_;
     uint64_t id_ = 0;
     LiveToken token_;
+    bool alive_ = true;
     Scene* scene_ = nullptr;  // only meaningful on roots; children ask their root
     GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;

@@ -416,6 +416,7 @@ void Engine::destroyObject(GameObject* obj) {
 void Engine::destroyComponent(Component* c) {
     GameObject::touchTree();
     *c->token_ = false;
+    c->alive_ = false;
     c->onDetached();
     if (c->object_) purgeOwners_.push_back(c->object_);
 }

@@ -345,9 +345,11 @@ void GameObject::markDead() {
     for (auto& c : components_)
         if (c->alive()) {
             *c->token_ = false;
+            c->alive_ = false;
             c->onDetached();
         }
     *token_ = false;
+    alive_ = false;
     for (auto& ch : children_) ch->markDead();
 }
 
