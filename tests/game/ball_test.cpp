@@ -363,13 +363,13 @@ TEST_F(BallTest, TheColourBallsGlideDoesNotPushItsPartnerIntoTheFloor) {
     float r3 = 0.25f * gm().ballScaleOf(3);
     ballControl* target = ball(3, 0, floorY(3));
     run(20);
-    freeBallControl* c = colourBall(0, 2.5f);  // falls on it from high up
+    eng::Ref<freeBallControl> c(colourBall(0, 2.5f));  // falls on it from high up
     float lowest = target->gameObject()->localPosition().y;
     for (int i = 0; i < 90 && target->getLayer() == 3; ++i) {
         run(1);
         lowest = std::min(lowest, target->gameObject()->localPosition().y);
     }
-    EXPECT_TRUE(c->isCompositing);
+    EXPECT_EQ(c.get(), nullptr);  // merged away at the end of its glide
     EXPECT_EQ(target->getLayer(), 4);
     EXPECT_GE(lowest - r3, kTroughFloorY - 0.02f);
 }

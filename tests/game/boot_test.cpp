@@ -90,7 +90,7 @@ TEST_F(BootTest, OpenAndCloseSceneLogTheirLines) {
     commonFun::openScene("setScene");
     EXPECT_TRUE(log.contains("openScene=>>>setScene"));
     EXPECT_FALSE(loaded("setScene"));  // loads over the coming frames
-    frames(5);
+    run(5);
     ASSERT_TRUE(loaded("setScene"));
     auto lines = log.lines();
     auto done = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
@@ -100,18 +100,17 @@ TEST_F(BootTest, OpenAndCloseSceneLogTheirLines) {
     EXPECT_EQ(*done, "openSceneSuccess=>>>AsyncOperation(setScene, additive, progress 1.00, done)");
 
     commonFun::closeScene("setScene");
-    frames(1);
+    run(1);
     EXPECT_FALSE(loaded("setScene"));
     EXPECT_TRUE(loaded("startScene"));
 }
 
 TEST_F(BootTest, RecordHostSeesTheBridgeStartAndTheMenuBanner) {
     install();
-    RecordHost* host = host_();
-    ASSERT_NE(host, nullptr);
+    ASSERT_NE(host(), nullptr);
     EXPECT_TRUE(miniManage::onOS);
     while (!loaded("startScene")) eng::engine().runFrame();
-    frames(2);
+    run(2);
     // The menu is the first banner page.
     EXPECT_EQ(miniManage::bannerPage, 1);
     auto banners = calls("showBannerAd");

@@ -88,12 +88,12 @@ TEST_F(DesktopHostTest, InterstitialBlocksInputUntilClosedAndReportsTheClose) {
     EXPECT_TRUE(centreReachesTheGame());
     miniManage::showInterstitial();
     ASSERT_TRUE(host_->interstitialShown());
-    frames(1);
+    run(1);
     EXPECT_FALSE(centreReachesTheGame());
     NativeBridge* bridge = NativeBridge::Instance();
-    seconds(2);
+    runSeconds(2);
     press("desktopHost.onInterstitialClose");
-    frames(1);
+    run(1);
     EXPECT_FALSE(host_->interstitialShown());
     EXPECT_TRUE(centreReachesTheGame());
     // The bridge heard of the close: its clock moved to now.
@@ -104,11 +104,11 @@ TEST_F(DesktopHostTest, VideoPaysWhenWatchedToTheEndEvenWhilePaused) {
     askVideo();
     ASSERT_TRUE(host_->videoShown());
     eng::engine().setTimeScale(0);  // the level-up screen freezes the game and offers videos
-    seconds(4.9);
+    runSeconds(4.9);
     EXPECT_TRUE(host_->videoShown());
     EXPECT_EQ(success_, 0);
     EXPECT_LT(host_->videoSecondsLeft(), 0.2f);
-    seconds(0.2);
+    runSeconds(0.2);
     EXPECT_FALSE(host_->videoShown());
     EXPECT_EQ(success_, 1);
     EXPECT_EQ(fail_ + error_, 0);
@@ -116,14 +116,14 @@ TEST_F(DesktopHostTest, VideoPaysWhenWatchedToTheEndEvenWhilePaused) {
 
 TEST_F(DesktopHostTest, VideoClosedEarlyPaysNothing) {
     askVideo();
-    seconds(2);
+    runSeconds(2);
     EXPECT_FALSE(centreReachesTheGame());
     press("desktopHost.onVideoClose");
-    frames(1);
+    run(1);
     EXPECT_FALSE(host_->videoShown());
     EXPECT_EQ(fail_, 1);
     EXPECT_EQ(success_ + error_, 0);
-    seconds(5);
+    runSeconds(5);
     EXPECT_EQ(success_, 0);
 }
 
@@ -135,12 +135,12 @@ TEST_F(DesktopHostTest, NoFillAnswersWithAnErrorAndTheToast) {
     host_ = dynamic_cast<DesktopHost*>(eng::engine().android().currentActivity());
     askVideo();
     EXPECT_FALSE(host_->videoShown());
-    frames(1);
+    run(1);
     EXPECT_EQ(error_, 1);
     EXPECT_EQ(success_ + fail_, 0);
     EXPECT_TRUE(host_->tipShown());
     EXPECT_EQ(host_->tipText(), "No ads, please try again later!");
-    seconds(2.1);
+    runSeconds(2.1);
     EXPECT_FALSE(host_->tipShown());
 }
 
@@ -149,12 +149,12 @@ TEST_F(DesktopHostTest, VibrationShakesShortOrLongAndRatingDialogCloses) {
     EXPECT_FLOAT_EQ(host_->shakeSecondsLeft(), DesktopHost::kShortShake);
     miniManage::Vibrate(true, 0);
     EXPECT_FLOAT_EQ(host_->shakeSecondsLeft(), DesktopHost::kLongShake);
-    seconds(0.6);
+    runSeconds(0.6);
     EXPECT_EQ(host_->shakeSecondsLeft(), 0);
 
     NativeBridge::Instance()->rateApp();
     ASSERT_TRUE(host_->rateShown());
-    frames(1);
+    run(1);
     EXPECT_FALSE(centreReachesTheGame());
     press("desktopHost.onRateLater");
     EXPECT_FALSE(host_->rateShown());
@@ -198,7 +198,7 @@ TEST_F(DesktopHostTest, OverlayGoesWithItsHost) {
     ASSERT_NE(overlay(), nullptr);
     eng::Ref<eng::GameObject> view(overlay()->gameObject());
     eng::engine().android().setActivity(nullptr);
-    frames(2);
+    run(2);
     EXPECT_FALSE(view);
 }
 

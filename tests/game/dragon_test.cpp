@@ -2,14 +2,10 @@
 // frames. Dragons are placed on the board the way a merge places them (comDragon), so the
 // physics brings them together.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +18,10 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "game_fixture.h"
 #include "host/record_host.h"
 #include "match/game_manage.h"
 #include "match/trough_control.h"
-#include "scenes/game.h"
 #include "screens/main_manage.h"
 #include "screens/menu_manage.h"
 
@@ -40,81 +36,20 @@ float touching(int layer) {
     return 0.8f * 0.25f * kControllerBallSize[size_t(layer)];
 }
 
-class DragonTest : public testing::Test {
+class DragonTest : public game_testing::GameFixture {
 protected:
-    static void SetUpTestSuite() {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        ASSERT_TRUE(eng::engine().init(cfg));
-    }
-
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mf_dragon_" + std::to_string(getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        eng::engine().setTimeScale(1);
-        eng::engine().setScreenSize(750, 1334);
-        eng::engine().android().setActivity(std::make_unique<RecordHost>("en"));
+        GameFixture::SetUp();
         eng::rng().seed(11);
     }
-    void TearDown() override { closeRun(); }
-    // Ends a run, so that a test may boot again with another record.
-    void closeRun() {
-        eng::prefs().close();
-        std::filesystem::remove_all(dir_);
-    }
 
-    // Boots the game with `saved` as the stored record (none: a first start) and waits
-    // for the menu.
-    void boot(const std::optional<gameData>& saved = std::nullopt) {
-        eng::prefs().open(dir_.string());
-        if (saved) eng::prefs().setString("gameData", saved->toJson());
-        GameOptions o;
-        o.host = "record";
-        o.dataDir = dir_.string();
-        installGame(o);
-        ASSERT_TRUE(runUntil([] { return menuManage::instance.get() != nullptr; }, 900));
-        run(2);
-        host()->clearCalls();
-        eng::engine().audio().takePlayed();
-    }
     // The menu's dragon button, then the HUD.
     void startDragon() {
         press("menuManage.onDragonClick");
-        ASSERT_TRUE(runUntil([] { return mainManage::instance.get() != nullptr; }, 120));
-        run(2);
-        host()->clearCalls();
-        eng::engine().audio().takePlayed();
+        waitForHud();
+        clearLogs();
     }
 
-    static void press(const std::string& handler) {
-        auto buttons = eng::UiSystem::buttonsBoundTo(handler);
-        ASSERT_FALSE(buttons.empty()) << handler;
-        buttons[0]->click();
-    }
-    static void run(int frames) {
-        for (int i = 0; i < frames; ++i) eng::engine().runFrame();
-    }
-    static bool runUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            eng::engine().runFrame();
-        }
-        return done();
-    }
-
-    static gameManage& gm() { return *gameManage::instance.get(); }
-    static RecordHost* host() {
-        return dynamic_cast<RecordHost*>(eng::engine().android().currentActivity());
-    }
-    static gameData& live() { return *commonData::m_gameData; }
-    static gameData stored() { return readGameData(eng::prefs().getString("gameData")).record; }
-    static bool sceneLoaded(const std::string& name) {
-        auto names = eng::engine().scenes().loadedSceneNames();
-        return std::find(names.begin(), names.end(), name) != names.end();
-    }
     static dragonBallControl* dragon(const eng::Ref<eng::GameObject>& obj) {
         return obj ? obj->get<dragonBallControl>() : nullptr;
     }
@@ -129,16 +64,6 @@ protected:
         gm().comDragon(layer, pos);
         return dragon(gm().BallList.back());
     }
-    static int hostCalls(const std::string& method) {
-        auto& calls = host()->calls();
-        return int(std::count_if(calls.begin(), calls.end(),
-                                 [&](const HostCall& c) { return c.method == method; }));
-    }
-    static int played(const std::vector<std::string>& clips, const std::string& name) {
-        return int(std::count(clips.begin(), clips.end(), name));
-    }
-
-    std::filesystem::path dir_;
 };
 
 // --- the current ball ---------------------------------------------------------------------

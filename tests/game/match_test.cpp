@@ -1,13 +1,9 @@
 // The match controller driven through the real game, headless: boot, the menu's start
 // button, frames. Saved boards are crafted by writing the "gameData" key before boot.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <functional>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,11 +20,11 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/ui.h"
+#include "game_fixture.h"
 #include "host/record_host.h"
 #include "match/game_manage.h"
 #include "match/gray_line_control.h"
 #include "match/trough_control.h"
-#include "scenes/game.h"
 #include "screens/main_manage.h"
 #include "screens/menu_manage.h"
 #include "screens/win_manage.h"
@@ -49,97 +45,19 @@ Vector4 savedBoom(float x, float y) {
     return {x, y, 0, 2};
 }
 
-class MatchTest : public testing::Test {
+class MatchTest : public game_testing::GameFixture {
 protected:
-    static void SetUpTestSuite() {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        ASSERT_TRUE(eng::engine().init(cfg));
-    }
-
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mf_match_" + std::to_string(getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        eng::engine().setTimeScale(1);
-        eng::engine().setScreenSize(750, 1334);
-        eng::engine().android().setActivity(std::make_unique<RecordHost>("en"));
+        GameFixture::SetUp();
         eng::rng().seed(7);
     }
-    void TearDown() override {
-        eng::prefs().close();
-        std::filesystem::remove_all(dir_);
-    }
 
-    // Boots the game with `saved` as the stored record (none: a first start) and waits
-    // for the menu.
-    void boot(const std::optional<gameData>& saved = std::nullopt) {
-        eng::prefs().open(dir_.string());
-        if (saved) eng::prefs().setString("gameData", saved->toJson());
-        GameOptions o;
-        o.host = "record";
-        o.dataDir = dir_.string();
-        installGame(o);
-        ASSERT_TRUE(runUntil([] { return menuManage::instance.get() != nullptr; }, 900));
-        run(2);  // the start scene's first activation
-        host()->clearCalls();
-        eng::engine().audio().takePlayed();
-    }
     // The menu's start button: the match starts within the click.
-    void clickStart() { press("menuManage.onStartClick"); }
-    // Starts a match and waits for its HUD.
-    void startMatch() {
-        clickStart();
-        ASSERT_TRUE(runUntil([] { return mainManage::instance.get() != nullptr; }, 120));
-        run(2);
-    }
+    static void clickStart() { press("menuManage.onStartClick"); }
 
-    static void press(const std::string& handler) {
-        auto buttons = eng::UiSystem::buttonsBoundTo(handler);
-        ASSERT_FALSE(buttons.empty()) << handler;
-        buttons[0]->click();
-    }
-    static void run(int frames) {
-        for (int i = 0; i < frames; ++i) eng::engine().runFrame();
-    }
-    static void runSeconds(double s) { run(int(std::lround(s * 60))); }
-    static bool runUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            eng::engine().runFrame();
-        }
-        return done();
-    }
-
-    static gameManage& gm() { return *gameManage::instance.get(); }
-    static RecordHost* host() {
-        return dynamic_cast<RecordHost*>(eng::engine().android().currentActivity());
-    }
-    static gameData stored() { return readGameData(eng::prefs().getString("gameData")).record; }
-    static bool sceneLoaded(const std::string& name) {
-        auto names = eng::engine().scenes().loadedSceneNames();
-        return std::find(names.begin(), names.end(), name) != names.end();
-    }
-    static bool hudShown() {
-        mainManage* hud = mainManage::instance.get();
-        return hud && hud->gameObject()->activeInHierarchy();
-    }
     // How many analytics events with this page went to the host.
     static int posted(const std::string& page, const std::string& eventName = "normal") {
-        int n = 0;
-        for (const HostCall& c : host()->calls())
-            if (c.method == "postFlurry" && eng::hostArgToString(c.args[0]) == eventName &&
-                eng::hostArgToString(c.args[1]).find("\"page\":\"" + page + "\"") !=
-                    std::string::npos)
-                ++n;
-        return n;
-    }
-    static int hostCalls(const std::string& method) {
-        auto& calls = host()->calls();
-        return int(std::count_if(calls.begin(), calls.end(),
-                                 [&](const HostCall& c) { return c.method == method; }));
+        return postedFor(eventName, page);
     }
     static ballControl* ball(const eng::Ref<eng::GameObject>& obj) {
         return obj ? obj->get<ballControl>() : nullptr;
@@ -165,8 +83,6 @@ protected:
         r.BallList = std::move(board);
         return r;
     }
-
-    std::filesystem::path dir_;
 };
 
 // --- match start ---------------------------------------------------------------------

@@ -37,7 +37,7 @@ nlohmann::json storedRecord() {
 // Opens the settings over the menu and lets them start.
 setManage* openSettings() {
     GameTest::press("menuManage.onSetClick");
-    GameTest::frames(5);
+    GameTest::run(5);
     return setManage::instance.get();
 }
 
@@ -56,7 +56,7 @@ TEST_F(MenuTest, SettingsOverTheMenuCountTwoBannerPagesAndLeaveOneOnClosing) {
 
     press("setManage.onCloseClick");
     EXPECT_EQ(miniManage::bannerPage, 1);
-    frames(1);
+    run(1);
     EXPECT_FALSE(loaded("setScene"));
     EXPECT_EQ(setManage::instance.get(), nullptr);
     // Neither shown again nor hidden: a page stayed counted throughout.
@@ -71,7 +71,7 @@ TEST_F(MenuTest, StoreHidesTheMenuAndShowMyselfBringsItBackWithTheWallet) {
     auto banners = calls("showBannerAd");
     ASSERT_FALSE(banners.empty());
     EXPECT_EQ(banners.back().args, std::vector<eng::HostArg>{false});
-    frames(5);
+    run(5);
     EXPECT_TRUE(loaded("storeScene"));
 
     myGoldManage::instance->hideMyself();
@@ -99,7 +99,7 @@ TEST_F(MenuTest, StartButtonsHideTheMenuAndStartTheirMode) {
         EXPECT_EQ(miniManage::bannerPage, 0);
         ASSERT_NE(gameManage::instance.get(), nullptr);
         EXPECT_EQ(gameManage::instance->modelName, c.mode);
-        frames(5);
+        run(5);
         EXPECT_TRUE(loaded("mainScene"));
     }
 }
@@ -131,8 +131,7 @@ TEST_F(MenuTest, VibrationOnGivesOneLongSampleOffGivesNone) {
     setManage* set = openSettings();
     ASSERT_NE(set, nullptr);
     played();
-    RecordHost* host = host_();
-    host->clearCalls();
+    host()->clearCalls();
 
     press("setManage.onVibrateClick");  // on -> off
     EXPECT_FALSE(commonData::m_gameData->vibrate);
@@ -183,7 +182,7 @@ TEST_F(MenuTest, PicturesFollowTheDeviceLanguage) {
         press("setManage.onSoundClick");
         EXPECT_EQ(switchSprite(set->soundSwitch), set->offSprites[c.index]);
         press("setManage.onCloseClick");
-        frames(1);
+        run(1);
     }
 }
 

@@ -1,12 +1,10 @@
 // The skin store driven through the real game, headless: boot, the menu's or the HUD's
 // store button, the store's buttons and the pointer on the carousel.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +20,11 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "game_fixture.h"
 #include "host/record_host.h"
 #include "match/game_manage.h"
 #include "platform/mini_manage.h"
 #include "scenes/art/ball_faces.h"
-#include "scenes/game.h"
 #include "screens/main_manage.h"
 #include "screens/menu_manage.h"
 
@@ -35,56 +33,22 @@ namespace {
 
 constexpr float kTol = 1e-3f;
 
-class StoreTest : public testing::Test {
+class StoreTest : public game_testing::GameFixture {
 protected:
-    static void SetUpTestSuite() {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        ASSERT_TRUE(eng::engine().init(cfg));
-    }
-
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mf_store_" + std::to_string(getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        eng::engine().setTimeScale(1);
-        eng::engine().setScreenSize(750, 1334);
+        GameFixture::SetUp();
         miniManage::onOS = true;
         miniManage::bannerPage = 0;
         eng::rng().seed(7);
     }
-    void TearDown() override {
-        eng::prefs().close();
-        std::filesystem::remove_all(dir_);
-    }
 
-    // Boots with `saved` as the stored record (none: a first start) in `lang` and waits
-    // for the menu.
-    void boot(const std::optional<gameData>& saved = std::nullopt, const char* lang = "en") {
-        eng::engine().android().setActivity(std::make_unique<RecordHost>(lang));
-        eng::prefs().open(dir_.string());
-        if (saved) eng::prefs().setString("gameData", saved->toJson());
-        GameOptions o;
-        o.host = "record";
-        o.lang = lang;
-        o.dataDir = dir_.string();
-        installGame(o);
-        ASSERT_TRUE(runUntil([] { return menuManage::instance.get() != nullptr; }, 900));
-        run(2);
-        host()->clearCalls();
-        eng::engine().audio().takePlayed();
-    }
     // Opens the store from the menu, or from the HUD of a running match.
     void openFromMenu() {
         press("menuManage.onStoreClick");
         waitForStore();
     }
     void openFromMatch() {
-        press("menuManage.onStartClick");
-        ASSERT_TRUE(runUntil([] { return mainManage::instance.get() != nullptr; }, 120));
-        run(2);
+        startMatch();
         press("mainManage.onStoreClick");
         waitForStore();
     }
@@ -99,35 +63,16 @@ protected:
     void waitForStore() {
         ASSERT_TRUE(runUntil([] { return storeManage::instance.get() != nullptr; }, 60));
         run(2);  // its first activation builds the list
-        host()->clearCalls();
-        eng::engine().audio().takePlayed();
+        clearLogs();
     }
 
-    static void press(const std::string& handler, size_t index = 0) {
-        auto buttons = eng::UiSystem::buttonsBoundTo(handler);
-        ASSERT_GT(buttons.size(), index) << handler;
-        buttons[index]->click();
-    }
     static void chooseItem(int itemId) { press("skinItemManage.onItemClick", size_t(itemId)); }
-    static void run(int frames) {
-        for (int i = 0; i < frames; ++i) eng::engine().runFrame();
-    }
-    static bool runUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            eng::engine().runFrame();
-        }
-        return done();
-    }
 
     static storeManage& store() { return *storeManage::instance.get(); }
-    static gameData& live() { return *commonData::m_gameData; }
+    // None while nothing is saved: some checks are that a step writes nothing.
     static std::optional<gameData> stored() {
         if (!eng::prefs().hasKey("gameData")) return std::nullopt;
         return readGameData(eng::prefs().getString("gameData")).record;
-    }
-    static RecordHost* host() {
-        return dynamic_cast<RecordHost*>(eng::engine().android().currentActivity());
     }
     static std::vector<std::string> hostArgs(const std::string& method) {
         std::vector<std::string> out;
@@ -137,16 +82,7 @@ protected:
         return out;
     }
     static std::vector<std::string> toasts() { return hostArgs("showTips"); }
-    static int posted(const std::string& page) {
-        int n = 0;
-        for (const HostCall& c : host()->calls())
-            if (c.method == "postFlurry" && eng::hostArgToString(c.args[0]) == "video" &&
-                eng::hostArgToString(c.args[1]).find("\"page\":\"" + page + "\"") !=
-                    std::string::npos)
-                ++n;
-        return n;
-    }
-    static std::vector<std::string> played() { return eng::engine().audio().takePlayed(); }
+    static int posted(const std::string& page) { return postedFor("video", page); }
 
     struct ItemLook {
         int skinId;
@@ -210,8 +146,6 @@ protected:
         in.queuePointer(eng::PointerPhase::Up, {to, kSwipeY});
         run(1);
     }
-
-    std::filesystem::path dir_;
 };
 
 gameData richRecord(int gold, std::vector<int> owned = {0}, int usingSkin = 0) {

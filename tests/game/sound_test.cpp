@@ -26,7 +26,7 @@ public:
             if (player_->audioClips.size() == audioManage::kClipCount) break;
             player_->audioClips.push_back(makeGameClip(name));
         }
-        frames(1);
+        run(1);
     }
 
     audioManage* player_ = nullptr;
@@ -91,7 +91,7 @@ TEST_F(SoundTest, SoundOffFindsThePlayerButPlaysNothing) {
 TEST_F(SoundTest, ButtonCutsOffTheWinFanfare) {
     commonFun::soundManage("win");
     EXPECT_FLOAT_EQ(source_->volume, 0.3f);
-    frames(2);
+    run(2);
     ASSERT_TRUE(source_->isPlaying());
     commonFun::soundManage("button");
     EXPECT_EQ(source_->clip->name, kButtonClip);
@@ -104,7 +104,7 @@ TEST_F(SoundTest, ThePlayerIsFoundAgainAfterItsObjectIsGone) {
     commonFun::soundManage("button");
     ASSERT_EQ(commonFun::m_audioManage.get(), player_);
     eng::destroy(player_->gameObject());
-    frames(1);
+    run(1);
     commonFun::soundManage("button");  // no player anywhere: silence
     EXPECT_FALSE(commonFun::m_audioManage);
     played();

@@ -25,26 +25,26 @@ TEST_F(ToastTest, ASecondMessageReplacesTheFirstAndRestartsTheTwoSeconds) {
     toastManage::instance->showMsg("first");
     EXPECT_TRUE(toastUp());
     EXPECT_EQ(toastText(), "first");
-    seconds(1);
+    runSeconds(1);
     toastManage::instance->showMsg("second");
     EXPECT_EQ(toastText(), "second");
-    seconds(1.5);  // 2.5 s after the first: the first's hide was dropped
+    runSeconds(1.5);  // 2.5 s after the first: the first's hide was dropped
     EXPECT_TRUE(toastUp());
-    seconds(0.6);  // 2.1 s after the second
+    runSeconds(0.6);  // 2.1 s after the second
     EXPECT_FALSE(toastUp());
 }
 
 TEST_F(ToastTest, StaysUpWhileTimeStandsStill) {
     boot();
     toastManage::instance->showMsg("paused");
-    seconds(1);
+    runSeconds(1);
     eng::engine().setTimeScale(0);
-    seconds(10);
+    runSeconds(10);
     EXPECT_TRUE(toastUp());
     eng::engine().setTimeScale(1);
-    seconds(0.9);
+    runSeconds(0.9);
     EXPECT_TRUE(toastUp());
-    seconds(0.2);
+    runSeconds(0.2);
     EXPECT_FALSE(toastUp());
 }
 
@@ -119,7 +119,7 @@ TEST_F(ShareTest, CapturesTheBandOfTheFirstFrameDrawnWithIt) {
     paintBands();
     eng::LogCapture log;
     commonFun::openScene("shareScene");
-    while (!shareLp::instance.get()) frames(1);
+    while (!shareLp::instance.get()) run(1);
     EXPECT_TRUE(log.contains("截屏"));
     shareLp* share = shareLp::instance.get();
     EXPECT_FALSE(share->viewM->activeSelf());
@@ -127,7 +127,7 @@ TEST_F(ShareTest, CapturesTheBandOfTheFirstFrameDrawnWithIt) {
 
     // Its scene was built at the end of the last frame, after that frame was drawn; the
     // capture it asked for on creation is the next frame, read once it is drawn.
-    frames(1);
+    run(1);
     ASSERT_NE(share->preView->texture, nullptr);
     EXPECT_TRUE(share->viewM->activeSelf());
     const eng::Image& img = share->preView->texture->image;
@@ -142,19 +142,19 @@ TEST_F(ShareTest, CapturesTheBandOfTheFirstFrameDrawnWithIt) {
         }
     // Captured once: later frames keep the same picture.
     auto first = share->preView->texture;
-    frames(3);
+    run(3);
     EXPECT_EQ(share->preView->texture, first);
     EXPECT_EQ(miniManage::bannerPage, 2);  // the menu's and the share screen's
 }
 
 TEST_F(ShareTest, ShareOnlyPlaysItsSoundAndCloseGoesBackToTheWinScreen) {
     commonFun::openScene("shareScene");
-    frames(6);
+    run(6);
     ASSERT_NE(shareLp::instance.get(), nullptr);
     played();
     eng::LogCapture log;
     press("shareLp.onShareClick");
-    frames(3);
+    run(3);
     EXPECT_TRUE(loaded("shareScene"));
     EXPECT_TRUE(contains(played(), "button"));
     EXPECT_FALSE(log.contains("openScene=>>>winScene"));
@@ -163,7 +163,7 @@ TEST_F(ShareTest, ShareOnlyPlaysItsSoundAndCloseGoesBackToTheWinScreen) {
     press("shareLp.onCloseClick");
     EXPECT_TRUE(log.contains("openScene=>>>winScene"));
     EXPECT_EQ(miniManage::bannerPage, 1);
-    frames(5);
+    run(5);
     EXPECT_FALSE(loaded("shareScene"));
     EXPECT_TRUE(loaded("winScene"));
 }

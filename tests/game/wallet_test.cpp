@@ -75,7 +75,7 @@ TEST_F(WalletTest, RewardWithoutAMatchSavesShowsAndBurstsTenCoins) {
     EXPECT_EQ(last, 1);
     EXPECT_TRUE(coins.back()->m_islastone);  // the coin created last
     // They all land, and remove themselves.
-    frames(120);
+    run(120);
     EXPECT_TRUE(flyingCoins().empty());
 }
 
@@ -107,7 +107,7 @@ TEST_F(WalletTest, VideoPaysOnlyWhenWatched) {
         EXPECT_EQ(commonData::m_gameData->goldNum, 0);
 
         eng::engine().android().sendMessage("NativeBridge", c.outcome);
-        frames(1);
+        run(1);
         EXPECT_EQ(commonData::m_gameData->goldNum, c.gold);
         EXPECT_EQ(flyingCoins().size(), c.gold ? 10u : 0u);
         EXPECT_EQ(calls("postFlurry").size(), c.gold ? 2u : 1u);
@@ -139,7 +139,7 @@ public:
                      auto* rt = c.add<eng::RectTransform>();
                      c.add<goldIconmanage>()->rectTransform.reset(rt);
                  }};
-        frames(1);
+        run(1);
     }
     std::vector<goldIconmanage*> coins() const {
         std::vector<goldIconmanage*> out;
@@ -180,7 +180,7 @@ TEST_F(CoinFlightTest, CoinBurstsForTwelveFramesThenLandsExactlyOnTheEnd) {
 
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(coin->moveState, 0);
-        frames(1);
+        run(1);
     }
     EXPECT_EQ(coin->moveState, 1);
     EXPECT_NEAR(obj->position().x, from.x + coin->midx, 0.01f);
@@ -196,7 +196,7 @@ TEST_F(CoinFlightTest, CoinBurstsForTwelveFramesThenLandsExactlyOnTheEnd) {
     };
     for (int guard = 0; guard < 1000; ++guard) {
         eng::Vec3 before = obj->position();
-        frames(1);
+        run(1);
         if (!ref) {
             EXPECT_LT(dist2(before.x + stepX, before.y + stepY), 50);
             break;
@@ -214,7 +214,7 @@ TEST_F(CoinFlightTest, CoinBurstsForTwelveFramesThenLandsExactlyOnTheEnd) {
 TEST_F(CoinFlightTest, LastCreatedCoinCallsAllOnceAndZeroCoinsDoNothing) {
     burst({375, 1200}, {100, 1290}, 0);
     EXPECT_TRUE(coins().empty());
-    frames(200);
+    run(200);
     EXPECT_EQ(order_, "");
 
     burst({375, 1200}, {100, 1290}, 5);
@@ -222,7 +222,7 @@ TEST_F(CoinFlightTest, LastCreatedCoinCallsAllOnceAndZeroCoinsDoNothing) {
     ASSERT_EQ(c.size(), 5u);
     for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i]->m_islastone, i == 4);
     // The last coin may land before the others: "A" follows its own "o" wherever it is.
-    frames(400);
+    run(400);
     EXPECT_TRUE(coins().empty());
     ASSERT_EQ(order_.size(), 6u);
     EXPECT_EQ(std::count(order_.begin(), order_.end(), 'A'), 1);
@@ -241,7 +241,7 @@ TEST_F(CoinFlightTest, ZeroHomingStepsStillLand) {
     goldIconmanage* coin = coins().at(0);
     EXPECT_EQ(coin->sceMoveTime, 1);
     eng::Ref<goldIconmanage> ref(coin);
-    frames(14);
+    run(14);
     EXPECT_FALSE(ref);
     EXPECT_EQ(order_, "oA");
 }
