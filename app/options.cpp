@@ -84,7 +84,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a directory");
         } else if (a == "--seed") {
             int64_t n;
-            if (!value(v) || !parseInt(v, n) || n < 0) return fail("--seed needs a whole number, 0 or more");
+            if (!value(v) || !parseInt(v, n) || n < 0)
+                return fail("--seed needs a whole number, 0 or more");
             o.seed = uint64_t(n);
         } else if (a == "--screen") {
             if (!value(v) || !parseScreen(v, o.width, o.height))

@@ -10,20 +10,20 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string script;           // --script FILE (implies headless)
+    std::string script;             // --script FILE (implies headless)
     std::optional<int64_t> frames;  // --frames N
-    std::string dataDir;          // --data-dir DIR (default: XDG data dir)
+    std::string dataDir;            // --data-dir DIR (default: XDG data dir)
     uint64_t seed = 1;
     int width = 750, height = 1334;
     bool screenGiven = false;
-    std::string lang = "en";      // en | zh
+    std::string lang = "en";  // en | zh
     bool langGiven = false;
-    std::string host;             // none | record | desktop (default by mode)
+    std::string host;  // none | record | desktop (default by mode)
     std::string logFile;
     bool quiet = false;
     bool debugToasts = false;
-    std::string ads = "fill";     // fill | nofill (desktop host)
-    std::string autoplay;         // "", normal, dragon
+    std::string ads = "fill";  // fill | nofill (desktop host)
+    std::string autoplay;      // "", normal, dragon
     bool check = false;
     bool help = false;
     bool version = false;

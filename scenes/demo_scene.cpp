@@ -26,7 +26,8 @@ constexpr float kFloorY = -4.6f;
 SpritePtr ballFace(int n, Color c) {
     Image img(128, 128);
     Painter p(img);
-    p.fillCircle({64, 64}, 63, Paint::radial({48, 44}, 80, c, Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f}));
+    p.fillCircle({64, 64}, 63,
+                 Paint::radial({48, 44}, 80, c, Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f}));
     TextStyle st;
     st.sizePx = n < 100 ? 54 : 40;
     st.align = kAlignCenter;
@@ -126,6 +127,8 @@ void buildDemo(Scene&) {
 
 }  // namespace
 
-void registerDemoScene(SceneManager& scenes) { scenes.registerScene(kDemoScene, buildDemo); }
+void registerDemoScene(SceneManager& scenes) {
+    scenes.registerScene(kDemoScene, buildDemo);
+}
 
 }  // namespace mf

@@ -12,10 +12,16 @@ std::function<void()> gLaunchHook;
 std::vector<std::function<bool()>> gFrameChecks;
 }  // namespace
 
-const GameOptions& gameOptions() { return gOptions; }
+const GameOptions& gameOptions() {
+    return gOptions;
+}
 
-void setLaunchHook(std::function<void()> hook) { gLaunchHook = std::move(hook); }
-void addFrameCheck(std::function<bool()> check) { gFrameChecks.push_back(std::move(check)); }
+void setLaunchHook(std::function<void()> hook) {
+    gLaunchHook = std::move(hook);
+}
+void addFrameCheck(std::function<bool()> check) {
+    gFrameChecks.push_back(std::move(check));
+}
 
 void installGame(const GameOptions& options) {
     gOptions = options;

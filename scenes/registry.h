@@ -16,8 +16,8 @@ using DumpFn = std::function<nlohmann::ordered_json()>;
 
 // The scene names the game uses; every one is registered (an empty placeholder until
 // its content lands).
-inline constexpr const char* kSceneNames[] = {"loadScene",  "startScene",   "mainScene",
-                                              "dragonScene", "winScene",     "failScene",
+inline constexpr const char* kSceneNames[] = {"loadScene",    "startScene", "mainScene",
+                                              "dragonScene",  "winScene",   "failScene",
                                               "levelUpScene", "storeScene", "setScene"};
 
 // A scene is built from its parts in ascending order; subsystems that share a scene

@@ -1,4 +1,6 @@
 // The executable as a newcomer, CI and bug reports use it: flags, scripts, dumps.
+#include "app/driver.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -9,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/driver.h"
 #include "app/options.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +27,9 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("mf_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(::getpid()));
+               ("mf_app_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -54,7 +56,8 @@ protected:
     }
     Result script(const std::string& text, const std::string& data = "data") const {
         write("s.script", text);
-        return exec("--headless --quiet --script " + path("s.script") + " --data-dir " + path(data));
+        return exec("--headless --quiet --script " + path("s.script") + " --data-dir " +
+                    path(data));
     }
 
     fs::path dir_;
@@ -120,7 +123,7 @@ TEST_F(AppTest, SameScriptAndSeedGiveTheSameDump) {
 TEST_F(AppTest, ScreenshotIsAPngOfTheScreenSize) {
     write("s.script", "frames 10\nscreenshot " + path("shot.png") + "\n");
     ASSERT_EQ(exec("--headless --quiet --screen 480x800 --script " + path("s.script") +
-                  " --data-dir " + path("data"))
+                   " --data-dir " + path("data"))
                   .code,
               0);
     std::string png = read(path("shot.png"));
@@ -146,7 +149,8 @@ TEST_F(AppTest, DamagedStoreIsKeptAsideAndTheGameStarts) {
 TEST(ScriptParse, CommentsBlankLinesAndArguments) {
     std::vector<app::ScriptLine> lines;
     app::ScriptError err;
-    ASSERT_TRUE(app::parseScript("# top\n\nframes 3 # three\n  tap 1.5 2\npress a.b 2\n", lines, err));
+    ASSERT_TRUE(
+        app::parseScript("# top\n\nframes 3 # three\n  tap 1.5 2\npress a.b 2\n", lines, err));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].number, 3);
     EXPECT_EQ(lines[1].args, (std::vector<std::string>{"1.5", "2"}));

@@ -139,7 +139,13 @@ TEST_F(RecordTest, BoardFloatsReadBackExactly) {
 
 TEST_F(RecordTest, UnreadableTextIsKeptAsideAndTheDefaultsPlay) {
     const std::string texts[] = {
-        "{not json", "", "{\"level\":", "[1,2]", "42", "\"gameData\"", "{\"level\":5}trailing",
+        "{not json",
+        "",
+        "{\"level\":",
+        "[1,2]",
+        "42",
+        "\"gameData\"",
+        "{\"level\":5}trailing",
         "{\"level\":1e400}"};  // too large for a double: a different error of the parser
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);

@@ -27,7 +27,7 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
-    uint64_t id() const { return id_; }  // creation order; fixes deterministic orders
+    uint64_t id() const { return id_; }    // creation order; fixes deterministic orders
     bool alive() const { return alive_; }  // mirrors the token, without a pointer chase
     const LiveToken& liveToken() const { return token_; }
     Scene* scene() const;
