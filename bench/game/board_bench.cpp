@@ -1,10 +1,12 @@
-// One frame of a full normal board, without rendering: the real game booted headless,
-// a stage-1 match running, and 60 live number balls resting in the trough with merges
-// going on. Balls that merge away are put back from just below the dead line, and balls
-// that grow to layer 4 are taken out, so the pile stays full and never reaches the
-// mission. Sixty balls fill the trough up to its dead line; the stage is held open the
-// way the growth of a mission ball holds it (readyWin), so the line goes on counting
-// every step without ending the stage.
+// One frame of a full normal board, without rendering: the real game booted headless
+// and a stage-1 match running, the stage held open the way the growth of a mission ball
+// holds it (readyWin), so the dead line goes on counting every step without ending it.
+//
+// BM_FullBoardAtPlayerPace: sixty live balls resting in the trough up to its dead line,
+// a ball dropped every second as a player at full speed drops them, merges where the
+// drops land. BM_FullBoardFrame: a merge storm no game reaches: sixty small balls
+// topped up every frame from just below the dead line, ~46 merges a second, balls grown
+// to layer 4 taken out so the pile never reaches the mission.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -36,21 +38,25 @@ bool runUntil(bool (*done)(), int maxFrames) {
     return done();
 }
 
-// A live ball of a random small layer let in across the trough; the columns take turns
-// so that balls let in one after the other do not land on each other.
-void addBall() {
-    static int column = 0;
-    int i = column++ % kSpawnColumns;
+// A live number ball of `layer` on the board at (x, y), as a restored board makes them.
+void placeBall(int layer, float x, float y) {
     mf::gameManage& gm = *mf::gameManage::instance.get();
-    int layer = eng::rng().range(kLowLayer, kHighLayer);
-    float x = -kSpawnHalfWidth + float(i) * (2 * kSpawnHalfWidth / (kSpawnColumns - 1));
-    float y = kSpawnY;
     eng::GameObject* obj = gm.Ball->instantiate(gm.models.get(), {x, y, 0});
     auto* b = obj->get<mf::ballControl>();
     b->initBall(layer, gm.ballScaleOf(layer), -1);
     b->dropNowBall(false);
     b->ballState = 0;
     gm.BallList.emplace_back(obj);
+}
+
+// A live ball of a random small layer let in across the trough; the columns take turns
+// so that balls let in one after the other do not land on each other.
+void addBall() {
+    static int column = 0;
+    int i = column++ % kSpawnColumns;
+    int layer = eng::rng().range(kLowLayer, kHighLayer);
+    float x = -kSpawnHalfWidth + float(i) * (2 * kSpawnHalfWidth / (kSpawnColumns - 1));
+    placeBall(layer, x, kSpawnY);
 }
 
 // Takes out grown balls and lets in up to one row of new ones, towards kBalls; returns
@@ -150,27 +156,16 @@ void buildPile() {
             int layer = (((c - r / 2 - r) % 3) + 3) % 3;
             float x = left + kPileSpacing * (float(c) + (r % 2 ? 0.5f : 0.0f));
             float y = mf::kTroughFloorY + kPileSpacing / 2 + rowHeight * float(r);
-            eng::GameObject* obj = gm.Ball->instantiate(gm.models.get(), {x, y, 0});
-            auto* b = obj->get<mf::ballControl>();
-            b->initBall(layer, gm.ballScaleOf(layer), -1);
-            b->dropNowBall(false);
-            b->ballState = 0;
-            gm.BallList.emplace_back(obj);
+            placeBall(layer, x, y);
         }
     for (int i = 0; i < 120; ++i) eng::engine().runFrame();  // settle
 }
 
 // A ball of a random small layer dropped from where the current ball waits.
 void dropOne() {
-    mf::gameManage& gm = *mf::gameManage::instance.get();
     int layer = eng::rng().range(kLowLayer, kHighLayer);
     float x = eng::rng().range(-2.3f, 2.3f);
-    eng::GameObject* obj = gm.Ball->instantiate(gm.models.get(), {x, mf::kNowBallY, 0});
-    auto* b = obj->get<mf::ballControl>();
-    b->initBall(layer, gm.ballScaleOf(layer), -1);
-    b->dropNowBall(false);
-    b->ballState = 0;
-    gm.BallList.emplace_back(obj);
+    placeBall(layer, x, mf::kNowBallY);
 }
 
 // One ball dropped each second, the fastest the game allows (the next ball comes one
