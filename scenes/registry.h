@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/ref.h"
 #include "engine/scene.h"
+#include "engine/ui_text.h"
 
 namespace mf {
 
@@ -56,5 +58,10 @@ struct RegisterDump {
 struct RegisterScreenDump {
     RegisterScreenDump(const char* name, DumpFn f) { screenDumps()[name] = std::move(f); }
 };
+
+// What a screen's text shows, for its dump ("" once the text is gone).
+inline std::string dumpText(const eng::Ref<eng::UiText>& t) {
+    return t ? t->text : std::string();
+}
 
 }  // namespace mf

@@ -139,17 +139,13 @@ void failManage::onReviveVideoFailCallback() {
 namespace mf {
 namespace {
 
-std::string textOf(const eng::Ref<eng::UiText>& t) {
-    return t ? t->text : std::string();
-}
-
 const RegisterScreenDump kDump("failManage", []() -> nlohmann::ordered_json {
     failManage* f = failManage::instance.get();
     if (!f) return nullptr;
     nlohmann::ordered_json j;
-    j["countNum"] = textOf(f->countNum);
-    j["maxScore"] = textOf(f->maxScore);
-    j["nowScore"] = textOf(f->nowScore);
+    j["countNum"] = dumpText(f->countNum);
+    j["maxScore"] = dumpText(f->maxScore);
+    j["nowScore"] = dumpText(f->nowScore);
     j["count"] = f->count();
     j["state"] = f->closed() ? "closed" : f->waitingVideo() ? "waiting" : "counting";
     return j;

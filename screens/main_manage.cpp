@@ -337,10 +337,6 @@ void touchEvent::onPointerEvent(const char* what) {
 namespace mf {
 namespace {
 
-std::string textOf(const eng::Ref<eng::UiText>& t) {
-    return t ? t->text : std::string();
-}
-
 // Which of a tool's three badges shows, with the stock number when it is the stock.
 nlohmann::ordered_json toolDump(const eng::Ref<eng::GameObject>& tool) {
     nlohmann::ordered_json j;
@@ -360,10 +356,10 @@ const RegisterScreenDump kDump("mainManage", []() -> nlohmann::ordered_json {
     if (!m) return nullptr;
     nlohmann::ordered_json j;
     j["active"] = m->gameObject()->activeInHierarchy();
-    j["nowScore"] = textOf(m->nowScore);
-    j["maxScore"] = textOf(m->maxScore);
-    j["nowLevel"] = textOf(m->nowLevel);
-    j["nextLevel"] = textOf(m->nextLevel);
+    j["nowScore"] = dumpText(m->nowScore);
+    j["maxScore"] = dumpText(m->maxScore);
+    j["nowLevel"] = dumpText(m->nowLevel);
+    j["nextLevel"] = dumpText(m->nextLevel);
     j["bar"] = m->bar ? m->bar->fillAmount() : 0.0f;
     j["colorTool"] = toolDump(m->colorTool);
     j["boomTool"] = toolDump(m->boomTool);

@@ -118,17 +118,13 @@ void winManage::closeMyself() {
 namespace mf {
 namespace {
 
-std::string textOf(const eng::Ref<eng::UiText>& t) {
-    return t ? t->text : std::string();
-}
-
 const RegisterScreenDump kDump("winManage", []() -> nlohmann::ordered_json {
     winManage* w = winManage::instance.get();
     if (!w) return nullptr;
     nlohmann::ordered_json j;
-    j["goldNum"] = textOf(w->goldNum);
-    j["maxScore"] = textOf(w->maxScore);
-    j["nowScore"] = textOf(w->nowScore);
+    j["goldNum"] = dumpText(w->goldNum);
+    j["maxScore"] = dumpText(w->maxScore);
+    j["nowScore"] = dumpText(w->nowScore);
     j["goldReward"] = w->reward();
     return j;
 });
