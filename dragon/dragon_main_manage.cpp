@@ -6,6 +6,7 @@
 #include "data/common_data.h"
 #include "dragon/dragon_game_manage.h"
 #include "scenes/registry.h"
+#include "screens/hud_dump.h"
 
 namespace mf {
 
@@ -100,32 +101,10 @@ void dragonMainManage::setToolNum(eng::GameObject* tool, int toolNum) {
 
 namespace {
 
-// Which of a tool's three badges shows, with the stock number when it is the stock.
-nlohmann::ordered_json toolDump(const eng::Ref<eng::GameObject>& tool) {
-    nlohmann::ordered_json j;
-    j["badge"] = nullptr;
-    eng::GameObject* t = tool.get();
-    if (!t) return j;
-    for (const char* badge : {"shengyu", "gold", "video"})
-        if (eng::GameObject* b = t->find(badge); b && b->activeSelf()) j["badge"] = badge;
-    if (eng::GameObject* num = t->find("shengyu/num"))
-        if (auto* text = num->get<eng::UiText>()) j["num"] = text->text;
-    return j;
-}
-
 const RegisterScreenDump kDump("dragonMainManage", []() -> nlohmann::ordered_json {
     dragonMainManage* m = dragonMainManage::instance.get();
     if (!m) return nullptr;
-    nlohmann::ordered_json j;
-    j["active"] = m->gameObject()->activeInHierarchy();
-    j["nowScore"] = dumpText(m->nowScore);
-    j["maxScore"] = dumpText(m->maxScore);
-    j["nowLevel"] = dumpText(m->nowLevel);
-    j["nextLevel"] = dumpText(m->nextLevel);
-    j["bar"] = m->bar ? m->bar->fillAmount() : 0.0f;
-    j["colorTool"] = toolDump(m->colorTool);
-    j["boomTool"] = toolDump(m->boomTool);
-    return j;
+    return hudDump(*m);
 });
 
 }  // namespace

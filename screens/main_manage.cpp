@@ -11,6 +11,7 @@
 #include "platform/native_bridge.h"
 #include "scenes/registry.h"
 #include "screens/common_fun.h"
+#include "screens/hud_dump.h"
 
 namespace mf {
 
@@ -337,32 +338,13 @@ void touchEvent::onPointerEvent(const char* what) {
 namespace mf {
 namespace {
 
-// Which of a tool's three badges shows, with the stock number when it is the stock.
-nlohmann::ordered_json toolDump(const eng::Ref<eng::GameObject>& tool) {
-    nlohmann::ordered_json j;
-    j["badge"] = nullptr;
-    eng::GameObject* t = tool.get();
-    if (!t) return j;
-    for (const char* badge : {"shengyu", "gold", "video"})
-        if (eng::GameObject* b = t->find(badge); b && b->activeSelf()) j["badge"] = badge;
-    if (eng::GameObject* num = t->find("shengyu/num"))
-        if (auto* text = num->get<eng::UiText>()) j["num"] = text->text;
-    j["scale"] = t->localScale().x;
-    return j;
-}
-
 const RegisterScreenDump kDump("mainManage", []() -> nlohmann::ordered_json {
     mainManage* m = mainManage::instance.get();
     if (!m) return nullptr;
-    nlohmann::ordered_json j;
-    j["active"] = m->gameObject()->activeInHierarchy();
-    j["nowScore"] = dumpText(m->nowScore);
-    j["maxScore"] = dumpText(m->maxScore);
-    j["nowLevel"] = dumpText(m->nowLevel);
-    j["nextLevel"] = dumpText(m->nextLevel);
-    j["bar"] = m->bar ? m->bar->fillAmount() : 0.0f;
-    j["colorTool"] = toolDump(m->colorTool);
-    j["boomTool"] = toolDump(m->boomTool);
+    nlohmann::ordered_json j = hudDump(*m);
+    // The tools shrink on tall screens.
+    if (m->colorTool) j["colorTool"]["scale"] = m->colorTool->localScale().x;
+    if (m->boomTool) j["boomTool"]["scale"] = m->boomTool->localScale().x;
     j["pauseView"] = m->pauseView && m->pauseView->activeSelf();
     return j;
 });
