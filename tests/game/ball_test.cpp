@@ -14,6 +14,7 @@
 #include "balls/ball_control.h"
 #include "balls/boom_control.h"
 #include "balls/free_ball_control.h"
+#include "board_scene_fixture.h"
 #include "data/common_data.h"
 #include "data/level_table.h"
 #include "engine/engine.h"
@@ -45,40 +46,9 @@ void buildBallScene(eng::Scene&) {
     gm->targetBallLayer = maxLayer;
 }
 
-class BallTest : public testing::Test {
+class BallTest : public board_testing::BoardSceneFixture {
 protected:
-    static void SetUpTestSuite() {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        ASSERT_TRUE(eng::engine().init(cfg));
-        dir_ = std::filesystem::temp_directory_path() / ("mf_ball_" + std::to_string(getpid()));
-        ASSERT_TRUE(eng::prefs().open(dir_.string()));
-        commonData::initData();
-        commonData::m_gameData->sound = false;
-        eng::engine().scenes().registerScene("ballTest", buildBallScene);
-    }
-    static void TearDownTestSuite() {
-        eng::prefs().close();
-        std::filesystem::remove_all(dir_);
-    }
-    void SetUp() override {
-        eng::engine().scenes().loadScene("ballTest");
-        run(1);
-        ASSERT_NE(gameManage::instance.get(), nullptr);
-    }
-
-    static gameManage& gm() { return *gameManage::instance.get(); }
-    static void run(int frames) {
-        for (int i = 0; i < frames; ++i) eng::engine().runFrame();
-    }
-    static bool runUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            eng::engine().runFrame();
-        }
-        return done();
-    }
+    static void SetUpTestSuite() { startSuite("ballTest", buildBallScene); }
 
     // A dropped number ball on the board at (x, y), live unless `state` says otherwise.
     static ballControl* ball(int layer, float x, float y, int state = 0) {
@@ -122,10 +92,7 @@ protected:
 
     // Resting on the floor: the centre one radius above it.
     static float floorY(int layer) { return kTroughFloorY + 0.25f * gm().ballScaleOf(layer); }
-
-    static std::filesystem::path dir_;
 };
-std::filesystem::path BallTest::dir_;
 
 TEST_F(BallTest, TwoTouchingBallsOfOneLayerMergeIntoOneBallOneLayerUp) {
     ball(0, -0.35f, floorY(0));

@@ -15,6 +15,7 @@
 #include "balls/double_hit_manage.h"
 #include "balls/free_ball_control.h"
 #include "balls/ghost_effect.h"
+#include "board_scene_fixture.h"
 #include "data/common_data.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
@@ -59,31 +60,10 @@ void buildBoardScene(eng::Scene&) {
     gm->targetBallLayer = 30;
 }
 
-class BoardTest : public testing::Test {
+class BoardTest : public board_testing::BoardSceneFixture {
 protected:
-    static void SetUpTestSuite() {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        ASSERT_TRUE(eng::engine().init(cfg));
-        dir_ = std::filesystem::temp_directory_path() / ("mf_board_" + std::to_string(getpid()));
-        ASSERT_TRUE(eng::prefs().open(dir_.string()));
-        commonData::initData();
-        commonData::m_gameData->sound = false;
-        eng::engine().scenes().registerScene("boardTest", buildBoardScene);
-    }
-    static void TearDownTestSuite() {
-        eng::prefs().close();
-        std::filesystem::remove_all(dir_);
-    }
-    void SetUp() override {
-        eng::engine().setTimeScale(1);
-        eng::engine().scenes().loadScene("boardTest");
-        run(1);
-        ASSERT_NE(gameManage::instance.get(), nullptr);
-    }
+    static void SetUpTestSuite() { startSuite("boardTest", buildBoardScene); }
 
-    static gameManage& gm() { return *gameManage::instance.get(); }
     static troughControl& now() { return *gm().nowTrough->get<troughControl>(); }
     static troughControl& next() { return *gm().nextTrough->get<troughControl>(); }
     static deadLineControl& deadLine() {
@@ -92,10 +72,6 @@ protected:
     static grayLineControl& grayLine() {
         return *gm().nowTrough->findDeep("grayLine")->getInChildren<grayLineControl>(true);
     }
-    static void run(int frames) {
-        for (int i = 0; i < frames; ++i) eng::engine().runFrame();
-    }
-    static void runSeconds(double s) { run(int(std::lround(s * 60))); }
 
     // A number ball at world (x, y). Held: kinematic, so it rests wherever it is put.
     static ballControl* ball(int layer, float x, float y, int state, bool held = false) {
@@ -119,10 +95,7 @@ protected:
         gm().BallList.emplace_back(o);
         return f;
     }
-
-    static std::filesystem::path dir_;
 };
-std::filesystem::path BoardTest::dir_;
 
 // Heights inside the trough's regions (local = world for the current trough).
 constexpr float kInDeadLine = 3.2f;
