@@ -119,6 +119,7 @@ private:
         uint64_t seq;
     };
     void runStarts();
+    void startEach(const std::vector<Component*>& components);  // those not started yet
     void runUpdates();
     void runPhysics();
     void runTimers();

@@ -269,24 +269,24 @@ void Engine::runStarts() {
         collectActive(frameComponents_);
         snapshotEpoch_ = GameObject::treeEpoch();
     }
-    for (Component* c : frameComponents_) {
-        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        c->start();
-    }
+    startEach(frameComponents_);
 }
 
 void Engine::startPendingComponents() {
     if (startingPending_) return;
     startingPending_ = true;
     collectActive(pendingScratch_);
-    for (Component* c : pendingScratch_) {
+    startEach(pendingScratch_);
+    pendingScratch_.clear();
+    startingPending_ = false;
+}
+
+void Engine::startEach(const std::vector<Component*>& components) {
+    for (Component* c : components) {
         if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->start();
     }
-    pendingScratch_.clear();
-    startingPending_ = false;
 }
 
 void Engine::runUpdates() {
