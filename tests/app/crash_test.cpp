@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/game_data.h"
+#include "tests/file_text.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -27,13 +28,6 @@ using namespace std::chrono_literals;
 extern char** environ;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Starts the binary with `args`, its output thrown away.
 pid_t start(const std::vector<std::string>& args) {
@@ -95,7 +89,7 @@ struct RunLog {
 };
 
 RunLog readLog(const fs::path& log) {
-    std::istringstream in(readFile(log));
+    std::istringstream in(mf_test::fileText(log));
     RunLog r;
     bool menu = false;
     const std::string tag = "autoplay: saved ";
@@ -133,7 +127,7 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
         pid_t pid = start(
             {"--headless", "--quiet", "--script", script.string(), "--data-dir", data.string()});
         if (pid <= 0 || finish(pid) != 0) return std::nullopt;
-        nlohmann::json d = nlohmann::json::parse(readFile(dump), nullptr, false);
+        nlohmann::json d = nlohmann::json::parse(mf_test::fileText(dump), nullptr, false);
         if (d.is_discarded() || !d["gameData"].is_object()) return std::nullopt;
         for (const auto& line : d["log"])
             EXPECT_EQ(line.get<std::string>().find("damaged"), std::string::npos) << line;
@@ -193,12 +187,12 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
                 looks.push_back({std::chrono::steady_clock::now(), r.last, r.played});
             }
             if (!r.played) kill(pid, SIGKILL);
-            ASSERT_TRUE(r.played) << "no match in a minute; the log:\n" << readFile(log);
+            ASSERT_TRUE(r.played) << "no match in a minute; the log:\n" << mf_test::fileText(log);
             // This run is the start after the previous kill: it reached the menu (the bot
             // pressed start there) and found what had been saved.
             // (With nothing saved yet it starts from a new record.)
             keeps(r.started.value_or(Progress{}), "the next start", lastSaves);
-            EXPECT_FALSE(r.damaged) << readFile(log);
+            EXPECT_FALSE(r.damaged) << mf_test::fileText(log);
             auto playing = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - began);
             life = playing + std::chrono::milliseconds(round % 5 <= 2 ? soon(gen) : later(gen));
@@ -225,8 +219,8 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
         // The store is readable, with a record that reads whole, and nothing was set aside.
         fs::path prefs = data / "prefs.json";
         if (fs::exists(prefs)) {
-            nlohmann::json j = nlohmann::json::parse(readFile(prefs), nullptr, false);
-            ASSERT_TRUE(j.is_object()) << readFile(prefs);
+            nlohmann::json j = nlohmann::json::parse(mf_test::fileText(prefs), nullptr, false);
+            ASSERT_TRUE(j.is_object()) << mf_test::fileText(prefs);
             for (auto& [key, value] : j.items()) EXPECT_TRUE(value.is_string()) << key;
             if (j.contains("gameData")) {
                 mf::gameDataReadResult r = mf::readGameData(j["gameData"].get<std::string>());

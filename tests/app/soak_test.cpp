@@ -27,17 +27,12 @@
 #include "scenes/check.h"
 #include "scenes/game.h"
 #include "screens/main_manage.h"
+#include "tests/file_text.h"
+#include "tests/headless_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A scratch directory per test.
 fs::path scratch(const std::string& name) {
@@ -66,8 +61,8 @@ RunResult autoplay(const fs::path& dir, const std::string& mode, int frames, int
     int st = std::system(cmd.c_str());
     RunResult r;
     r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.log = readFile(log);
-    r.err = readFile(err);
+    r.log = mf_test::fileText(log);
+    r.err = mf_test::fileText(err);
     return r;
 }
 
@@ -87,7 +82,7 @@ CheckFigures figures(const std::string& log) {
 }
 
 mf::gameData storedRecord(const fs::path& dataDir) {
-    nlohmann::json prefs = nlohmann::json::parse(readFile(dataDir / "prefs.json"));
+    nlohmann::json prefs = nlohmann::json::parse(mf_test::fileText(dataDir / "prefs.json"));
     return mf::readGameData(prefs.at("gameData").get<std::string>()).record;
 }
 
@@ -147,15 +142,8 @@ namespace {
 
 // The real game in this process, a match under way with some balls on the board, played
 // by the bot and checked after every frame.
-class CheckerTest : public ::testing::Test {
+class CheckerTest : public mf_test::HeadlessTest {
 public:
-    static void SetUpTestSuite() {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        ASSERT_TRUE(eng::engine().init(cfg));
-    }
-
 protected:
     void SetUp() override {
         check_.reset();

@@ -9,17 +9,12 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/file_text.h"
+
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class LogTest : public testing::Test {
 protected:
@@ -96,7 +91,7 @@ TEST_F(LogTest, FileAppendsExactLinesUntilCleared) {
     logLine("another");
     ASSERT_TRUE(setLogFile("", &error));
     logLine("not in the file");
-    EXPECT_EQ(slurp(file), "earlier run\na line\nanother\n");
+    EXPECT_EQ(mf_test::fileText(file), "earlier run\na line\nanother\n");
 }
 
 TEST_F(LogTest, BadFileIsReportedAndKeepsThePreviousOne) {
@@ -108,7 +103,7 @@ TEST_F(LogTest, BadFileIsReportedAndKeepsThePreviousOne) {
     EXPECT_FALSE(setLogFile(bad.string(), &error));
     EXPECT_NE(error.find(bad.string()), std::string::npos) << error;
     logLine("still here");
-    EXPECT_EQ(slurp(good), "still here\n");
+    EXPECT_EQ(mf_test::fileText(good), "still here\n");
 }
 
 TEST_F(LogTest, LinesFromThreadsArriveWholeAndInThreadOrder) {

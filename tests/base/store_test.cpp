@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "tests/file_text.h"
 
 namespace eng {
 namespace {
@@ -18,13 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using namespace std::string_literals;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void spit(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
@@ -67,7 +61,7 @@ TEST_F(StoreTest, RoundTripsThroughDisk) {
         EXPECT_TRUE(p.flush());
     }
     // One object of string members with the keys in sorted order: stable diffs.
-    std::string text = slurp(file());
+    std::string text = mf_test::fileText(file());
     Json doc = Json::parse(text);
     ASSERT_TRUE(doc.is_object());
     for (auto& [k, v] : doc.items()) EXPECT_TRUE(v.is_string()) << k;
@@ -98,7 +92,7 @@ TEST_F(StoreTest, RoundTripsThroughDisk) {
     EXPECT_FALSE(p.isOpen());
     ASSERT_TRUE(p.open(dir_.string()));
     EXPECT_FALSE(p.hasKey("zeta"));
-    EXPECT_EQ(Json::parse(slurp(file())), Json::object());
+    EXPECT_EQ(Json::parse(mf_test::fileText(file())), Json::object());
 }
 
 TEST_F(StoreTest, MissingFileIsAnEmptyStoreAndCreatesTheDir) {
@@ -135,7 +129,7 @@ TEST_F(StoreTest, ChangeReachesDiskWithoutFlush) {
     bool found = false;
     for (int i = 0; i < 300 && !found; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        Json doc = Json::parse(slurp(file()), nullptr, false);
+        Json doc = Json::parse(mf_test::fileText(file()), nullptr, false);
         found = doc.is_object() && doc.value("score", "") == "1200";
     }
     EXPECT_TRUE(found);
@@ -156,8 +150,8 @@ TEST_F(StoreTest, SaveReplacesTheFileInsteadOfRewritingIt) {
     p.setString("kept", "new");
     ASSERT_TRUE(p.flush());
 
-    EXPECT_EQ(slurp(root_ / "old-inode"), oldText);
-    EXPECT_EQ(Json::parse(slurp(file())).value("kept", ""), "new");
+    EXPECT_EQ(mf_test::fileText(root_ / "old-inode"), oldText);
+    EXPECT_EQ(Json::parse(mf_test::fileText(file())).value("kept", ""), "new");
     EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
     EXPECT_FALSE(fs::exists(aside(1)));
     EXPECT_TRUE(log.lines().empty());
@@ -187,15 +181,15 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndLogged) {
         ASSERT_TRUE(p.open(dir_.string()));
         EXPECT_FALSE(p.hasKey("a"));
         EXPECT_FALSE(fs::exists(file()));
-        EXPECT_EQ(slurp(aside(1)), c.text);
+        EXPECT_EQ(mf_test::fileText(aside(1)), c.text);
         EXPECT_TRUE(log.contains(file().string())) << testing::PrintToString(log.lines());
         EXPECT_TRUE(log.contains(aside(1).string())) << testing::PrintToString(log.lines());
 
         // And the store works normally afterwards.
         p.setString("a", "fresh");
         ASSERT_TRUE(p.flush());
-        EXPECT_EQ(Json::parse(slurp(file())).value("a", ""), "fresh");
-        EXPECT_EQ(slurp(aside(1)), c.text);
+        EXPECT_EQ(Json::parse(mf_test::fileText(file())).value("a", ""), "fresh");
+        EXPECT_EQ(mf_test::fileText(aside(1)), c.text);
     }
 }
 
@@ -207,15 +201,15 @@ TEST_F(StoreTest, DamagedCopiesNeverOverwriteEarlierOnes) {
         Prefs p;
         ASSERT_TRUE(p.open(dir_.string()));
     }
-    EXPECT_EQ(slurp(aside(2)), "garbage one");  // first free number
+    EXPECT_EQ(mf_test::fileText(aside(2)), "garbage one");  // first free number
     spit(file(), "garbage two");
     {
         Prefs p;
         ASSERT_TRUE(p.open(dir_.string()));
     }
-    EXPECT_EQ(slurp(aside(1)), "first damaged");
-    EXPECT_EQ(slurp(aside(3)), "third damaged");
-    EXPECT_EQ(slurp(aside(4)), "garbage two");
+    EXPECT_EQ(mf_test::fileText(aside(1)), "first damaged");
+    EXPECT_EQ(mf_test::fileText(aside(3)), "third damaged");
+    EXPECT_EQ(mf_test::fileText(aside(4)), "garbage two");
 }
 
 TEST_F(StoreTest, DirectoryInPlaceOfTheFileIsMovedAside) {
@@ -237,7 +231,7 @@ TEST_F(StoreTest, ARepeatedKeyKeepsTheOriginalAside) {
     ASSERT_TRUE(p.open(dir_.string()));
     EXPECT_EQ(p.getString("gameData", ""), "{\"goldNum\":7}");
     EXPECT_TRUE(log.contains("repeated"));
-    EXPECT_EQ(slurp(aside(1)), original);
+    EXPECT_EQ(mf_test::fileText(aside(1)), original);
 }
 
 TEST_F(StoreTest, NonStringMembersAreSkippedAndTheOriginalKept) {
@@ -254,14 +248,14 @@ TEST_F(StoreTest, NonStringMembersAreSkippedAndTheOriginalKept) {
         EXPECT_FALSE(p.hasKey(key)) << key;
         EXPECT_TRUE(log.contains("\"" + std::string(key) + "\"")) << key;
     }
-    EXPECT_EQ(slurp(aside(1)), original);
+    EXPECT_EQ(mf_test::fileText(aside(1)), original);
     EXPECT_TRUE(log.contains(aside(1).string()));
-    EXPECT_EQ(slurp(file()), original);  // untouched until the next save
+    EXPECT_EQ(mf_test::fileText(file()), original);  // untouched until the next save
 
     p.setString("name", "lee");
     ASSERT_TRUE(p.flush());
-    EXPECT_EQ(Json::parse(slurp(file())), (Json{{"name", "lee"}, {"ok", "yes"}}));
-    EXPECT_EQ(slurp(aside(1)), original);
+    EXPECT_EQ(Json::parse(mf_test::fileText(file())), (Json{{"name", "lee"}, {"ok", "yes"}}));
+    EXPECT_EQ(mf_test::fileText(aside(1)), original);
 }
 
 TEST_F(StoreTest, UnusableDirectoryFailsOpenWithALogLine) {
@@ -302,7 +296,7 @@ TEST_F(StoreTest, FailedSavesAreLoggedOnceAndRetriedOnTheNextChange) {
     p.setString("c", "4");
     EXPECT_TRUE(p.flush());
     EXPECT_EQ(log.lines().size(), 2u) << testing::PrintToString(log.lines());
-    EXPECT_EQ(Json::parse(slurp(file())), (Json{{"a", "2"}, {"b", "3"}, {"c", "4"}}));
+    EXPECT_EQ(Json::parse(mf_test::fileText(file())), (Json{{"a", "2"}, {"b", "3"}, {"c", "4"}}));
 }
 
 // Bytes that JSON cannot carry must not kill the writer thread or break the file, and
@@ -353,7 +347,7 @@ TEST_F(StoreTest, OpeningAnotherDirSavesTheFirst) {
     p.setString("where", "first");
     ASSERT_TRUE(p.open(other.string()));
     EXPECT_FALSE(p.hasKey("where"));
-    EXPECT_EQ(Json::parse(slurp(file())).value("where", ""), "first");
+    EXPECT_EQ(Json::parse(mf_test::fileText(file())).value("where", ""), "first");
 }
 
 }  // namespace

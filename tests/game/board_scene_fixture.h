@@ -15,17 +15,15 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "match/game_manage.h"
+#include "tests/headless_test.h"
 
 namespace mf::board_testing {
 
-class BoardSceneFixture : public testing::Test {
+class BoardSceneFixture : public mf_test::HeadlessTest {
 protected:
     // Once per suite: the engine, the store in a dir of this process, and the scene.
     static void startSuite(const std::string& scene, eng::SceneManager::Builder build) {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        ASSERT_TRUE(eng::engine().init(cfg));
+        startEngine();
         dir_ = std::filesystem::temp_directory_path() /
                ("mf_" + scene + "_" + std::to_string(getpid()));
         ASSERT_TRUE(eng::prefs().open(dir_.string()));
@@ -47,17 +45,6 @@ protected:
     }
 
     static gameManage& gm() { return *gameManage::instance.get(); }
-    static void run(int frames) {
-        for (int i = 0; i < frames; ++i) eng::engine().runFrame();
-    }
-    static void runSeconds(double s) { run(int(std::lround(s * 60))); }
-    static bool runUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            eng::engine().runFrame();
-        }
-        return done();
-    }
 
     static inline std::filesystem::path dir_;
     static inline std::string scene_;

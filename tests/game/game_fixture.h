@@ -26,18 +26,12 @@
 #include "screens/common_fun.h"
 #include "screens/main_manage.h"
 #include "screens/menu_manage.h"
+#include "tests/headless_test.h"
 
 namespace mf::game_testing {
 
-class GameFixture : public testing::Test {
+class GameFixture : public mf_test::HeadlessTest {
 public:
-    static void SetUpTestSuite() {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        ASSERT_TRUE(eng::engine().init(cfg));
-    }
-
     // --- launching -------------------------------------------------------------------------
 
     // The bridge (no stored video callbacks, the interstitial clock of start-up), the facade,
@@ -104,17 +98,6 @@ public:
 
     // --- frames ----------------------------------------------------------------------------
 
-    static void run(int frames) {
-        for (int i = 0; i < frames; ++i) eng::engine().runFrame();
-    }
-    static void runSeconds(double s) { run(int(std::lround(s * 60))); }
-    static bool runUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            eng::engine().runFrame();
-        }
-        return done();
-    }
     static bool runUntilLoaded(const std::string& scene, int maxFrames = 120) {
         return runUntil([&] { return loaded(scene); }, maxFrames);
     }

@@ -9,6 +9,7 @@
 #include "host/record_host.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
+#include "tests/headless_test.h"
 
 namespace mf {
 namespace {
@@ -16,14 +17,8 @@ namespace {
 using Calls = std::vector<HostCall>;
 
 // A headless engine with the record host, a fresh bridge and facade, and a record.
-class PlatformTest : public testing::Test {
+class PlatformTest : public mf_test::HeadlessTest {
 protected:
-    static void SetUpTestSuite() {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        ASSERT_TRUE(eng::engine().init(cfg));
-    }
     void SetUp() override {
         useHost("en");
         // Each test starts with a new bridge: its clock and callbacks as at start-up.
