@@ -30,6 +30,17 @@
 
 namespace mf::game_testing {
 
+// The ads and report facade as at start-up: on the device, no debug, no banner page, no
+// toast hook and no stored video callbacks.
+inline void resetFacade() {
+    miniManage::onOS = true;
+    miniManage::onDebug = false;
+    miniManage::bannerPage = 0;
+    miniManage::toastHook = nullptr;
+    miniManage::videoSuccessCallback = miniManage::videoFailCallback =
+        miniManage::videoErrorCallback = nullptr;
+}
+
 class GameFixture : public mf_test::HeadlessTest {
 public:
     // --- launching -------------------------------------------------------------------------
@@ -39,12 +50,7 @@ public:
     // same process must not leak into this one.
     static void freshLaunch() {
         if (NativeBridge* b = NativeBridge::Instance()) eng::destroy(b->gameObject());
-        miniManage::onOS = true;
-        miniManage::onDebug = false;
-        miniManage::bannerPage = 0;
-        miniManage::toastHook = nullptr;
-        miniManage::videoSuccessCallback = miniManage::videoFailCallback =
-            miniManage::videoErrorCallback = nullptr;
+        resetFacade();
         commonData::m_gameData.reset();
         commonFun::m_audioManage.reset();
         eng::engine().runFrame();

@@ -5,6 +5,7 @@
 
 #include "data/common_data.h"
 #include "engine/engine.h"
+#include "game_fixture.h"
 #include "host/host_factory.h"
 #include "host/record_host.h"
 #include "platform/mini_manage.h"
@@ -24,12 +25,7 @@ protected:
         // Each test starts with a new bridge: its clock and callbacks as at start-up.
         eng::destroy(NativeBridge::Instance()->gameObject());
         eng::engine().runFrame();
-        miniManage::onOS = true;
-        miniManage::onDebug = false;
-        miniManage::bannerPage = 0;
-        miniManage::toastHook = nullptr;
-        miniManage::videoSuccessCallback = miniManage::videoFailCallback =
-            miniManage::videoErrorCallback = nullptr;
+        game_testing::resetFacade();
         miniManage::init();
         bridge_ = NativeBridge::Instance();
         commonData::m_gameData = gameData();
