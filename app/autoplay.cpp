@@ -54,7 +54,7 @@ int64_t residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool isLive(const eng::GameObject* piece) {
+bool isLive(const eng::Object* piece) {
     if (const auto* b = piece->get<mf::ballControl>())
         return b->ballState == 0 && !b->isCompositing;
     if (const auto* d = piece->get<mf::dragonBallControl>())
@@ -63,18 +63,18 @@ bool isLive(const eng::GameObject* piece) {
 }
 
 // The layer of a number ball or dragon ball, -1 for the tools.
-int layerOf(const eng::GameObject* piece) {
+int layerOf(const eng::Object* piece) {
     if (const auto* b = piece->get<mf::ballControl>()) return b->getLayer();
     if (const auto* d = piece->get<mf::dragonBallControl>()) return d->getLayer();
     return -1;
 }
 
-bool isTool(const eng::GameObject* piece) {
+bool isTool(const eng::Object* piece) {
     return piece->get<mf::freeBallControl>() || piece->get<mf::boomControl>();
 }
 
 uint64_t idOf(const eng::Component* c) {
-    return c ? c->gameObject()->id() : 0;
+    return c ? c->object()->id() : 0;
 }
 
 }  // namespace
@@ -307,8 +307,8 @@ bool Autoplay::handleMenu() {
 void Autoplay::play() {
     mf::gameManage* gm = mf::gameManage::instance.get();
     mf::mainManage* hud = mf::mainManage::instance.get();
-    if (!gm || !hud || !hud->gameObject()->activeInHierarchy()) return;
-    eng::GameObject* ball = gm->nowBall.get();
+    if (!gm || !hud || !hud->object()->activeInTree()) return;
+    eng::Object* ball = gm->nowBall.get();
     // A drop counts only while a current ball waits and the stage is in play.
     if (!ball || gm->gameState != 0 || gm->readyWin) return;
     if (chance(kPauseChance) && press("mainManage.onPauseClick")) {
@@ -329,28 +329,27 @@ void Autoplay::play() {
 
 float Autoplay::chooseDropX() {
     mf::gameManage* gm = mf::gameManage::instance.get();
-    eng::GameObject* ball = gm->nowBall.get();
-    std::vector<const eng::GameObject*> live;
+    eng::Object* ball = gm->nowBall.get();
+    std::vector<const eng::Object*> live;
     for (const auto& ref : gm->BallList)
-        if (const eng::GameObject* p = ref.get(); p && isLive(p)) live.push_back(p);
-    auto highest = [](const eng::GameObject* a, const eng::GameObject* b) {
+        if (const eng::Object* p = ref.get(); p && isLive(p)) live.push_back(p);
+    auto highest = [](const eng::Object* a, const eng::Object* b) {
         return a->position().y > b->position().y;
     };
     std::sort(live.begin(), live.end(), highest);
     int layer = layerOf(ball);
-    std::vector<const eng::GameObject*> aims;
+    std::vector<const eng::Object*> aims;
     if (layer < 0) {
         // A tool goes onto the top of the pile, where it does the most.
         if (!live.empty()) aims.push_back(live.front());
     } else {
-        for (const eng::GameObject* p : live)
+        for (const eng::Object* p : live)
             if (layerOf(p) == layer) aims.push_back(p);
     }
     float x = rng_.range(-kRail, kRail);
     if (!aims.empty() && chance(kAimedChance)) {
         // One of the two highest of them, within reach of the fall.
-        const eng::GameObject* aim =
-            aims[size_t(rng_.range(0, std::min<int>(2, int(aims.size()))))];
+        const eng::Object* aim = aims[size_t(rng_.range(0, std::min<int>(2, int(aims.size()))))];
         x = aim->position().x + rng_.range(-kAimJitter, kAimJitter);
     }
     return std::clamp(x, -kRail, kRail);
@@ -359,7 +358,7 @@ float Autoplay::chooseDropX() {
 void Autoplay::tap(float worldX) {
     eng::Camera* cam = eng::Camera::main();
     mf::gameManage* gm = mf::gameManage::instance.get();
-    eng::GameObject* ball = gm ? gm->nowBall.get() : nullptr;
+    eng::Object* ball = gm ? gm->nowBall.get() : nullptr;
     if (!cam || !ball) return;
     eng::Vec2 at = cam->worldToScreen({worldX, ball->position().y, 0});
     float y = playAreaY(at);

@@ -4,8 +4,8 @@
 
 namespace mf {
 
-void autoParticle::onParticleSystemStopped() {
-    eng::destroy(gameObject());
+void autoParticle::onParticlesStopped() {
+    eng::destroy(object());
 }
 
 }  // namespace mf

@@ -9,7 +9,7 @@ namespace mf {
 class autoParticle : public eng::Component {
 public:
     const char* typeName() const override { return "autoParticle"; }
-    void onParticleSystemStopped() override;
+    void onParticlesStopped() override;
 };
 
 }  // namespace mf

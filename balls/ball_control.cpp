@@ -52,7 +52,7 @@ void ballControl::initBall(int layer, float size, int skinType) {
     if (skinType < 0) skinType = skinInUse();
     fillMaterials();
     setLayer(layer);
-    gameObject()->setLocalScale({size, size, size});
+    object()->setLocalScale({size, size, size});
     applyFace(layer, skinType);
 }
 
@@ -76,9 +76,9 @@ void ballControl::applyFace(int layer, int skin) {
     eng::MeshRenderer* hidden = second ? ballMaterial : ballMaterial_2048;
     if (shown) {
         shown->setMaterial(faces[size_t(f.material)]);
-        shown->gameObject()->setActive(true);
+        shown->object()->setActive(true);
     }
-    if (hidden) hidden->gameObject()->setActive(false);
+    if (hidden) hidden->object()->setActive(false);
 }
 
 void ballControl::dropNowBall(bool) {
@@ -89,19 +89,19 @@ void ballControl::dropNowBall(bool) {
     invoke("hideTrail", 1.0f);
 }
 
-void ballControl::onCollisionEnter2D(const eng::Collision2D& c) {
+void ballControl::onContactBegin(const eng::Contact& c) {
     onBallContact(c, true);
 }
 
-void ballControl::onCollisionStay2D(const eng::Collision2D& c) {
+void ballControl::onContactStay(const eng::Contact& c) {
     onBallContact(c, false);
 }
 
-void ballControl::onBallContact(const eng::Collision2D& c, bool begins) {
+void ballControl::onBallContact(const eng::Contact& c, bool begins) {
     if (isCompositing || ballState != 0) return;
     gameManage* gm = gameManage::instance.get();
     if (!gm || gm->gameState != 0) return;
-    ballControl* bro = c.gameObject ? c.gameObject->get<ballControl>() : nullptr;
+    ballControl* bro = c.object ? c.object->get<ballControl>() : nullptr;
     if (!bro) return;
     if (begins && canVibrate) {
         gm->vibrate();
@@ -123,13 +123,13 @@ void ballControl::moveToBro(ballControl* broBall) {
     broBall->claimBy(this);
     if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Kinematic);
     if (ballCollider) ballCollider->setEnabled(false);
-    eng::Vec3 a = gameObject()->localPosition();
-    eng::Vec3 b = broBall->gameObject()->localPosition();
+    eng::Vec3 a = object()->localPosition();
+    eng::Vec3 b = broBall->object()->localPosition();
     float r = std::atan2(a.y - b.y, a.x - b.x);
     eng::Ref<ballControl> bro(broBall);
     // The glide dies with this ball: a blast that removes the mover skips its completion,
     // and the partner's own watch releases the claim.
-    eng::tw::moveLocal(gameObject(), b, kGlideSeconds)
+    eng::tw::moveLocal(object(), b, kGlideSeconds)
         ->setEase(eng::Ease::InCirc)
         ->onComplete([this, bro, r] { finishGlide(bro, r); });
 }
@@ -144,9 +144,9 @@ void ballControl::finishGlide(const eng::Ref<ballControl>& bro, float r) {
         return;
     }
     if (gameManage* gm = gameManage::instance.get())
-        gm->destoryBall(gameObject());
+        gm->destoryBall(object());
     else
-        eng::destroy(gameObject());
+        eng::destroy(object());
     partner->compositeBall(r);
 }
 
@@ -172,7 +172,7 @@ void ballControl::compositeBall(float r) {
 
 void ballControl::setSize(float size, float r) {
     invoke("setSizeFinish", kGrowSeconds);
-    eng::GameObject* o = gameObject();
+    eng::Object* o = object();
     auto s = eng::tw::sequence();
     s->append(eng::tw::scale(o, size * 1.2f, 0.1f));
     s->append(eng::tw::scale(o, size * 0.9f, 0.1f));
@@ -189,7 +189,7 @@ void ballControl::update() {
     if (claimPending_ && !claimant_.get()) releaseClaim();  // the mover was removed mid-glide
     if (rotateTime <= 0) return;
     --rotateTime;
-    eng::GameObject* o = gameObject();
+    eng::Object* o = object();
     o->setRotation(eng::Quat::fromEuler(rotateVec) * o->rotation());
     if (rotateTime == 0) o->setRotation(eng::Quat{});
 }
@@ -205,7 +205,7 @@ void ballControl::playcomPar() {
     if (!gm) return;
     int index = std::clamp(sizeIndexOf(m_layer, gm->baseLayer), 0, kNumberBallSizeCount - 1);
     float s = ballSize[size_t(index)];
-    gm->playcomPar(gameObject()->position(), m_layer, s * 0.5f,
+    gm->playcomPar(object()->position(), m_layer, s * 0.5f,
                    colors[size_t(std::clamp(colorIndexOf(m_layer), 0, 10))]);
 }
 
@@ -214,7 +214,7 @@ void ballControl::moveToMid() {
     if (!gm) return;
     if (ballCollider) ballCollider->setEnabled(false);
     if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Static);
-    eng::GameObject* o = gameObject();
+    eng::Object* o = object();
     float s = o->localScale().x;
     eng::Vec3 w = gm->getMidBallPos();
     auto seq = eng::tw::sequence();
@@ -229,7 +229,7 @@ void ballControl::moveToMid() {
 void ballControl::moveToTargetBall() {
     gameManage* gm = gameManage::instance.get();
     if (!gm) return;
-    eng::GameObject* o = gameObject();
+    eng::Object* o = object();
     eng::Vec3 t = gm->getTargetBallPos();
     auto seq = eng::tw::sequence();
     seq->append(eng::tw::scale(o, {1.5f, 1.5f, 1.5f}, 0.3f));
@@ -251,13 +251,13 @@ void ballControl::turnGray() {
         ballMaterial_2048->material().color = kGray;
         // The second face's crown goes gray with it.
         std::vector<eng::SpriteRenderer*> trim;
-        ballMaterial_2048->gameObject()->getAllInChildren(trim, true);
+        ballMaterial_2048->object()->getAllInChildren(trim, true);
         for (eng::SpriteRenderer* r : trim) r->color = kGray;
     }
 }
 
 void ballControl::jump_jump() {
-    eng::GameObject* o = gameObject();
+    eng::Object* o = object();
     float s = o->localScale().x;
     auto seq = eng::tw::sequence();
     seq->append(eng::tw::scale(o, {0.75f * s, 1.25f * s, s}, 0.08f));
@@ -266,11 +266,11 @@ void ballControl::jump_jump() {
 }
 
 void ballControl::showTrail() {
-    if (trail) trail->gameObject()->setActive(true);
+    if (trail) trail->object()->setActive(true);
 }
 
 void ballControl::hideTrail() {
-    if (trail) trail->gameObject()->setActive(false);
+    if (trail) trail->object()->setActive(false);
 }
 
 }  // namespace mf

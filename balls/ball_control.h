@@ -14,8 +14,8 @@
 
 namespace eng {
 class AudioSource;
-class Collider2D;
-class Rigidbody2D;
+class Shape;
+class Body;
 class TrailRenderer;
 }  // namespace eng
 
@@ -27,9 +27,9 @@ public:
     const char* typeName() const override { return "ballControl"; }
 
     // --- set by the ball template ------------------------------------------------------
-    eng::Rigidbody2D* ballRigidbody = nullptr;
+    eng::Body* ballRigidbody = nullptr;
     eng::AudioSource* audioSource = nullptr;
-    eng::Collider2D* ballCollider = nullptr;
+    eng::Shape* ballCollider = nullptr;
     eng::MeshRenderer* ballMaterial = nullptr;       // the normal face
     eng::MeshRenderer* ballMaterial_2048 = nullptr;  // the second face ("2048" layers, skin 0)
     std::vector<eng::Material> material0, material1, material2;  // faces per skin
@@ -74,14 +74,14 @@ public:
     // --- engine hooks ----------------------------------------------------------------------
     void awake() override;
     void update() override;
-    void onCollisionEnter2D(const eng::Collision2D& c) override;
-    void onCollisionStay2D(const eng::Collision2D& c) override;
+    void onContactBegin(const eng::Contact& c) override;
+    void onContactStay(const eng::Contact& c) override;
 
 private:
     void fillMaterials();
     void applyFace(int layer, int skin);
     // Steps 1, 2 and 4 of both contact handlers; the vibration only on a new contact.
-    void onBallContact(const eng::Collision2D& c, bool begins);
+    void onBallContact(const eng::Contact& c, bool begins);
     void moveToBro(ballControl* broBall);
     // The glide's end: the mover leaves the board and the partner merges, or, when a blast
     // took the partner meanwhile, the mover simply drops back into play.

@@ -7,17 +7,17 @@
 
 namespace mf {
 
-int* ballStateOf(eng::GameObject* obj) {
+int* ballStateOf(eng::Object* obj) {
     if (!obj) return nullptr;
     if (auto* b = obj->get<ballControl>()) return &b->ballState;
     if (auto* d = obj->get<dragonBallControl>()) return &d->ballState;
     return nullptr;
 }
 
-int* ballStateOf(eng::Collider2D* collider) {
+int* ballStateOf(eng::Shape* collider) {
     if (!collider) return nullptr;
-    eng::Rigidbody2D* body = collider->attachedRigidbody();
-    return ballStateOf(body ? body->gameObject() : collider->gameObject());
+    eng::Body* body = collider->attachedRigidbody();
+    return ballStateOf(body ? body->object() : collider->object());
 }
 
 }  // namespace mf

@@ -2,16 +2,16 @@
 #pragma once
 
 namespace eng {
-class Collider2D;
-class GameObject;
+class Shape;
+class Object;
 }  // namespace eng
 
 namespace mf {
 
 // The ball state of the number ball or dragon ball on `obj` (-2 not dropped, -1 dropped
 // and not yet live, 0 live), or null when `obj` carries neither.
-int* ballStateOf(eng::GameObject* obj);
+int* ballStateOf(eng::Object* obj);
 // The same for the object holding a collider's body (null for a null collider).
-int* ballStateOf(eng::Collider2D* collider);
+int* ballStateOf(eng::Shape* collider);
 
 }  // namespace mf

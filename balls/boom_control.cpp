@@ -14,17 +14,17 @@ void boomControl::dropNowBall() {
     if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
 }
 
-void boomControl::onCollisionEnter2D(const eng::Collision2D& c) {
-    if (isCompositing || !c.gameObject) return;
+void boomControl::onContactBegin(const eng::Contact& c) {
+    if (isCompositing || !c.object) return;
     // Balls of every kind set it off; walls, the trough and other bombs do not.
-    eng::GameObject* o = c.gameObject;
+    eng::Object* o = c.object;
     bool ball = o->get<ballControl>() || o->get<freeBallControl>() || ballStateOf(o);
     if (!ball) return;
     gameManage* gm = gameManage::instance.get();
     if (!gm) return;
     isCompositing = true;
-    eng::Vec3 p = gameObject()->position();
-    gm->destoryBall(gameObject());
+    eng::Vec3 p = object()->position();
+    gm->destoryBall(object());
     gm->playBoom(p);
 }
 

@@ -5,8 +5,8 @@
 #include "engine/component.h"
 
 namespace eng {
-class Collider2D;
-class Rigidbody2D;
+class Shape;
+class Body;
 }  // namespace eng
 
 namespace mf {
@@ -16,14 +16,14 @@ public:
     const char* typeName() const override { return "boomControl"; }
 
     // --- set by the template --------------------------------------------------------------
-    eng::Rigidbody2D* ballRigidbody = nullptr;
-    eng::Collider2D* ballCollider = nullptr;
+    eng::Body* ballRigidbody = nullptr;
+    eng::Shape* ballCollider = nullptr;
 
     bool isCompositing = false;  // gone off: it goes off only once
 
     void dropNowBall();
 
-    void onCollisionEnter2D(const eng::Collision2D& c) override;
+    void onContactBegin(const eng::Contact& c) override;
 };
 
 }  // namespace mf

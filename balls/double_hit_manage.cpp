@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "engine/rect_transform.h"
 #include "engine/tween.h"
 #include "engine/ui_image.h"
+#include "engine/ui_rect.h"
 #include "platform/mini_manage.h"
 
 namespace mf {
@@ -49,8 +49,8 @@ void doubleHitManage::showTip(int tipLevel) {
     cancelInvoke();
     // The tip's own tweens, the sequences included, stop where they are: an earlier
     // arrival must not go on to schedule its exit.
-    eng::tw::kill(tip->gameObject());
-    eng::tw::kill(tuowei->gameObject());
+    eng::tw::kill(tip->object());
+    eng::tw::kill(tuowei->object());
     bool english = miniManage::IsEnglish();
     int n = int(tuoweiIcon.size());
     tipLevel = std::clamp(tipLevel, 0, n - 1);
@@ -61,7 +61,7 @@ void doubleHitManage::showTip(int tipLevel) {
     tuowei->setNativeSize();
 
     setTipY(0);
-    eng::GameObject* t = tip->gameObject();
+    eng::Object* t = tip->object();
     t->setLocalScale({1.2f, 1.2f, 1.2f});
     tuowei->color = kOpaque;
     t->setActive(true);
@@ -74,14 +74,14 @@ void doubleHitManage::showTip(int tipLevel) {
     seq->insert(0.3f, eng::tw::scale(t, 1.0f, 0.1f));
     seq->insert(0.3f, eng::tw::toColor([tail] { return tail->color; },
                                        [tail](eng::Color c) { tail->color = c; }, kClear, 0.1f,
-                                       tail->gameObject()));
+                                       tail->object()));
     seq->setTarget(t);
     seq->onComplete([this] { invoke("hideTip", 1.0f); });
 }
 
 void doubleHitManage::hideTip() {
     if (!tip || !tuowei || !tipTrans) return;
-    eng::GameObject* t = tip->gameObject();
+    eng::Object* t = tip->object();
     int h = screenHeight();
     eng::UiImage* tail = tuowei;
     auto seq = eng::tw::sequence();
@@ -91,13 +91,13 @@ void doubleHitManage::hideTip() {
                                   float(h), 0.1f, t));
     seq->insert(0.1f, eng::tw::toColor([tail] { return tail->color; },
                                        [tail](eng::Color c) { tail->color = c; }, kOpaque, 0.03f,
-                                       tail->gameObject()));
+                                       tail->object()));
     seq->setTarget(t);
     seq->onComplete([t] { t->setActive(false); });
 }
 
 void doubleHitManage::hideAll() {
-    if (tip) tip->gameObject()->setActive(false);
+    if (tip) tip->object()->setActive(false);
 }
 
 }  // namespace mf

@@ -9,7 +9,7 @@
 #include "engine/ref.h"
 
 namespace eng {
-class RectTransform;
+class UiRect;
 class UiImage;
 }  // namespace eng
 
@@ -25,8 +25,8 @@ public:
     // --- set by the scene -----------------------------------------------------------------
     eng::UiImage* tip = nullptr;
     eng::UiImage* tuowei = nullptr;  // the tip's tail
-    eng::RectTransform* tipTrans = nullptr;
-    eng::RectTransform* tuoweiTrans = nullptr;
+    eng::UiRect* tipTrans = nullptr;
+    eng::UiRect* tuoweiTrans = nullptr;
     // Chinese tips from index 0, English tips from index 5.
     std::vector<eng::SpritePtr> tipIcon;
     // One tail per tip level; its length is the number of levels.

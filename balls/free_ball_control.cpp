@@ -23,18 +23,18 @@ void freeBallControl::dropNowBall() {
     canVibrate = true;
 }
 
-void freeBallControl::onCollisionEnter2D(const eng::Collision2D& c) {
+void freeBallControl::onContactBegin(const eng::Contact& c) {
     onContact(c, true);
 }
 
-void freeBallControl::onCollisionStay2D(const eng::Collision2D& c) {
+void freeBallControl::onContactStay(const eng::Contact& c) {
     onContact(c, false);
 }
 
-void freeBallControl::onContact(const eng::Collision2D& c, bool begins) {
-    if (isCompositing || !c.gameObject) return;
+void freeBallControl::onContact(const eng::Contact& c, bool begins) {
+    if (isCompositing || !c.object) return;
     gameManage* gm = gameManage::instance.get();
-    if (auto* ball = c.gameObject->get<ballControl>()) {
+    if (auto* ball = c.object->get<ballControl>()) {
         if (begins && canVibrate) {
             if (gm) gm->vibrate();
             canVibrate = false;
@@ -43,7 +43,7 @@ void freeBallControl::onContact(const eng::Collision2D& c, bool begins) {
         if (!ball->isCompositing && ball->ballState == 0) moveToBro(ball);
         return;
     }
-    if (auto* dragon = c.gameObject->get<dragonBallControl>()) {
+    if (auto* dragon = c.object->get<dragonBallControl>()) {
         if (begins) {
             if (gm) gm->vibrate();
             eng::logLine("freeBall=>>dragonBall");
@@ -57,11 +57,11 @@ void freeBallControl::moveToBro(ballControl* broBall) {
     broBall->isCompositing = true;
     broBall->claimBy(this);
     glideOutOfPlay();
-    eng::Vec3 c = gameObject()->localPosition();
-    eng::Vec3 b = broBall->gameObject()->localPosition();
+    eng::Vec3 c = object()->localPosition();
+    eng::Vec3 b = broBall->object()->localPosition();
     float r = std::atan2(c.y - b.y, c.x - b.x);
     eng::Ref<ballControl> bro(broBall);
-    eng::tw::moveLocal(gameObject(), b, kGlideSeconds)
+    eng::tw::moveLocal(object(), b, kGlideSeconds)
         ->setEase(eng::Ease::InCirc)
         ->onComplete([this, bro, r] {
             ballControl* partner = bro.get();
@@ -70,9 +70,9 @@ void freeBallControl::moveToBro(ballControl* broBall) {
                 return;
             }
             if (gameManage* gm = gameManage::instance.get())
-                gm->destoryBall(gameObject());
+                gm->destoryBall(object());
             else
-                eng::destroy(gameObject());
+                eng::destroy(object());
             partner->compositeBall(r);
         });
 }
@@ -83,7 +83,7 @@ void freeBallControl::moveToDragon(dragonBallControl* dragonBall) {
     dragonBall->claimBy(this);
     glideOutOfPlay();
     eng::Ref<dragonBallControl> dragon(dragonBall);
-    eng::tw::moveLocal(gameObject(), dragonBall->gameObject()->localPosition(), kGlideSeconds)
+    eng::tw::moveLocal(object(), dragonBall->object()->localPosition(), kGlideSeconds)
         ->setEase(eng::Ease::InCirc)
         ->onComplete([this, dragon] {
             dragonBallControl* partner = dragon.get();
@@ -92,9 +92,9 @@ void freeBallControl::moveToDragon(dragonBallControl* dragonBall) {
                 return;
             }
             if (gameManage* gm = gameManage::instance.get())
-                gm->destoryBall(gameObject());
+                gm->destoryBall(object());
             else
-                eng::destroy(gameObject());
+                eng::destroy(object());
             partner->compositeBall();
         });
 }

@@ -6,8 +6,8 @@
 #include "engine/ref.h"
 
 namespace eng {
-class Collider2D;
-class Rigidbody2D;
+class Shape;
+class Body;
 }  // namespace eng
 
 namespace mf {
@@ -21,8 +21,8 @@ public:
     const char* typeName() const override { return "freeBallControl"; }
 
     // --- set by the template --------------------------------------------------------------
-    eng::Rigidbody2D* ballRigidbody = nullptr;
-    eng::Collider2D* ballCollider = nullptr;
+    eng::Body* ballRigidbody = nullptr;
+    eng::Shape* ballCollider = nullptr;
 
     // --- state --------------------------------------------------------------------------------
     bool canVibrate = false;
@@ -30,11 +30,11 @@ public:
 
     void dropNowBall();
 
-    void onCollisionEnter2D(const eng::Collision2D& c) override;
-    void onCollisionStay2D(const eng::Collision2D& c) override;
+    void onContactBegin(const eng::Contact& c) override;
+    void onContactStay(const eng::Contact& c) override;
 
 private:
-    void onContact(const eng::Collision2D& c, bool begins);
+    void onContact(const eng::Contact& c, bool begins);
     void moveToBro(ballControl* broBall);
     void moveToDragon(dragonBallControl* dragonBall);
     void glideOutOfPlay();

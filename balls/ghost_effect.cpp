@@ -23,18 +23,18 @@ void watchGhost(const eng::Ref<eng::SpriteRenderer>& ghost, const eng::Ref<ghost
             eng::SpriteRenderer* r = ghost.get();
             if (!r) return;
             if (!owner.get()) {
-                eng::destroy(r->gameObject());
+                eng::destroy(r->object());
                 return;
             }
             watchGhost(ghost, owner, every);
         },
-        g->gameObject());
+        g->object());
 }
 
 }  // namespace
 
 void ghostEffect::awake() {
-    sr = gameObject()->get<eng::SpriteRenderer>();
+    sr = object()->get<eng::SpriteRenderer>();
 }
 
 void ghostEffect::update() {
@@ -49,12 +49,12 @@ void ghostEffect::DrawGhost() {
         return;
     }
     spawnTimer = 0;
-    eng::GameObject* ghost = eng::GameObject::create("ghost");
-    ghost->setPosition(gameObject()->position());
-    ghost->setLocalScale(gameObject()->localScale());
+    eng::Object* ghost = eng::Object::create("ghost");
+    ghost->setPosition(object()->position());
+    ghost->setLocalScale(object()->localScale());
     auto* r = ghost->add<eng::SpriteRenderer>();
     if (sr) r->sprite = sr->sprite;
-    r->sortingOrder = ghostSortingOrder;
+    r->drawOrder = ghostSortingOrder;
     r->color = ghostColor;
     if (openFade) {
         ghostList.emplace_back(r);
@@ -77,7 +77,7 @@ void ghostEffect::Fade() {
             continue;
         }
         if (r->color.a <= 0) {
-            eng::destroy(r->gameObject());
+            eng::destroy(r->object());
             it = ghostList.erase(it);
             continue;
         }

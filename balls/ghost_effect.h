@@ -9,7 +9,7 @@
 #include "engine/ref.h"
 
 namespace eng {
-class GameObject;
+class Object;
 class SpriteRenderer;
 }  // namespace eng
 

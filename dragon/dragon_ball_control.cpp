@@ -32,19 +32,19 @@ void dragonBallControl::dropNowBall(bool) {
     if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
 }
 
-void dragonBallControl::onCollisionEnter2D(const eng::Collision2D& c) {
+void dragonBallControl::onContactBegin(const eng::Contact& c) {
     onDragonContact(c, true);
 }
 
-void dragonBallControl::onCollisionStay2D(const eng::Collision2D& c) {
+void dragonBallControl::onContactStay(const eng::Contact& c) {
     onDragonContact(c, false);
 }
 
-void dragonBallControl::onDragonContact(const eng::Collision2D& c, bool begins) {
+void dragonBallControl::onDragonContact(const eng::Contact& c, bool begins) {
     if (isCompositing || ballState != 0) return;
     gameManage* gm = gameManage::instance.get();
     if (!gm || gm->gameState != 0) return;
-    dragonBallControl* bro = c.gameObject ? c.gameObject->get<dragonBallControl>() : nullptr;
+    dragonBallControl* bro = c.object ? c.object->get<dragonBallControl>() : nullptr;
     if (!bro) return;
     // Every new touch of two dragons buzzes, whatever their layers; the controller's
     // cool-down keeps a pile-up from buzzing on and on.
@@ -64,7 +64,7 @@ void dragonBallControl::moveToBro(dragonBallControl* broBall) {
     eng::Ref<dragonBallControl> bro(broBall);
     // The glide dies with this ball: a blast that removes the mover skips its completion,
     // and the partner's own watch releases the claim.
-    eng::tw::moveLocal(gameObject(), broBall->gameObject()->localPosition(), kGlideSeconds)
+    eng::tw::moveLocal(object(), broBall->object()->localPosition(), kGlideSeconds)
         ->setEase(eng::Ease::InCirc)
         ->onComplete([this, bro] { finishGlide(bro); });
 }
@@ -80,9 +80,9 @@ void dragonBallControl::finishGlide(const eng::Ref<dragonBallControl>& bro) {
         return;
     }
     if (gameManage* gm = gameManage::instance.get())
-        gm->destoryBall(gameObject());
+        gm->destoryBall(object());
     else
-        eng::destroy(gameObject());
+        eng::destroy(object());
     partner->compositeBall();
 }
 
@@ -107,13 +107,13 @@ void dragonBallControl::compositeBall() {
     claimant_.reset();
     claimPending_ = false;
     int layer = m_layer;
-    eng::Vec3 p = gameObject()->position();
+    eng::Vec3 p = object()->position();
     gameManage* gm = gameManage::instance.get();
     if (!gm) {
-        eng::destroy(gameObject());
+        eng::destroy(object());
         return;
     }
-    gm->destoryBall(gameObject());
+    gm->destoryBall(object());
     gm->compositeBall(layer + 1);
     gm->comDragon(layer + 1, p);
     // The effect describes the pair that merged, at the place they met.
@@ -121,7 +121,7 @@ void dragonBallControl::compositeBall() {
 }
 
 void dragonBallControl::playcomPar() {
-    playcomParAt(gameObject()->position());
+    playcomParAt(object()->position());
 }
 
 void dragonBallControl::playcomParAt(eng::Vec3 pos) {
@@ -144,7 +144,7 @@ void dragonBallControl::moveToMid() {
     if (!gm) return;
     if (ballCollider) ballCollider->setEnabled(false);
     if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Static);
-    eng::GameObject* o = gameObject();
+    eng::Object* o = object();
     float s = o->localScale().x;
     eng::Vec3 w = gm->getMidBallPos();
     // Unlike the winning number ball, the dragon keeps its size.
@@ -158,7 +158,7 @@ void dragonBallControl::moveToMid() {
 }
 
 void dragonBallControl::jump_jump() {
-    eng::GameObject* o = gameObject();
+    eng::Object* o = object();
     float s = o->localScale().x;
     auto seq = eng::tw::sequence();
     seq->append(eng::tw::scale(o, {0.75f * s, 1.25f * s, s}, kJumpSeconds));

@@ -13,9 +13,9 @@
 
 namespace eng {
 class AudioSource;
-class Collider2D;
-class GameObject;
-class Rigidbody2D;
+class Shape;
+class Object;
+class Body;
 }  // namespace eng
 
 namespace mf {
@@ -26,11 +26,11 @@ public:
     const char* typeName() const override { return "dragonBallControl"; }
 
     // --- set by the dragon template ------------------------------------------------------
-    eng::Rigidbody2D* ballRigidbody = nullptr;
+    eng::Body* ballRigidbody = nullptr;
     eng::AudioSource* audioSource = nullptr;  // the merge sound
-    eng::Collider2D* ballCollider = nullptr;
-    eng::GameObject* img = nullptr;  // the picture; the arrival pulse scales it
-    int m_layer = 0;                 // 0..8, equal to the template's name
+    eng::Shape* ballCollider = nullptr;
+    eng::Object* img = nullptr;  // the picture; the arrival pulse scales it
+    int m_layer = 0;             // 0..8, equal to the template's name
 
     // --- state ---------------------------------------------------------------------------
     int ballState = -2;  // -2 not dropped, -1 dropped and not yet live, 0 live
@@ -57,11 +57,11 @@ public:
 
     // --- engine hooks ----------------------------------------------------------------------
     void update() override;
-    void onCollisionEnter2D(const eng::Collision2D& c) override;
-    void onCollisionStay2D(const eng::Collision2D& c) override;
+    void onContactBegin(const eng::Contact& c) override;
+    void onContactStay(const eng::Contact& c) override;
 
 private:
-    void onDragonContact(const eng::Collision2D& c, bool begins);
+    void onDragonContact(const eng::Contact& c, bool begins);
     void moveToBro(dragonBallControl* broBall);
     void finishGlide(const eng::Ref<dragonBallControl>& bro);
     // The merge effect at `pos` (compositeBall reads its place before leaving the board).

@@ -19,7 +19,7 @@ void dragonGameManage::startGame() {
 }
 
 void dragonGameManage::initScene() {
-    if (eng::GameObject* cam = cameraTrans.get()) cam->setLocalPosition(kCameraPosition);
+    if (eng::Object* cam = cameraTrans.get()) cam->setLocalPosition(kCameraPosition);
 }
 
 }  // namespace mf

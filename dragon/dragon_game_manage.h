@@ -15,7 +15,7 @@ public:
     const char* typeName() const override { return "dragonGameManage"; }
 
     int score = 0;  // what the dragon HUD shows; nothing changes it
-    eng::Ref<eng::GameObject> cameraTrans;
+    eng::Ref<eng::Object> cameraTrans;
 
     // Places the camera and opens "dragonScene" over the current scenes.
     void startGame();

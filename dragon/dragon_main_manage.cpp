@@ -22,8 +22,8 @@ void setText(const eng::Ref<eng::UiText>& t, std::string s) {
     if (eng::UiText* text = t.get()) text->text = std::move(s);
 }
 
-void setChildActive(eng::GameObject* parent, const char* name, bool on) {
-    if (eng::GameObject* c = parent->find(name)) c->setActive(on);
+void setChildActive(eng::Object* parent, const char* name, bool on) {
+    if (eng::Object* c = parent->find(name)) c->setActive(on);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void dragonMainManage::setTool() {
     setToolNum(boomTool.get(), r.boomToolNum);
 }
 
-void dragonMainManage::setToolNum(eng::GameObject* tool, int toolNum) {
+void dragonMainManage::setToolNum(eng::Object* tool, int toolNum) {
     if (!tool) return;
     if (toolNum <= 0) {
         bool affordable = record().goldNum >= kToolPrice;
@@ -93,7 +93,7 @@ void dragonMainManage::setToolNum(eng::GameObject* tool, int toolNum) {
         return;
     }
     setChildActive(tool, "shengyu", true);
-    if (eng::GameObject* num = tool->find("shengyu/num"))
+    if (eng::Object* num = tool->find("shengyu/num"))
         if (auto* text = num->get<eng::UiText>()) text->text = std::to_string(toolNum);
     setChildActive(tool, "gold", false);
     setChildActive(tool, "video", false);

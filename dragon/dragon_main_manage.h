@@ -23,8 +23,8 @@ public:
     eng::Ref<eng::UiText> nextLevel;
     eng::Ref<eng::UiText> maxScore;  // rich text
     eng::Ref<eng::UiText> nowScore;
-    eng::Ref<eng::GameObject> colorTool;  // children "shengyu" (with "num"), "gold", "video"
-    eng::Ref<eng::GameObject> boomTool;
+    eng::Ref<eng::Object> colorTool;  // children "shengyu" (with "num"), "gold", "video"
+    eng::Ref<eng::Object> boomTool;
     eng::Ref<eng::UiImage> bar;  // filled, 0..1
 
     const char* typeName() const override { return "dragonMainManage"; }
@@ -34,7 +34,7 @@ public:
     void setLevel();
     void setBar();
     void setTool();
-    void setToolNum(eng::GameObject* tool, int toolNum);
+    void setToolNum(eng::Object* tool, int toolNum);
 
 protected:
     void awake() override;

@@ -30,7 +30,7 @@ int32_t goldIconmanage::homingSteps(float squaredLength) {
     return steps >= float(INT32_MAX) ? INT32_MAX : int32_t(steps);
 }
 
-void goldIconmanage::mvoe(eng::Vec2 startpos, eng::Vec2 endpos, eng::GameObject* transform,
+void goldIconmanage::mvoe(eng::Vec2 startpos, eng::Vec2 endpos, eng::Object* transform,
                           EventCallBack onecallfunc, EventCallBack allcallfunc, bool islastone) {
     m_endpos = endpos;
     m_onecallfunc = std::move(onecallfunc);
@@ -47,7 +47,7 @@ void goldIconmanage::mvoe(eng::Vec2 startpos, eng::Vec2 endpos, eng::GameObject*
     if (!islastone) return;
     eng::logLine("midx:" + num(midx));
     eng::logLine("midy:" + num(midy));
-    if (eng::RectTransform* rt = rectTransform.get())
+    if (eng::UiRect* rt = uiRect.get())
         eng::logLine("anchoredPosition:" + vec(rt->anchoredPosition()));
     if (transform) {
         eng::logLine("position:" + vec(transform->position()));
@@ -56,7 +56,7 @@ void goldIconmanage::mvoe(eng::Vec2 startpos, eng::Vec2 endpos, eng::GameObject*
 }
 
 void goldIconmanage::update() {
-    eng::GameObject* self = gameObject();
+    eng::Object* self = object();
     if (moveState == 0) {
         eng::Vec3 p = self->position();
         self->setPosition({p.x + midx / kBurstFrames, p.y + midy / kBurstFrames, p.z});
@@ -83,7 +83,7 @@ void goldIconmanage::arrive() {
     EventCallBack all = m_islastone ? m_allcallfunc : EventCallBack{};
     if (one) one();
     if (all) all();
-    eng::destroy(gameObject());
+    eng::destroy(object());
 }
 
 }  // namespace mf

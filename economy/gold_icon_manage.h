@@ -6,12 +6,12 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
-#include "engine/rect_transform.h"
 #include "engine/ref.h"
+#include "engine/ui_rect.h"
 #include "platform/mini_manage.h"
 
 namespace eng {
-class GameObject;
+class Object;
 }
 
 namespace mf {
@@ -25,8 +25,8 @@ public:
     static constexpr float kArrivalDistanceSq = 50;  // within about 7.07 units: landed
 
     eng::Vec2 m_endpos{0, 0};
-    eng::Ref<eng::RectTransform> rectTransform;  // set by the template; read for a log line
-    int32_t moveState = -1;                      // -1 idle or done, 0 bursting out, 1 flying home
+    eng::Ref<eng::UiRect> uiRect;  // set by the template; read for a log line
+    int32_t moveState = -1;        // -1 idle or done, 0 bursting out, 1 flying home
     float midx = 0, midy = 0;
     float secx = 0, secy = 0;
     float dis = 0;
@@ -37,7 +37,7 @@ public:
     bool m_islastone = false;
 
     // Arms the coin. (The name is the one every caller knows.)
-    void mvoe(eng::Vec2 startpos, eng::Vec2 endpos, eng::GameObject* transform,
+    void mvoe(eng::Vec2 startpos, eng::Vec2 endpos, eng::Object* transform,
               EventCallBack onecallfunc, EventCallBack allcallfunc, bool islastone);
 
     // Homing steps for a squared length: never fewer than one, so a coin whose end lies

@@ -64,10 +64,10 @@ void myGoldManage::onVideoCallback() {
 }
 
 void myGoldManage::showMyself() {
-    gameObject()->setActive(true);
+    object()->setActive(true);
 }
 void myGoldManage::hideMyself() {
-    gameObject()->setActive(false);
+    object()->setActive(false);
 }
 
 void myGoldManage::setGoldNum() {
@@ -78,9 +78,9 @@ void myGoldManage::setGoldNum() {
 void myGoldManage::showGoldRewardAni() {
     eng::UiImage* icon = goldIcon.get();
     if (!icon) return;
-    eng::Vec3 from = gameObject()->position();
-    eng::Vec3 to = icon->gameObject()->position();
-    commonFun::getRewardAni(from.xy(), to.xy(), goldPrefab, gameObject(), kBurstCoins, {}, {});
+    eng::Vec3 from = object()->position();
+    eng::Vec3 to = icon->object()->position();
+    commonFun::getRewardAni(from.xy(), to.xy(), goldPrefab, object(), kBurstCoins, {}, {});
 }
 
 static RegisterScreenDump dump("myGoldManage", []() -> nlohmann::ordered_json {
@@ -88,9 +88,9 @@ static RegisterScreenDump dump("myGoldManage", []() -> nlohmann::ordered_json {
     if (!m) return nullptr;
     eng::UiText* text = m->goldNum.get();
     std::vector<goldIconmanage*> coins;
-    m->gameObject()->getAllInChildren(coins, true);
+    m->object()->getAllInChildren(coins, true);
     return {{"goldNum", text ? nlohmann::ordered_json(text->text) : nlohmann::ordered_json()},
-            {"active", m->gameObject()->activeInHierarchy()},
+            {"active", m->object()->activeInTree()},
             {"coinsFlying", coins.size()}};
 });
 

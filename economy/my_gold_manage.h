@@ -4,8 +4,8 @@
 
 #include "engine/button.h"
 #include "engine/component.h"
-#include "engine/prefab.h"
 #include "engine/ref.h"
+#include "engine/template.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 
@@ -22,7 +22,7 @@ public:
     eng::Ref<eng::UiImage> goldIcon;  // where the coins fly to
     eng::Ref<eng::Button> videoButton;
     eng::Ref<eng::UiText> goldNum;
-    eng::Prefab goldPrefab;  // one flying coin, carrying a goldIconmanage
+    eng::Template goldPrefab;  // one flying coin, carrying a goldIconmanage
 
     // Adds gold, saves, refreshes, optionally bursts coins, and refreshes the HUD's tool
     // badges when a match HUD is alive.

@@ -7,11 +7,11 @@
 
 namespace mf {
 
-void commonFun::getRewardAni(eng::Vec2 startpos, eng::Vec2 endpos, const eng::Prefab& obj,
-                             eng::GameObject* parent, int num, EventCallBack onecallfunc,
+void commonFun::getRewardAni(eng::Vec2 startpos, eng::Vec2 endpos, const eng::Template& obj,
+                             eng::Object* parent, int num, EventCallBack onecallfunc,
                              EventCallBack allcallfunc) {
     for (int i = 0; i < num; ++i) {
-        eng::GameObject* coin = obj.instantiate();
+        eng::Object* coin = obj.instantiate();
         if (!coin) continue;
         coin->setLocalScale({0.7f, 0.7f, 0.7f});
         coin->setParent(parent, true);

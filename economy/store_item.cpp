@@ -14,8 +14,8 @@ int ownership(int skinId) {
     return owned[size_t(skinId)];
 }
 
-void setShown(const eng::Ref<eng::GameObject>& obj, bool on) {
-    if (eng::GameObject* o = obj.get()) o->setActive(on);
+void setShown(const eng::Ref<eng::Object>& obj, bool on) {
+    if (eng::Object* o = obj.get()) o->setActive(on);
 }
 
 }  // namespace
@@ -49,12 +49,12 @@ void skinItemManage::offChooseed() {
 }
 
 bool skinItemManage::locked() const {
-    eng::GameObject* o = lockIcon.get();
+    eng::Object* o = lockIcon.get();
     return o && o->activeSelf();
 }
 
 bool skinItemManage::chosen() const {
-    eng::GameObject* o = chooseIcon.get();
+    eng::Object* o = chooseIcon.get();
     return o && o->activeSelf();
 }
 

@@ -19,8 +19,8 @@ class skinItemManage : public eng::Component {
 public:
     // Set by the item template.
     eng::Ref<eng::UiImage> skinIcon;
-    eng::Ref<eng::GameObject> lockIcon;
-    eng::Ref<eng::GameObject> chooseIcon;
+    eng::Ref<eng::Object> lockIcon;
+    eng::Ref<eng::Object> chooseIcon;
     std::vector<eng::SpritePtr> skinSprites;  // picture of each skin, by skin id
     eng::Ref<eng::UiText> skinName;
     // Name of each skin by skin id: index 0 Chinese, index 1 English.

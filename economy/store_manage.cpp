@@ -85,7 +85,7 @@ void storeManage::initSkinList() {
     const int inUse = chooseId;
     bool matched = false;
     for (int i = 0; i < kItemCount; ++i) {
-        eng::GameObject* obj = SkinItem.build ? SkinItem.instantiate(skinListBg.get()) : nullptr;
+        eng::Object* obj = SkinItem.build ? SkinItem.instantiate(skinListBg.get()) : nullptr;
         skinItemManage* it = obj ? obj->get<skinItemManage>() : nullptr;
         // Kept even when empty, so list positions stay item indices.
         skinItemList.emplace_back(it);
@@ -183,7 +183,7 @@ void storeManage::closeMyself() {
     else if (menuManage* menu = menuManage::instance.get())
         menu->showMyself();
     miniManage::deleteBannerPage();
-    if (eng::Scene* s = gameObject()->scene()) commonFun::closeScene(s->name());
+    if (eng::Scene* s = object()->scene()) commonFun::closeScene(s->name());
 }
 
 // --- carousel --------------------------------------------------------------------------
@@ -192,7 +192,7 @@ void storeManage::setBallLayer() {
     // With no item chosen the preview shows the default skin.
     const int skin = (chooseId >= 0 && chooseId < kItemCount) ? skinData[size_t(chooseId)] : 0;
     for (int i = -1; i <= 1; ++i) {
-        eng::GameObject* obj = balls[size_t((i + midBallId + 3) % 3)].get();
+        eng::Object* obj = balls[size_t((i + midBallId + 3) % 3)].get();
         ballControl* ball = obj ? obj->get<ballControl>() : nullptr;
         if (ball) ball->initBall((i + midBallLayer + kBallLevels) % kBallLevels, kBallSize, skin);
     }
@@ -200,7 +200,7 @@ void storeManage::setBallLayer() {
 
 void storeManage::moveBalls(float dx) {
     for (auto& ref : balls) {
-        eng::GameObject* ball = ref.get();
+        eng::Object* ball = ref.get();
         if (!ball) continue;
         eng::Vec3 p = ball->localPosition();
         float x = p.x + dx;
@@ -230,7 +230,7 @@ float storeManage::pointerX() const {
     // The carousel may be scaled to fit the screen: measured in its own frame, a swipe
     // moves the balls as far as the finger went.
     for (const auto& ref : balls)
-        if (eng::GameObject* ball = ref.get(); ball && ball->parent())
+        if (eng::Object* ball = ref.get(); ball && ball->parent())
             return ball->parent()->worldToLocal().transformPoint(world).x;
     return world.x;
 }
@@ -278,7 +278,7 @@ static RegisterScreenDump dump("storeManage", []() -> nlohmann::ordered_json {
     }
     nlohmann::ordered_json balls = nlohmann::ordered_json::array();
     for (const auto& ref : s->balls) {
-        eng::GameObject* obj = ref.get();
+        eng::Object* obj = ref.get();
         ballControl* b = obj ? obj->get<ballControl>() : nullptr;
         if (!b) continue;
         balls.push_back({{"layer", b->getLayer()}, {"x", obj->localPosition().x}});

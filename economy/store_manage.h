@@ -10,8 +10,8 @@
 #include "engine/camera.h"
 #include "engine/component.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/ref.h"
+#include "engine/template.h"
 
 namespace mf {
 
@@ -36,9 +36,9 @@ public:
 
     // Set by the scene.
     eng::Ref<eng::Camera> m_camera;  // maps the pointer into the carousel
-    eng::Ref<eng::GameObject> skinListBg;
-    eng::Prefab SkinItem;                            // carries a skinItemManage
-    std::array<eng::Ref<eng::GameObject>, 3> balls;  // left to right; each has a ballControl
+    eng::Ref<eng::Object> skinListBg;
+    eng::Template SkinItem;                      // carries a skinItemManage
+    std::array<eng::Ref<eng::Object>, 3> balls;  // left to right; each has a ballControl
 
     std::vector<eng::Ref<skinItemManage>> skinItemList;
     std::array<int, kItemCount> skinData{2, 1, 0};  // skin id of each item, in list order

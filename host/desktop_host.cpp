@@ -88,8 +88,8 @@ struct DesktopHost::State : std::enable_shared_from_this<State> {
     int windowX = 0, windowY = 0;
     bool analyticsFailed = false;
 
-    eng::Ref<eng::GameObject> root;
-    eng::Ref<eng::GameObject> bannerView, rectView, interstitialView, videoView, rateView, tipView;
+    eng::Ref<eng::Object> root;
+    eng::Ref<eng::Object> bannerView, rectView, interstitialView, videoView, rateView, tipView;
     eng::Ref<eng::UiText> tipLabel, countdown;
     eng::Ref<eng::UiImage> videoBar;
 
@@ -139,7 +139,7 @@ public:
 
 protected:
     void update() override {
-        if (state.expired()) eng::destroy(gameObject());
+        if (state.expired()) eng::destroy(object());
     }
 };
 
@@ -151,54 +151,52 @@ void onPress(eng::Button* b, const std::shared_ptr<DesktopHost::State>& s, Fn fn
     };
 }
 
-eng::GameObject* modal(eng::GameObject* parent, const char* name, eng::Color dim) {
-    eng::GameObject* view = ui::node(parent, name, ui::kStretch, {}, {0, 0});
+eng::Object* modal(eng::Object* parent, const char* name, eng::Color dim) {
+    eng::Object* view = ui::node(parent, name, ui::kStretch, {}, {0, 0});
     ui::blocker(view, dim);
     view->setActive(false);
     return view;
 }
 
-eng::GameObject* buildBanner(eng::GameObject* root, const DesktopHost::State& s) {
+eng::Object* buildBanner(eng::Object* root, const DesktopHost::State& s) {
     eng::UiImage* strip = ui::image(root, "banner", nullptr, ui::kStretchBottom, {0, 0}, {0, 100});
     strip->color = ui::color::white;
-    strip->raycastTarget = true;  // a banner takes the presses that land on it
-    eng::UiImage* edge =
-        ui::image(strip->gameObject(), "edge", nullptr, ui::kStretchTop, {}, {0, 3});
+    strip->takesPointer = true;  // a banner takes the presses that land on it
+    eng::UiImage* edge = ui::image(strip->object(), "edge", nullptr, ui::kStretchTop, {}, {0, 3});
     edge->color = eng::Color::bytes(210, 200, 190);
     eng::UiImage* badge =
-        ui::image(strip->gameObject(), "badge", nullptr, ui::kLeft, {16, 28}, {52, 30});
+        ui::image(strip->object(), "badge", nullptr, ui::kLeft, {16, 28}, {52, 30});
     badge->color = ui::color::gold;
-    ui::text(badge->gameObject(), "ad", s.say("AD", "广告"), 20, ui::color::ink, ui::kStretch, {},
+    ui::text(badge->object(), "ad", s.say("AD", "广告"), 20, ui::color::ink, ui::kStretch, {},
              {0, 0});
-    ui::image(strip->gameObject(), "icon", art::get("ui/icon/dragon"), ui::kLeft, {80, 0},
-              {68, 68});
-    eng::UiText* slogan = ui::text(
-        strip->gameObject(), "slogan", s.say("Merge balls, win big!", "合成大球，来挑战吧！"), 30,
-        ui::color::ink, ui::kLeft, {164, 0}, {380, 80}, eng::TextAnchor::MiddleLeft);
+    ui::image(strip->object(), "icon", art::get("ui/icon/dragon"), ui::kLeft, {80, 0}, {68, 68});
+    eng::UiText* slogan =
+        ui::text(strip->object(), "slogan", s.say("Merge balls, win big!", "合成大球，来挑战吧！"),
+                 30, ui::color::ink, ui::kLeft, {164, 0}, {380, 80}, eng::TextAnchor::MiddleLeft);
     slogan->bestFit = true;
     slogan->maxSize = 30;
     slogan->minSize = 16;
     eng::UiImage* install =
-        ui::sliced(strip->gameObject(), "install", ui::buttonSpriteName(ui::Style::Green),
-                   ui::kRight, {-16, 0}, {150, 72});
-    eng::UiText* t = ui::text(install->gameObject(), "label", s.say("Install", "安装"), 28,
+        ui::sliced(strip->object(), "install", ui::buttonSpriteName(ui::Style::Green), ui::kRight,
+                   {-16, 0}, {150, 72});
+    eng::UiText* t = ui::text(install->object(), "label", s.say("Install", "安装"), 28,
                               ui::color::white, ui::kStretch, {0, 2}, {-20, -16});
     ui::styleLabel(t);
-    strip->gameObject()->setActive(false);
-    return strip->gameObject();
+    strip->object()->setActive(false);
+    return strip->object();
 }
 
-eng::GameObject* buildRectAd(eng::GameObject* root, const DesktopHost::State& s) {
+eng::Object* buildRectAd(eng::Object* root, const DesktopHost::State& s) {
     eng::UiImage* card =
         ui::image(root, "rectAd", art::get("host/promo"), ui::kBottom, {0, 130}, {520, 320});
-    card->raycastTarget = true;
+    card->takesPointer = true;
     eng::UiImage* badge =
-        ui::image(card->gameObject(), "badge", nullptr, ui::kTopLeft, {14, -14}, {64, 32});
+        ui::image(card->object(), "badge", nullptr, ui::kTopLeft, {14, -14}, {64, 32});
     badge->color = ui::color::gold;
-    ui::text(badge->gameObject(), "ad", s.say("AD", "广告"), 20, ui::color::ink, ui::kStretch, {},
+    ui::text(badge->object(), "ad", s.say("AD", "广告"), 20, ui::color::ink, ui::kStretch, {},
              {0, 0});
-    card->gameObject()->setActive(false);
-    return card->gameObject();
+    card->object()->setActive(false);
+    return card->object();
 }
 
 }  // namespace
@@ -207,8 +205,8 @@ void DesktopHost::State::buildView() {
     if (root) return;
     auto self = shared_from_this();
     // Above every screen of the game, so an ad takes the input while it is up.
-    eng::GameObject* canvas = ui::canvas("desktopHost", 1000);
-    canvas->dontDestroyOnLoad();
+    eng::Object* canvas = ui::canvas("desktopHost", 1000);
+    canvas->keepAcrossScenes();
     canvas->add<desktopHostView>()->state = self;
     root.reset(canvas);
 
@@ -216,7 +214,7 @@ void DesktopHost::State::buildView() {
     rectView.reset(buildRectAd(canvas, *this));
 
     // Interstitial: a full-screen ad the player closes.
-    eng::GameObject* inter = modal(canvas, "interstitial", eng::Color{0.05f, 0.04f, 0.1f, 0.9f});
+    eng::Object* inter = modal(canvas, "interstitial", eng::Color{0.05f, 0.04f, 0.1f, 0.9f});
     ui::text(inter, "kind", say("Advertisement", "广告"), 30, eng::Color{1, 1, 1, 0.7f}, ui::kTop,
              {0, -60}, {600, 50});
     ui::image(inter, "promo", art::get("host/promo"), ui::kCenter, {0, 80}, {620, 382});
@@ -230,7 +228,7 @@ void DesktopHost::State::buildView() {
     interstitialView.reset(inter);
 
     // Rewarded video: a countdown; closing before it ends forfeits the reward.
-    eng::GameObject* vid = modal(canvas, "rewardedVideo", eng::Color{0.02f, 0.02f, 0.05f, 0.94f});
+    eng::Object* vid = modal(canvas, "rewardedVideo", eng::Color{0.02f, 0.02f, 0.05f, 0.94f});
     ui::text(vid, "kind", say("Rewarded video", "激励视频"), 32, eng::Color{1, 1, 1, 0.75f},
              ui::kTop, {0, -60}, {600, 50});
     ui::image(vid, "promo", art::get("host/promo"), ui::kCenter, {0, 100}, {620, 382});
@@ -254,8 +252,8 @@ void DesktopHost::State::buildView() {
     videoView.reset(vid);
 
     // Rating dialog.
-    eng::GameObject* rateBox = modal(canvas, "rate", ui::color::dim);
-    eng::GameObject* panel = ui::panel(rateBox, "panel", ui::kCenter, {}, {580, 440})->gameObject();
+    eng::Object* rateBox = modal(canvas, "rate", ui::color::dim);
+    eng::Object* panel = ui::panel(rateBox, "panel", ui::kCenter, {}, {580, 440})->object();
     ui::text(panel, "title", say("Enjoying mergefall?", "喜欢球球合成吗？"), 42, ui::color::ink,
              ui::kTop, {0, -56}, {520, 70});
     for (int i = 0; i < 5; ++i)
@@ -273,21 +271,21 @@ void DesktopHost::State::buildView() {
     eng::UiImage* tipBg =
         ui::sliced(canvas, "tip", "ui/roundrect", ui::kBottom, {0, 150}, {600, 76});
     tipBg->color = eng::Color{0.12f, 0.12f, 0.12f, 0.86f};
-    eng::UiText* tipText = ui::text(tipBg->gameObject(), "text", "", 30, ui::color::white,
-                                    ui::kStretch, {}, {-40, -8});
+    eng::UiText* tipText =
+        ui::text(tipBg->object(), "text", "", 30, ui::color::white, ui::kStretch, {}, {-40, -8});
     tipText->bestFit = true;
     tipText->maxSize = 30;
     tipText->minSize = 16;
     tipLabel.reset(tipText);
-    tipBg->gameObject()->setActive(false);
-    tipView.reset(tipBg->gameObject());
+    tipBg->object()->setActive(false);
+    tipView.reset(tipBg->object());
 }
 
 void DesktopHost::State::refresh() {
     if (!root && !anythingShown()) return;
     buildView();
-    auto show = [](eng::Ref<eng::GameObject>& view, bool on) {
-        if (eng::GameObject* v = view.get(); v && v->activeSelf() != on) v->setActive(on);
+    auto show = [](eng::Ref<eng::Object>& view, bool on) {
+        if (eng::Object* v = view.get(); v && v->activeSelf() != on) v->setActive(on);
     };
     show(bannerView, banner);
     show(rectView, rect);

@@ -17,7 +17,7 @@ void aimLineControl::start() {
 void aimLineControl::preSetPoints() {
     for (size_t i = 0; i < points.size(); ++i) {
         eng::SpriteRenderer* dot = points[i];
-        eng::GameObject* o = dot->gameObject();
+        eng::Object* o = dot->object();
         eng::Vec3 p = o->localPosition();
         p.y -= aimSpace * float(i);
         o->setLocalPosition(p);
@@ -27,7 +27,7 @@ void aimLineControl::preSetPoints() {
 
 void aimLineControl::update() {
     for (eng::SpriteRenderer* dot : points) {
-        eng::GameObject* o = dot->gameObject();
+        eng::Object* o = dot->object();
         eng::Vec3 p = o->localPosition();
         float y = p.y - moveSpeed;
         if (y <= -maxMoveLength) {

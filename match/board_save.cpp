@@ -7,7 +7,7 @@
 #include "balls/free_ball_control.h"
 #include "data/common_data.h"
 #include "engine/engine.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "match/game_manage.h"
 #include "match/game_manage_internal.h"
 
@@ -31,7 +31,7 @@ void gameManage::saveGameMsg() {
     // Saved as if in trough 0, where the restore puts every piece back.
     float shift = troughLength * float(troughLayer);
     for (auto& ref : BallList) {
-        eng::GameObject* piece = ref.get();
+        eng::Object* piece = ref.get();
         if (!piece) continue;
         eng::Vec3 p = piece->localPosition();
         if (ballControl* b = piece->get<ballControl>())
@@ -50,19 +50,19 @@ void gameManage::loadBall() {
     BallList.clear();
     int pairs = 0;
     const gameData& r = record();
-    eng::GameObject* parent = models.get();
+    eng::Object* parent = models.get();
     for (const Vector4& e : r.BallList) {
-        const eng::Prefab* tmpl = e.w == kCodeBall       ? Ball
-                                  : e.w == kCodeFreeBall ? FreeBall
-                                  : e.w == kCodeBoom     ? Boom
-                                                         : nullptr;
+        const eng::Template* tmpl = e.w == kCodeBall       ? Ball
+                                    : e.w == kCodeFreeBall ? FreeBall
+                                    : e.w == kCodeBoom     ? Boom
+                                                           : nullptr;
         if (!tmpl || !parent) continue;  // a kind this game never writes
         int layer = 0;
         if (e.w == kCodeBall) {
             layer = carryLayer(int(std::trunc(e.z)), pairs);
             if (layer < 0) continue;
         }
-        eng::GameObject* piece = tmpl->instantiate(parent, {e.x, e.y, 0});
+        eng::Object* piece = tmpl->instantiate(parent, {e.x, e.y, 0});
         if (ballControl* b = piece->get<ballControl>()) {
             b->initBall(layer, ballScaleOf(layer), -1);
             b->dropNowBall(false);

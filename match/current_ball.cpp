@@ -10,7 +10,7 @@
 #include "data/level_table.h"
 #include "dragon/dragon_ball_control.h"
 #include "engine/engine.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "match/game_manage.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
@@ -51,11 +51,11 @@ void gameManage::createNowBall() {
 }
 
 void gameManage::setNowBall(int ballType) {
-    if (eng::GameObject* old = nowBall.get()) eng::destroy(old);
+    if (eng::Object* old = nowBall.get()) eng::destroy(old);
     nowBall.reset();
     if (modelName == "normal") {
         if (!Ball || !models) return;
-        eng::GameObject* obj = Ball->instantiate(models.get());
+        eng::Object* obj = Ball->instantiate(models.get());
         nowBall.reset(obj);
         if (ballControl* b = numberBall(obj)) {
             b->initBall(ballType, ballScaleOf(ballType), kSkinInUse);
@@ -65,10 +65,10 @@ void gameManage::setNowBall(int ballType) {
         showAimLine(ballType);
         saveGameMsg();
     } else if (modelName == "dragon") {
-        eng::GameObject* holder = DragonModels.get();
-        eng::GameObject* tmpl = holder ? holder->find(std::to_string(ballType)) : nullptr;
+        eng::Object* holder = DragonModels.get();
+        eng::Object* tmpl = holder ? holder->find(std::to_string(ballType)) : nullptr;
         if (!tmpl || !models) return;
-        eng::GameObject* obj = eng::instantiateCopy(*tmpl, models.get());
+        eng::Object* obj = eng::instantiateCopy(*tmpl, models.get());
         if (!obj) return;
         obj->setActive(true);
         obj->setPosition(getNowBallPos());
@@ -87,7 +87,7 @@ eng::Vec3 gameManage::getNowBallPos() {
 }
 
 void gameManage::moveNowBall(float posx) {
-    eng::GameObject* ball = nowBall.get();
+    eng::Object* ball = nowBall.get();
     if (!ball || gameState != 0) return;
     float x = std::clamp(posx, -kNowBallRange, kNowBallRange);
     eng::Vec3 p = ball->localPosition();
@@ -96,7 +96,7 @@ void gameManage::moveNowBall(float posx) {
 }
 
 void gameManage::dropNowBall() {
-    eng::GameObject* ball = nowBall.get();
+    eng::Object* ball = nowBall.get();
     if (gameState != 0 || !ball) return;
     if (troughControl* t = nowTroughControl()) t->hideAimLine();
     record().dropBallNums += 1;
@@ -119,12 +119,12 @@ void gameManage::dropNowBall() {
     invoke(kCreateNowBallOp, kNextBallDelay);
 }
 
-void gameManage::changeToolBall(const eng::Prefab* tool) {
+void gameManage::changeToolBall(const eng::Template* tool) {
     cancelInvoke(kCreateNowBallOp);
-    if (eng::GameObject* old = nowBall.get()) eng::destroy(old);
+    if (eng::Object* old = nowBall.get()) eng::destroy(old);
     nowBall.reset();
     if (!tool || !models) return;
-    eng::GameObject* obj = tool->instantiate(models.get());
+    eng::Object* obj = tool->instantiate(models.get());
     obj->setPosition(getNowBallPos());
     nowBall.reset(obj);
     saveGameMsg();
@@ -139,10 +139,10 @@ void gameManage::changeBoom() {
 }
 
 void gameManage::settargetBall(int ballType) {
-    if (eng::GameObject* old = targetBall.get()) eng::destroy(old);
+    if (eng::Object* old = targetBall.get()) eng::destroy(old);
     targetBall.reset();
     if (!Ball || !models) return;
-    eng::GameObject* obj = Ball->instantiate(models.get());
+    eng::Object* obj = Ball->instantiate(models.get());
     targetBall.reset(obj);
     if (ballControl* b = numberBall(obj)) b->initBall(ballType, kTargetBallSize, kSkinInUse);
     obj->setPosition(getTargetBallPos());

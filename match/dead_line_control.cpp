@@ -7,12 +7,12 @@
 
 namespace mf {
 
-void deadLineControl::onTriggerEnter2D(eng::Collider2D* other) {
+void deadLineControl::onSensorEnter(eng::Shape* other) {
     int* state = ballStateOf(other);
     if (state && *state == -1) *state = 0;
 }
 
-void deadLineControl::onTriggerStay2D(eng::Collider2D* other) {
+void deadLineControl::onSensorStay(eng::Shape* other) {
     int* state = ballStateOf(other);
     if (!state) return;
     if (*state == -1) {
@@ -30,7 +30,7 @@ void deadLineControl::onTriggerStay2D(eng::Collider2D* other) {
     }
 }
 
-void deadLineControl::onTriggerExit2D(eng::Collider2D* other) {
+void deadLineControl::onSensorExit(eng::Shape* other) {
     int* state = ballStateOf(other);
     if (!state) return;
     if (*state == 0)

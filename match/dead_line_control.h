@@ -6,7 +6,7 @@
 #include "engine/component.h"
 
 namespace eng {
-class Collider2D;
+class Shape;
 }
 
 namespace mf {
@@ -20,9 +20,9 @@ public:
     grayLineControl* m_grayLineControl = nullptr;  // set by the scene
     int ballOnDeadLineTime = 0;  // stay reports of live balls since the last reset
 
-    void onTriggerEnter2D(eng::Collider2D* other) override;
-    void onTriggerStay2D(eng::Collider2D* other) override;
-    void onTriggerExit2D(eng::Collider2D* other) override;
+    void onSensorEnter(eng::Shape* other) override;
+    void onSensorStay(eng::Shape* other) override;
+    void onSensorExit(eng::Shape* other) override;
 };
 
 }  // namespace mf

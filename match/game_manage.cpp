@@ -15,7 +15,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
 #include "platform/mini_manage.h"
@@ -48,12 +48,12 @@ gameData& record() {
     return *commonData::m_gameData;
 }
 
-ballControl* numberBall(const eng::GameObject* obj) {
+ballControl* numberBall(const eng::Object* obj) {
     return obj ? obj->get<ballControl>() : nullptr;
 }
 
-troughControl* troughOf(const eng::Ref<eng::GameObject>& trough) {
-    eng::GameObject* t = trough.get();
+troughControl* troughOf(const eng::Ref<eng::Object>& trough) {
+    eng::Object* t = trough.get();
     return t ? t->get<troughControl>() : nullptr;
 }
 
@@ -96,13 +96,13 @@ void gameManage::readKeys() {
     // The keys stand in for the HUD's play area, so they work only while it is shown:
     // the pause, level-up and store screens hide it while the stage is still in play.
     mainManage* hud = mainManage::instance.get();
-    if (!hud || !hud->gameObject()->activeInHierarchy()) return;
+    if (!hud || !hud->object()->activeInTree()) return;
     const eng::Input& in = eng::engine().input();
     if (in.keyPressed("escape")) {
         hud->onPauseClick();
         return;
     }
-    if (eng::GameObject* ball = nowBall.get()) {
+    if (eng::Object* ball = nowBall.get()) {
         float x = ball->localPosition().x;
         if (in.keyPressed("left")) moveNowBall(x - kKeyStep);
         if (in.keyPressed("right")) moveNowBall(x + kKeyStep);
@@ -110,7 +110,7 @@ void gameManage::readKeys() {
     if (in.keyPressed("space")) dropNowBall();
 }
 
-void gameManage::onGUI() {
+void gameManage::beforeDraw() {
     float w = float(eng::engine().screenWidth());
     float h = float(eng::engine().screenHeight());
     if (w == lastwidth && h == lastheight) return;
@@ -129,8 +129,8 @@ void gameManage::MainCameraAdjust() {
     bases = f;
     // Narrower screens widen the view so the trough still fits; wider ones keep the
     // scene's size.
-    if (f >= 1) cam->orthographicSize = f * kReferenceCameraSize;
-    cameraView = cam->orthographicSize;
+    if (f >= 1) cam->halfHeight = f * kReferenceCameraSize;
+    cameraView = cam->halfHeight;
 }
 
 void gameManage::postPlayEvent(const std::string& page) {
@@ -144,8 +144,7 @@ void gameManage::reportLevel(const std::string& levelType) {
 void gameManage::startGame(const std::string& m_modelName) {
     postPlayEvent("enter_" + getMissionBall());
     modelName = m_modelName;
-    if (eng::Camera* cam = m_camera.get(); cam && cameraView > 0)
-        cam->orthographicSize = cameraView;
+    if (eng::Camera* cam = m_camera.get(); cam && cameraView > 0) cam->halfHeight = cameraView;
     reportLevel(modelName + "_level_enter");
     if (modelName == "normal")
         initScene();
@@ -160,8 +159,7 @@ void gameManage::initScene() {
         nowTrough.reset(Trough->instantiate(models.get(), {0, -dViewY, 0}));
         if (troughControl* t = troughOf(nowTrough)) t->isNowThrough = true;
     }
-    if (eng::GameObject* cam = cameraTrans.get())
-        cam->setLocalPosition({0, kCameraOffsetY, kCameraZ});
+    if (eng::Object* cam = cameraTrans.get()) cam->setLocalPosition({0, kCameraOffsetY, kCameraZ});
     loadBall();
     reSetScene();
 }
@@ -196,22 +194,22 @@ void gameManage::turnOffMusic() {
 }
 
 void gameManage::clearModels() {
-    if (eng::GameObject* m = models.get()) {
+    if (eng::Object* m = models.get()) {
         // Destroying detaches a child at once, so take the list first.
-        std::vector<eng::GameObject*> children;
+        std::vector<eng::Object*> children;
         for (size_t i = 0; i < m->childCount(); ++i) children.push_back(m->child(i));
-        for (eng::GameObject* c : children) eng::destroy(c);
+        for (eng::Object* c : children) eng::destroy(c);
     }
     BallList.clear();
     nowBall.reset();
     targetBall.reset();
-    if (eng::ParticleSystem* e = winRffect1.get()) e->gameObject()->setActive(false);
-    if (eng::GameObject* d = dragonTrough.get()) d->setActive(false);
+    if (eng::ParticleEffect* e = winRffect1.get()) e->object()->setActive(false);
+    if (eng::Object* d = dragonTrough.get()) d->setActive(false);
     maxDragon = 0;
 }
 
 void gameManage::showModels() {
-    if (eng::GameObject* m = models.get()) m->setActive(true);
+    if (eng::Object* m = models.get()) m->setActive(true);
 }
 
 void gameManage::chengeBallSkin() {
@@ -221,7 +219,7 @@ void gameManage::chengeBallSkin() {
         if (ballControl* b = numberBall(piece.get())) b->changeSKin();
 }
 
-pieceKind gameManage::kindOf(const eng::GameObject* obj) {
+pieceKind gameManage::kindOf(const eng::Object* obj) {
     if (!obj) return pieceKind::none;
     if (obj->get<ballControl>()) return pieceKind::ball;
     if (obj->get<freeBallControl>()) return pieceKind::freeBall;
@@ -241,12 +239,12 @@ troughControl* gameManage::nowTroughControl() const {
 }
 
 void gameManage::pruneBallList() {
-    std::erase_if(BallList, [](const eng::Ref<eng::GameObject>& r) { return !r; });
+    std::erase_if(BallList, [](const eng::Ref<eng::Object>& r) { return !r; });
 }
 
 void gameManage::destroyBoardPieces() {
     for (auto& piece : BallList)
-        if (eng::GameObject* p = piece.get()) eng::destroy(p);
+        if (eng::Object* p = piece.get()) eng::destroy(p);
     BallList.clear();
 }
 

@@ -18,9 +18,9 @@
 namespace eng {
 class AudioSource;
 class Camera;
-class GameObject;
-class ParticleSystem;
-struct Prefab;
+class Object;
+class ParticleEffect;
+struct Template;
 }  // namespace eng
 
 namespace mf {
@@ -38,31 +38,31 @@ public:
     const char* typeName() const override { return "gameManage"; }
 
     // --- references the scene sets ---------------------------------------------------
-    const eng::Prefab* Ball = nullptr;      // number ball
-    const eng::Prefab* FreeBall = nullptr;  // colour ball
-    const eng::Prefab* Boom = nullptr;      // bomb
+    const eng::Template* Ball = nullptr;      // number ball
+    const eng::Template* FreeBall = nullptr;  // colour ball
+    const eng::Template* Boom = nullptr;      // bomb
     // Holds one dragon-ball template object per layer, named by the layer in decimal.
-    eng::Ref<eng::GameObject> DragonModels;
-    const eng::Prefab* Trough = nullptr;
-    eng::Ref<eng::GameObject> dragonTrough;  // the one dragon-mode trough
-    const eng::Prefab* comPar = nullptr;     // merge effect, also the bomb's blast
-    eng::Ref<eng::ParticleSystem> winRffect1;
-    eng::Ref<eng::ParticleSystem> winRffect2;
+    eng::Ref<eng::Object> DragonModels;
+    const eng::Template* Trough = nullptr;
+    eng::Ref<eng::Object> dragonTrough;     // the one dragon-mode trough
+    const eng::Template* comPar = nullptr;  // merge effect, also the bomb's blast
+    eng::Ref<eng::ParticleEffect> winRffect1;
+    eng::Ref<eng::ParticleEffect> winRffect2;
     eng::Ref<eng::AudioSource> bgmAudio;
-    eng::Ref<eng::GameObject> models;       // container of every board object
-    eng::Ref<eng::GameObject> cameraTrans;  // the game camera's object
+    eng::Ref<eng::Object> models;       // container of every board object
+    eng::Ref<eng::Object> cameraTrans;  // the game camera's object
     eng::Ref<eng::Camera> m_camera;
     float dViewY = 0;  // extra vertical space per trough
 
     // --- state ------------------------------------------------------------------------
-    eng::Ref<eng::GameObject> nowTrough;
-    eng::Ref<eng::GameObject> nextTrough;
+    eng::Ref<eng::Object> nowTrough;
+    eng::Ref<eng::Object> nextTrough;
     // Every dropped piece still on the board, in order of entry.
-    std::vector<eng::Ref<eng::GameObject>> BallList;
+    std::vector<eng::Ref<eng::Object>> BallList;
     int troughLayer = 0;
-    eng::Ref<eng::GameObject> nowBall;
-    eng::Ref<eng::GameObject> targetBall;  // display copy of the mission ball
-    eng::Ref<eng::GameObject> winBall;     // kept from the win until the stage change
+    eng::Ref<eng::Object> nowBall;
+    eng::Ref<eng::Object> targetBall;  // display copy of the mission ball
+    eng::Ref<eng::Object> winBall;     // kept from the win until the stage change
     int targetBallLayer = 2;
     int gameState = 0;  // 0 in play, 1 win sequence, -1 failing or failed
     int doubleHitNum = 0;
@@ -105,7 +105,7 @@ public:
     std::string getMissionBall();
 
     // --- merges, score, win check -----------------------------------------------------
-    void destoryBall(eng::GameObject* ball);
+    void destoryBall(eng::Object* ball);
     void compositeBall(int ballLayer);
     void playcomPar(eng::Vec3 pos, int layer, float size, eng::Color color);
     bool checkWin(int ballLayer);
@@ -114,8 +114,8 @@ public:
     void vibrate();
 
     // --- stage progression ------------------------------------------------------------
-    void cameraWinAct(eng::GameObject* winball, eng::Vec3 pos);
-    void gameWin(eng::GameObject* winball);
+    void cameraWinAct(eng::Object* winball, eng::Vec3 pos);
+    void gameWin(eng::Object* winball);
     void gameOver(bool iswin);
     void playwinEffect1(eng::Vec3 pos);
     void playwinEffect2(eng::Vec3 pos);
@@ -142,7 +142,7 @@ public:
 
     // --- helpers for callers and the dump ---------------------------------------------
     // The kind of piece `obj` is, by the behaviour it carries.
-    static pieceKind kindOf(const eng::GameObject* obj);
+    static pieceKind kindOf(const eng::Object* obj);
     // Scale of a number ball of `layer` on the running stage.
     float ballScaleOf(int layer) const;
     // The current trough's behaviour, or null.
@@ -152,7 +152,7 @@ protected:
     void awake() override;
     void start() override;
     void update() override;
-    void onGUI() override;
+    void beforeDraw() override;
 
 private:
     void reSetScene();
@@ -161,7 +161,7 @@ private:
     void postPlayEvent(const std::string& page);
     void reportLevel(const std::string& levelType);
     // A tool ball replaces the current ball (the colour ball or the bomb).
-    void changeToolBall(const eng::Prefab* tool);
+    void changeToolBall(const eng::Template* tool);
     // Keyboard play on the desktop: left/right move, space drops, escape pauses.
     void readKeys();
     // Removes every dead handle from the board list (pieces destroyed from outside).

@@ -5,7 +5,7 @@
 
 #include "dragon/dragon_ball_control.h"
 #include "engine/engine.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "match/game_manage.h"
 
 namespace mf {
@@ -30,9 +30,8 @@ constexpr float kArrivalAngle = 45.0f;
 void gameManage::initDragonScene() {
     gameState = 0;
     nowTrough = dragonTrough;
-    if (eng::GameObject* t = dragonTrough.get()) t->setActive(true);
-    if (eng::GameObject* cam = cameraTrans.get())
-        cam->setLocalPosition({0, kCameraOffsetY, kCameraZ});
+    if (eng::Object* t = dragonTrough.get()) t->setActive(true);
+    if (eng::Object* cam = cameraTrans.get()) cam->setLocalPosition({0, kCameraOffsetY, kCameraZ});
     targetBallLayer = kWinDragonLayer;
     BallList.clear();
     score = 0;
@@ -43,13 +42,13 @@ void gameManage::initDragonScene() {
 
 void gameManage::comDragon(int layer, eng::Vec3 pos) {
     maxDragon = std::max(maxDragon, layer);
-    eng::GameObject* holder = DragonModels.get();
-    eng::GameObject* tmpl = holder ? holder->find(std::to_string(layer)) : nullptr;
+    eng::Object* holder = DragonModels.get();
+    eng::Object* tmpl = holder ? holder->find(std::to_string(layer)) : nullptr;
     if (!tmpl || !models) {
         eng::logLine("comDragon: no dragon template \"" + std::to_string(layer) + "\"");
         return;
     }
-    eng::GameObject* obj = eng::instantiateCopy(*tmpl, models.get());
+    eng::Object* obj = eng::instantiateCopy(*tmpl, models.get());
     if (!obj) return;
     obj->setActive(true);
     float x = pos.x;

@@ -33,7 +33,7 @@ const char* kindName(pieceKind k) {
     return "none";
 }
 
-json pieceJson(const eng::GameObject* obj) {
+json pieceJson(const eng::Object* obj) {
     if (!obj) return nullptr;
     json j;
     j["kind"] = kindName(gameManage::kindOf(obj));
@@ -83,8 +83,8 @@ json controllerJson() {
     j["doubleHitTime"] = gm->doubleHitTime;
     j["cameraView"] = gm->cameraView;
     const eng::Camera* cam = gm->m_camera.get();
-    j["cameraSize"] = cam ? json(cam->orthographicSize) : json(nullptr);
-    const eng::GameObject* camObj = gm->cameraTrans.get();
+    j["cameraSize"] = cam ? json(cam->halfHeight) : json(nullptr);
+    const eng::Object* camObj = gm->cameraTrans.get();
     j["cameraX"] = camObj ? json(camObj->position().x) : json(nullptr);
     j["cameraY"] = camObj ? json(camObj->position().y) : json(nullptr);
     return j;

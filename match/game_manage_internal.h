@@ -8,7 +8,7 @@
 #include "engine/ref.h"
 
 namespace eng {
-class GameObject;
+class Object;
 }
 
 namespace mf {
@@ -23,8 +23,8 @@ namespace match_detail {
 gameData& record();
 
 // The number-ball behaviour of `obj`, or null (other kinds, or no object).
-ballControl* numberBall(const eng::GameObject* obj);
-troughControl* troughOf(const eng::Ref<eng::GameObject>& trough);
+ballControl* numberBall(const eng::Object* obj);
+troughControl* troughOf(const eng::Ref<eng::Object>& trough);
 
 // "(x, y, z)" with two decimals, the text form of a position in log lines.
 std::string vecText(eng::Vec3 v);

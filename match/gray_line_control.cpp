@@ -10,7 +10,7 @@
 namespace mf {
 
 void grayLineControl::moveToBottom() {
-    eng::GameObject* o = gameObject();
+    eng::Object* o = object();
     o->setActive(true);
     eng::Vec3 p = o->localPosition();
     o->setLocalPosition({p.x, kStartY, p.z});
@@ -22,10 +22,10 @@ void grayLineControl::moveToBottom() {
     });
 }
 
-void grayLineControl::onTriggerEnter2D(eng::Collider2D* other) {
+void grayLineControl::onSensorEnter(eng::Shape* other) {
     if (!isTurnGray || !other) return;
-    eng::Rigidbody2D* body = other->attachedRigidbody();
-    eng::GameObject* o = body ? body->gameObject() : other->gameObject();
+    eng::Body* body = other->attachedRigidbody();
+    eng::Object* o = body ? body->object() : other->object();
     // Number balls only; dragon balls keep their look.
     if (auto* ball = o->get<ballControl>(); ball && ball->ballState == 0) ball->turnGray();
 }

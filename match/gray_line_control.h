@@ -5,7 +5,7 @@
 #include "engine/component.h"
 
 namespace eng {
-class Collider2D;
+class Shape;
 }
 
 namespace mf {
@@ -22,7 +22,7 @@ public:
 
     void moveToBottom();
 
-    void onTriggerEnter2D(eng::Collider2D* other) override;
+    void onSensorEnter(eng::Shape* other) override;
 };
 
 }  // namespace mf

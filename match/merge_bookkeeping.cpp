@@ -7,7 +7,7 @@
 #include "data/level_table.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "match/game_manage.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
@@ -31,10 +31,10 @@ constexpr int kVibrateCooldown = 20;
 
 }  // namespace
 
-void gameManage::destoryBall(eng::GameObject* ball) {
+void gameManage::destoryBall(eng::Object* ball) {
     if (!ball) return;
     auto it = std::find_if(BallList.begin(), BallList.end(),
-                           [ball](const eng::Ref<eng::GameObject>& r) { return r.get() == ball; });
+                           [ball](const eng::Ref<eng::Object>& r) { return r.get() == ball; });
     if (it != BallList.end()) BallList.erase(it);
     eng::destroy(ball);
 }
@@ -66,10 +66,10 @@ void gameManage::playcomPar(eng::Vec3 pos, int layer, float size, eng::Color col
     float dt = eng::engine().time().deltaTime;
     doubleHitTime = dt > 0 ? int(std::floor(1.0f / dt)) : eng::engine().time().targetFrameRate;
     if (!comPar || !models) return;
-    eng::GameObject* fx = comPar->instantiate(models.get());
+    eng::Object* fx = comPar->instantiate(models.get());
     for (size_t i = 0; i < fx->childCount(); ++i) {
-        eng::GameObject* child = fx->child(i);
-        eng::ParticleSystem* ps = child->get<eng::ParticleSystem>();
+        eng::Object* child = fx->child(i);
+        eng::ParticleEffect* ps = child->get<eng::ParticleEffect>();
         if (!ps) continue;
         if (n < kComboTip)
             child->setActive(false);
@@ -83,7 +83,7 @@ void gameManage::playcomPar(eng::Vec3 pos, int layer, float size, eng::Color col
     if (n >= kComboLongVibration) miniManage::Vibrate(true, 0);
     fx->setLocalScale({size, size, size});
     fx->setPosition({pos.x, pos.y, kEffectZ});
-    if (eng::ParticleSystem* ps = fx->get<eng::ParticleSystem>()) {
+    if (eng::ParticleEffect* ps = fx->get<eng::ParticleEffect>()) {
         ps->stopAction = eng::ParticleStopAction::Callback;
         ps->play();
     }
@@ -107,13 +107,13 @@ void gameManage::vibrate() {
 
 void gameManage::playBoom(eng::Vec3 pos) {
     if (comPar && models) {
-        eng::GameObject* fx = comPar->instantiate(models.get());
+        eng::Object* fx = comPar->instantiate(models.get());
         fx->setPosition(pos);
         fx->setLocalScale({1.5f, 1.5f, 1.5f});
-        if (eng::ParticleSystem* ps = fx->get<eng::ParticleSystem>()) ps->play();
+        if (eng::ParticleEffect* ps = fx->get<eng::ParticleEffect>()) ps->play();
     }
     for (size_t i = BallList.size(); i-- > 0;) {
-        eng::GameObject* piece = BallList[i].get();
+        eng::Object* piece = BallList[i].get();
         if (!piece) continue;
         if ((piece->position() - pos).length() < 2.0f) destoryBall(piece);
     }

@@ -36,24 +36,24 @@ constexpr float kKeepAboveTarget = 1.0f;
 
 eng::TweenPtr tweenCameraSize(eng::Camera* cam, float to, float seconds) {
     eng::Ref<eng::Camera> ref(cam);
-    return eng::tw::to([ref] { return ref ? ref->orthographicSize : 0.0f; },
+    return eng::tw::to([ref] { return ref ? ref->halfHeight : 0.0f; },
                        [ref](float v) {
-                           if (ref) ref->orthographicSize = v;
+                           if (ref) ref->halfHeight = v;
                        },
                        to, seconds, eng::TweenTarget(cam));
 }
 
-void playEffectAt(eng::ParticleSystem* fx, eng::Vec3 pos) {
+void playEffectAt(eng::ParticleEffect* fx, eng::Vec3 pos) {
     if (!fx) return;
-    fx->gameObject()->setPosition(pos);
-    fx->gameObject()->setActive(true);
+    fx->object()->setPosition(pos);
+    fx->object()->setActive(true);
     fx->play();
 }
 
 }  // namespace
 
-void gameManage::cameraWinAct(eng::GameObject* winball, eng::Vec3 pos) {
-    eng::Ref<eng::GameObject> ball(winball);
+void gameManage::cameraWinAct(eng::Object* winball, eng::Vec3 pos) {
+    eng::Ref<eng::Object> ball(winball);
     eng::Ref<gameManage> self(this);
     auto done = [self, ball, pos] {
         if (!self) return;
@@ -68,7 +68,7 @@ void gameManage::cameraWinAct(eng::GameObject* winball, eng::Vec3 pos) {
     tweenCameraSize(cam, cameraView + kWinZoom, kZoomSeconds)->onComplete(done);
 }
 
-void gameManage::gameWin(eng::GameObject* winball) {
+void gameManage::gameWin(eng::Object* winball) {
     commonFun::soundManage(commonFun::m_audioTypes.win);
     reportLevel("level_win");
     gameData& r = record();
@@ -77,7 +77,7 @@ void gameManage::gameWin(eng::GameObject* winball) {
     // The winning ball leaves the board list but stays on screen until the stage change.
     auto it =
         std::find_if(BallList.begin(), BallList.end(),
-                     [winball](const eng::Ref<eng::GameObject>& p) { return p.get() == winball; });
+                     [winball](const eng::Ref<eng::Object>& p) { return p.get() == winball; });
     if (winball && it != BallList.end()) BallList.erase(it);
     saveGameMsg();
     winBall.reset(winball);
@@ -101,7 +101,7 @@ void gameManage::winToRePlay() {
     postPlayEvent("enter_" + getMissionBall());
     levelScore = 0;
     reportLevel("level_enter");
-    if (eng::ParticleSystem* fx = winRffect1.get()) fx->gameObject()->setActive(false);
+    if (eng::ParticleEffect* fx = winRffect1.get()) fx->object()->setActive(false);
     if (modelName == "normal") {
         // The winning ball flies to the mission display and opens the door from there.
         if (ballControl* b = numberBall(winBall.get())) {
@@ -118,10 +118,10 @@ void gameManage::winToRePlay() {
     cancelInvoke();
     mainManage* hud = mainManage::instance.get();
     for (auto& piece : BallList)
-        if (eng::GameObject* p = piece.get()) eng::destroy(p);
+        if (eng::Object* p = piece.get()) eng::destroy(p);
     if (hud) hud->showMyself();
     BallList.clear();
-    if (eng::GameObject* w = winBall.get()) eng::destroy(w);
+    if (eng::Object* w = winBall.get()) eng::destroy(w);
     winBall.reset();
     if (hud) hud->showMyself();
     gameState = 0;
@@ -131,7 +131,7 @@ void gameManage::winToRePlay() {
 }
 
 void gameManage::openDoor() {
-    if (eng::GameObject* t = targetBall.get()) eng::destroy(t);
+    if (eng::Object* t = targetBall.get()) eng::destroy(t);
     targetBall.reset();
     if (troughControl* t = nowTroughControl()) t->openDoor();
     for (size_t i = BallList.size(); i-- > 0;)
@@ -143,7 +143,7 @@ void gameManage::goNextLayer() {
     troughLayer += 1;
     int pairs = 0;
     for (size_t i = BallList.size(); i-- > 0;) {
-        eng::GameObject* piece = BallList[i].get();
+        eng::Object* piece = BallList[i].get();
         ballControl* b = numberBall(piece);
         if (!b) continue;
         // Out of play until it passes the next trough's dead line.
@@ -155,7 +155,7 @@ void gameManage::goNextLayer() {
         }
         b->initBall(layer, ballScaleOf(layer), -1);
     }
-    eng::GameObject* cam = cameraTrans.get();
+    eng::Object* cam = cameraTrans.get();
     if (!cam) {
         invoke(kCloseTopOp, kCloseTopDelay);
         return;
@@ -171,7 +171,7 @@ void gameManage::goNextLayer() {
 }
 
 void gameManage::closeTop() {
-    if (eng::GameObject* old = nowTrough.get()) eng::destroy(old);
+    if (eng::Object* old = nowTrough.get()) eng::destroy(old);
     nowTrough = nextTrough;
     nextTrough.reset();
     for (size_t i = BallList.size(); i-- > 0;)
@@ -188,7 +188,7 @@ void gameManage::clearOutBall() {
     float top = getNowBallPos().y;
     float bottom = getTargetBallPos().y + kKeepAboveTarget;
     for (size_t i = BallList.size(); i-- > 0;) {
-        eng::GameObject* piece = BallList[i].get();
+        eng::Object* piece = BallList[i].get();
         if (!piece) continue;
         eng::Vec3 p = piece->position();
         if (p.x > kKeepHalfWidth || p.x < -kKeepHalfWidth || p.y > top || p.y < bottom)
@@ -227,7 +227,7 @@ void gameManage::reStart() {
     postPlayEvent("enter_" + getMissionBall());
     cancelInvoke();
     for (auto& piece : BallList)
-        if (eng::GameObject* p = piece.get()) eng::destroy(p);
+        if (eng::Object* p = piece.get()) eng::destroy(p);
     mainManage* hud = mainManage::instance.get();
     if (hud) hud->showMyself();
     BallList.clear();

@@ -24,7 +24,7 @@ void setAlpha(eng::SpriteRenderer* r, float a) {
     if (r) r->color.a = a;
 }
 
-void setActive(eng::GameObject* o, bool on) {
+void setActive(eng::Object* o, bool on) {
     if (o) o->setActive(on);
 }
 
@@ -116,12 +116,12 @@ void troughControl::hideDeadLine() {
     setAlpha(deadLineSpriteRenderer, 0);
 }
 
-bool troughControl::isLiveBall(eng::Collider2D* other) {
+bool troughControl::isLiveBall(eng::Shape* other) {
     int* state = ballStateOf(other);
     return state && *state == 0;
 }
 
-void troughControl::onTriggerEnter2D(eng::Collider2D* other) {
+void troughControl::onSensorEnter(eng::Shape* other) {
     if (!isNowThrough || !isLiveBall(other)) return;
     if (!isShowDeadLine) showDeadLine();
     // Stay reports begin with the next step; until then the entering ball is the one
@@ -129,12 +129,12 @@ void troughControl::onTriggerEnter2D(eng::Collider2D* other) {
     haveBallInDeadLine = true;
 }
 
-void troughControl::onTriggerStay2D(eng::Collider2D* other) {
+void troughControl::onSensorStay(eng::Shape* other) {
     if (!isNowThrough || !isLiveBall(other)) return;
     haveBallInDeadLine = true;
 }
 
-void troughControl::onTriggerExit2D(eng::Collider2D* other) {
+void troughControl::onSensorExit(eng::Shape* other) {
     if (!isNowThrough) return;
     // A ball removed inside the region (merged away, blown up) leaves with no collider to
     // ask; it counts as leaving, or the line would never go out again. Any ball still

@@ -9,9 +9,9 @@
 #include "engine/image.h"
 
 namespace eng {
-class BoxCollider2D;
-class Collider2D;
-class GameObject;
+class BoxShape;
+class Shape;
+class Object;
 class SpriteRenderer;
 }  // namespace eng
 
@@ -23,20 +23,20 @@ public:
     const char* typeName() const override { return "troughControl"; }
 
     // --- set by the trough template ---------------------------------------------------------
-    eng::GameObject* kuang0 = nullptr;  // frame of the current trough (top closed)
-    eng::GameObject* kuang1 = nullptr;  // frame of the waiting next trough (top open)
-    eng::GameObject* leftPlateTrans = nullptr;
-    eng::GameObject* rightPlateTrans = nullptr;
-    eng::BoxCollider2D* leftPlateCollider = nullptr;
-    eng::BoxCollider2D* rightPlateCollider = nullptr;
-    eng::GameObject* doorLock = nullptr;
-    eng::GameObject* nowBallPos = nullptr;     // where the current ball waits
-    eng::GameObject* targetBallPos = nullptr;  // the mission display, below the door
-    eng::GameObject* midBallPos = nullptr;     // where the winning ball is shown
-    eng::GameObject* leftWall = nullptr;
-    eng::GameObject* rightWall = nullptr;
-    eng::GameObject* topWall = nullptr;
-    eng::GameObject* aimLine = nullptr;  // carries the aimLineControl
+    eng::Object* kuang0 = nullptr;  // frame of the current trough (top closed)
+    eng::Object* kuang1 = nullptr;  // frame of the waiting next trough (top open)
+    eng::Object* leftPlateTrans = nullptr;
+    eng::Object* rightPlateTrans = nullptr;
+    eng::BoxShape* leftPlateCollider = nullptr;
+    eng::BoxShape* rightPlateCollider = nullptr;
+    eng::Object* doorLock = nullptr;
+    eng::Object* nowBallPos = nullptr;     // where the current ball waits
+    eng::Object* targetBallPos = nullptr;  // the mission display, below the door
+    eng::Object* midBallPos = nullptr;     // where the winning ball is shown
+    eng::Object* leftWall = nullptr;
+    eng::Object* rightWall = nullptr;
+    eng::Object* topWall = nullptr;
+    eng::Object* aimLine = nullptr;  // carries the aimLineControl
     eng::SpriteRenderer* deadLineSpriteRenderer = nullptr;
     eng::SpriteRenderer* comLight = nullptr;  // may be absent
     std::vector<eng::SpritePtr> comLights;    // per colour index 0..9
@@ -59,15 +59,15 @@ public:
 
     // --- engine hooks: the warning region is a trigger on the trough's own object -----------
     void update() override;
-    void onTriggerEnter2D(eng::Collider2D* other) override;
-    void onTriggerStay2D(eng::Collider2D* other) override;
-    void onTriggerExit2D(eng::Collider2D* other) override;
+    void onSensorEnter(eng::Shape* other) override;
+    void onSensorStay(eng::Shape* other) override;
+    void onSensorExit(eng::Shape* other) override;
 
 private:
     void showDeadLine();
     void hideDeadLine();
     // A number ball or dragon ball in the live state.
-    static bool isLiveBall(eng::Collider2D* other);
+    static bool isLiveBall(eng::Shape* other);
 
     int platesTurning_ = 0;  // door plates whose turn has not finished
 };

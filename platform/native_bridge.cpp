@@ -38,9 +38,9 @@ NativeBridge* NativeBridge::Instance() {
     // handle, and a destroyed bridge reads as empty and is made anew.
     std::lock_guard<std::mutex> lock(syncObject);
     if (!nativeBridge) {
-        eng::GameObject* obj = eng::GameObject::create("NativeBridge");
+        eng::Object* obj = eng::Object::create("NativeBridge");
         nativeBridge.reset(obj->add<NativeBridge>());
-        obj->dontDestroyOnLoad();
+        obj->keepAcrossScenes();
     }
     return nativeBridge.get();
 }

@@ -30,7 +30,7 @@ public:
     // Made on first use, and again if the earlier one was destroyed.
     static NativeBridge* Instance();
 
-    NativeBridge();  // public for GameObject::add; use Instance()
+    NativeBridge();  // public for Object::add; use Instance()
     const char* typeName() const override { return "NativeBridge"; }
 
     // Reads the running host activity from the engine's Android layer. Call first.

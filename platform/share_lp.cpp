@@ -69,7 +69,7 @@ void shareLp::showCapture(const eng::Image& frame) {
     shareBand band = bandFor(frame.width, frame.height);
     auto texture = eng::Sprite::make("shareCapture", cutBand(frame, band));
     if (eng::UiRawImage* raw = preView.get()) raw->texture = texture;
-    if (eng::GameObject* view = viewM.get()) view->setActive(true);
+    if (eng::Object* view = viewM.get()) view->setActive(true);
 }
 
 void shareLp::onShareClick() {
@@ -96,8 +96,7 @@ void shareLp::onShareSuccessCallback() {
 }
 
 void shareLp::closeMyself() {
-    if (eng::Scene* own = gameObject()->scene())
-        eng::engine().scenes().unloadSceneAsync(own->name());
+    if (eng::Scene* own = object()->scene()) eng::engine().scenes().unloadSceneAsync(own->name());
     miniManage::deleteBannerPage();
 }
 
@@ -107,7 +106,7 @@ static RegisterScreenDump dump("shareLp", []() -> nlohmann::ordered_json {
     eng::UiRawImage* raw = s->preView.get();
     nlohmann::ordered_json size = nullptr;
     if (raw && raw->texture) size = {raw->texture->image.width, raw->texture->image.height};
-    eng::GameObject* view = s->viewM.get();
+    eng::Object* view = s->viewM.get();
     return {{"captured", size}, {"viewM", view ? view->activeSelf() : false}};
 });
 

@@ -25,7 +25,7 @@ public:
     // Set by the scene. Everything the screen shows lies under viewM, which stays
     // inactive until the capture is ready, so the capture sees the game, not this screen.
     eng::Ref<eng::UiRawImage> preView;
-    eng::Ref<eng::GameObject> viewM;
+    eng::Ref<eng::Object> viewM;
 
     void onShareClick();
     void onCloseClick();

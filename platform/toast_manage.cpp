@@ -28,19 +28,19 @@ void toastManage::awake() {
 void toastManage::showMsg(const std::string& s) {
     cancelInvoke();
     if (eng::UiText* text = msg.get()) text->text = s;
-    if (eng::GameObject* bg = msgBg.get()) bg->setActive(true);
+    if (eng::Object* bg = msgBg.get()) bg->setActive(true);
     invoke("hideMsg", kShowSeconds);
 }
 
 void toastManage::hideMsg() {
-    if (eng::GameObject* bg = msgBg.get()) bg->setActive(false);
+    if (eng::Object* bg = msgBg.get()) bg->setActive(false);
 }
 
 static RegisterScreenDump dump("toastManage", []() -> nlohmann::ordered_json {
     toastManage* t = toastManage::instance.get();
     if (!t) return nullptr;
     eng::UiText* text = t->msg.get();
-    eng::GameObject* bg = t->msgBg.get();
+    eng::Object* bg = t->msgBg.get();
     return {{"msg", text ? nlohmann::ordered_json(text->text) : nlohmann::ordered_json()},
             {"msgBg", bg ? nlohmann::ordered_json(bg->activeSelf()) : nlohmann::ordered_json()}};
 });

@@ -20,7 +20,7 @@ public:
     // Set by the scene. The background must not be this behaviour's own object, whose
     // timer hides it.
     eng::Ref<eng::UiText> msg;
-    eng::Ref<eng::GameObject> msgBg;
+    eng::Ref<eng::Object> msgBg;
 
     // A new message replaces the one up and restarts its 2 s.
     void showMsg(const std::string& s);

@@ -35,7 +35,7 @@ namespace mf {
 namespace {
 
 using eng::Color;
-using eng::GameObject;
+using eng::Object;
 using eng::Vec2;
 using eng::Vec3;
 
@@ -75,19 +75,19 @@ constexpr float kBallAngularDrag = 0.6f;
 constexpr float kBallLinearDrag = 0.05f;
 constexpr float kToolScale = 0.8f;
 
-eng::SpriteRenderer* sprite(GameObject* parent, const char* name, eng::SpritePtr pic, Vec2 size,
+eng::SpriteRenderer* sprite(Object* parent, const char* name, eng::SpritePtr pic, Vec2 size,
                             int order, Vec3 pos = {}) {
-    GameObject* o = GameObject::create(name, parent);
+    Object* o = Object::create(name, parent);
     o->setLocalPosition(pos);
     auto* r = o->add<eng::SpriteRenderer>();
     r->sprite = std::move(pic);
     r->size = size;
-    r->sortingOrder = order;
+    r->drawOrder = order;
     return r;
 }
 
-eng::BoxCollider2D* box(GameObject* o, Vec2 size, Vec2 offset = {}, bool trigger = false) {
-    auto* c = o->add<eng::BoxCollider2D>();
+eng::BoxShape* box(Object* o, Vec2 size, Vec2 offset = {}, bool trigger = false) {
+    auto* c = o->add<eng::BoxShape>();
     c->setSize(size);
     c->setOffset(offset);
     c->setTrigger(trigger);
@@ -95,8 +95,8 @@ eng::BoxCollider2D* box(GameObject* o, Vec2 size, Vec2 offset = {}, bool trigger
     return c;
 }
 
-GameObject* wall(GameObject* root, const char* name, float innerX, float outward) {
-    GameObject* w = GameObject::create(name, root);
+Object* wall(Object* root, const char* name, float innerX, float outward) {
+    Object* w = Object::create(name, root);
     w->setLocalPosition({innerX, 0, 0});
     float h = kWallTop - kWallBottom, midY = (kWallTop + kWallBottom) / 2;
     box(w, {kWallThickness, h}, {outward * kWallThickness / 2, midY});
@@ -104,7 +104,7 @@ GameObject* wall(GameObject* root, const char* name, float innerX, float outward
     return w;
 }
 
-void buildTrough(GameObject& root) {
+void buildTrough(Object& root) {
     auto* t = root.add<troughControl>();
     // The warning region on the trough's own object.
     box(&root, {2 * kTroughInnerHalfWidth, kWarningHeight}, {0, kWarningY}, true);
@@ -117,9 +117,9 @@ void buildTrough(GameObject& root) {
     t->comLight->color = {1, 1, 1, 0};
     for (int i = 0; i < 10; ++i) t->comLights.push_back(art::mergeLight(i));
 
-    t->kuang0 = GameObject::create("kuang0", &root);
+    t->kuang0 = Object::create("kuang0", &root);
     sprite(t->kuang0, "rail", art::troughTopRail(), {7.0f, 0.6f}, kFrameOrder, {0, kWallTop, 0});
-    t->kuang1 = GameObject::create("kuang1", &root);
+    t->kuang1 = Object::create("kuang1", &root);
     // Under the balls: they pour in between the lips.
     sprite(t->kuang1, "lips", art::troughOpenLips(), {7.0f, 0.8f}, kTrailOrder - 1,
            {0, kWallTop, 0});
@@ -130,20 +130,20 @@ void buildTrough(GameObject& root) {
 
     // The door: two plates hinged at the walls, meeting in the middle under the lock.
     float half = kTroughInnerHalfWidth;
-    t->leftPlateTrans = GameObject::create("leftPlate", &root);
+    t->leftPlateTrans = Object::create("leftPlate", &root);
     t->leftPlateTrans->setLocalPosition({-half, kPlateY, 0});
     t->leftPlateCollider = box(t->leftPlateTrans, {half, kPlateThickness}, {half / 2, 0});
     sprite(t->leftPlateTrans, "look", art::doorPlate(), {3.1f, 0.44f}, kFrameOrder);
-    t->rightPlateTrans = GameObject::create("rightPlate", &root);
+    t->rightPlateTrans = Object::create("rightPlate", &root);
     t->rightPlateTrans->setLocalPosition({half, kPlateY, 0});
     t->rightPlateCollider = box(t->rightPlateTrans, {half, kPlateThickness}, {-half / 2, 0});
     sprite(t->rightPlateTrans, "look", art::doorPlate(), {3.1f, 0.44f}, kFrameOrder)->flipX = true;
     t->doorLock =
         sprite(&root, "doorLock", art::doorLock(), {0.55f, 0.6f}, kFrameOrder + 1, {0, kPlateY, 0})
-            ->gameObject();
+            ->object();
 
     auto anchor = [&](const char* name, Vec3 pos) {
-        GameObject* o = GameObject::create(name, &root);
+        Object* o = Object::create(name, &root);
         o->setLocalPosition(pos);
         return o;
     };
@@ -151,21 +151,21 @@ void buildTrough(GameObject& root) {
     t->targetBallPos = anchor("targetBallPos", {0, kTargetBallY, 0});
     t->midBallPos = anchor("midBallPos", {0, kMidBallY, 0});
 
-    t->topWall = GameObject::create("topWall", &root);
+    t->topWall = Object::create("topWall", &root);
     t->topWall->setLocalPosition({0, kTopWallY, 0});
     box(t->topWall, {6.4f, 0.5f});
     sprite(t->topWall, "look", art::topWall(), {6.6f, 0.5f}, kFrameOrder);
     t->topWall->setActive(false);
 
     // The aim line hangs from the waiting ball down to the floor.
-    t->aimLine = GameObject::create("aimLine", &root);
+    t->aimLine = Object::create("aimLine", &root);
     t->aimLine->setLocalPosition({0, kNowBallY, 0});
     auto* aim = t->aimLine->add<aimLineControl>();
     aim->maxMoveLength = kAimLength;
     for (int i = 0; i <= 10; ++i) aim->sprites.push_back(art::aimDot(i));
     for (int i = 0; i < kAimDots; ++i) {
         auto* dot = sprite(t->aimLine, "dot", aim->sprites[0], {0.2f, 0.2f}, kAimOrder);
-        dot->gameObject()->add<aimItemControl>()->sprite = dot;
+        dot->object()->add<aimItemControl>()->sprite = dot;
         aim->points.push_back(dot);
     }
     t->aimLine->setActive(false);
@@ -174,14 +174,14 @@ void buildTrough(GameObject& root) {
                                        kLineOrder, {0, kDeadLineY + kDeadLineHeight / 2, 0});
     t->deadLineSpriteRenderer->color = {1, 1, 1, 0};
 
-    GameObject* gray = GameObject::create("grayLine", &root);
+    Object* gray = Object::create("grayLine", &root);
     gray->setLocalPosition({0, grayLineControl::kStartY, 0});
     box(gray, {2 * kTroughInnerHalfWidth, 0.3f}, {}, true);
     auto* grayLine = gray->add<grayLineControl>();
     sprite(gray, "look", art::grayLine(), {6.4f, 0.6f}, kGrayOrder, {0, 0.15f, 0});
     gray->setActive(false);
 
-    GameObject* dead = GameObject::create("deadLine", &root);
+    Object* dead = Object::create("deadLine", &root);
     dead->setLocalPosition({0, kDeadLineY, 0});
     box(dead, {2 * kTroughInnerHalfWidth, kDeadLineHeight}, {}, true);
     dead->add<deadLineControl>()->m_grayLineControl = grayLine;
@@ -207,16 +207,16 @@ const std::vector<eng::Material>& faces(int skin) {
 }
 
 // Until the drop a piece neither falls nor collides.
-eng::Rigidbody2D* waitingBody(GameObject& root) {
-    auto* body = root.add<eng::Rigidbody2D>();
+eng::Body* waitingBody(Object& root) {
+    auto* body = root.add<eng::Body>();
     body->setBodyType(eng::BodyType::Kinematic);
     body->setAngularDrag(kBallAngularDrag);
     body->setLinearDrag(kBallLinearDrag);
     return body;
 }
 
-eng::CircleCollider2D* ballCollider(GameObject& root, float radius) {
-    auto* c = root.add<eng::CircleCollider2D>();
+eng::CircleShape* ballCollider(Object& root, float radius) {
+    auto* c = root.add<eng::CircleShape>();
     c->setRadius(radius);
     c->setFriction(kBallFriction);
     c->setBounciness(kBallBounciness);
@@ -225,16 +225,16 @@ eng::CircleCollider2D* ballCollider(GameObject& root, float radius) {
     return c;
 }
 
-eng::MeshRenderer* faceRenderer(GameObject& root, const char* name) {
-    GameObject* o = GameObject::create(name, &root);
+eng::MeshRenderer* faceRenderer(Object& root, const char* name) {
+    Object* o = Object::create(name, &root);
     o->setLocalScale({2 * kBallRadius, 2 * kBallRadius, 2 * kBallRadius});
     auto* m = o->add<eng::MeshRenderer>();
     m->mesh = eng::MeshKind::Sphere;
-    m->sortingOrder = kBallOrder;
+    m->drawOrder = kBallOrder;
     return m;
 }
 
-void buildBall(GameObject& root) {
+void buildBall(Object& root) {
     auto* ball = root.add<ballControl>();
     ball->ballRigidbody = waitingBody(root);
     ball->ballCollider = ballCollider(root, kBallRadius);
@@ -244,25 +244,25 @@ void buildBall(GameObject& root) {
     ball->ballMaterial = faceRenderer(root, "face");
     ball->ballMaterial_2048 = faceRenderer(root, "face2048");
     // The crown sits on the second face, so it comes and goes with it.
-    sprite(ball->ballMaterial_2048->gameObject(), "crown", art::ballCrown(), {0.72f, 0.5f},
-           kCrownOrder, {0, 0.56f, 0});
-    ball->ballMaterial_2048->gameObject()->setActive(false);
+    sprite(ball->ballMaterial_2048->object(), "crown", art::ballCrown(), {0.72f, 0.5f}, kCrownOrder,
+           {0, 0.56f, 0});
+    ball->ballMaterial_2048->object()->setActive(false);
     ball->material0 = faces(0);
     ball->material1 = faces(1);
     ball->material2 = faces(2);
 
-    GameObject* trailObj = GameObject::create("trail", &root);
+    Object* trailObj = Object::create("trail", &root);
     auto* trail = trailObj->add<eng::TrailRenderer>();
     trail->time = 0.35f;
     trail->startWidth = 0.5f;
     trail->endWidth = 0;
     trail->minVertexDistance = 0.05f;
     trail->endColor = {1, 1, 1, 0};
-    trail->sortingOrder = kTrailOrder;
+    trail->drawOrder = kTrailOrder;
     ball->trail = trail;
 }
 
-void buildFreeBall(GameObject& root) {
+void buildFreeBall(Object& root) {
     root.setLocalScale({kToolScale, kToolScale, kToolScale});
     auto* ball = root.add<freeBallControl>();
     ball->ballRigidbody = waitingBody(root);
@@ -270,7 +270,7 @@ void buildFreeBall(GameObject& root) {
     auto* look = root.add<eng::SpriteRenderer>();
     look->sprite = art::colorBall();
     look->size = Vec2{1, 1};
-    look->sortingOrder = kBallOrder;
+    look->drawOrder = kBallOrder;
     // A rainbow shimmer follows the colour ball as it falls.
     auto* ghost = root.add<ghostEffect>();
     ghost->openGhoseEffect = true;
@@ -281,7 +281,7 @@ void buildFreeBall(GameObject& root) {
     ghost->ghostSortingOrder = kBallOrder - 1;
 }
 
-void buildBoom(GameObject& root) {
+void buildBoom(Object& root) {
     root.setLocalScale({kToolScale, kToolScale, kToolScale});
     auto* bomb = root.add<boomControl>();
     bomb->ballRigidbody = waitingBody(root);
@@ -289,13 +289,13 @@ void buildBoom(GameObject& root) {
     auto* look = root.add<eng::SpriteRenderer>();
     look->sprite = art::bombBall();
     look->size = Vec2{1, 1};
-    look->sortingOrder = kBallOrder;
+    look->drawOrder = kBallOrder;
 }
 
 // --- effects ----------------------------------------------------------------------------
-eng::ParticleSystem* burst(GameObject* o, eng::SpritePtr tex, int count, eng::MinMax speed,
+eng::ParticleEffect* burst(Object* o, eng::SpritePtr tex, int count, eng::MinMax speed,
                            eng::MinMax size, eng::MinMax life, float duration = 0.6f) {
-    auto* ps = o->add<eng::ParticleSystem>();
+    auto* ps = o->add<eng::ParticleEffect>();
     ps->texture = std::move(tex);
     ps->duration = duration;
     ps->looping = false;
@@ -311,18 +311,18 @@ eng::ParticleSystem* burst(GameObject* o, eng::SpritePtr tex, int count, eng::Mi
     ps->sizeOverLifetime.enabled = true;
     ps->sizeOverLifetime.start = 1;
     ps->sizeOverLifetime.end = 0.2f;
-    ps->sortingOrder = kEffectOrder;
+    ps->drawOrder = kEffectOrder;
     ps->blend = eng::BlendMode::Additive;
     return ps;
 }
 
-GameObject* child(GameObject& root, const char* name) {
-    GameObject* o = GameObject::create(name, &root);
+Object* child(Object& root, const char* name) {
+    Object* o = Object::create(name, &root);
     o->setLocalPosition({0, 0, 0});
     return o;
 }
 
-void buildMergeEffect(GameObject& root) {
+void buildMergeEffect(Object& root) {
     // The parent: a white flash of sparks; the children carry the merged layer's colour
     // and show on combos only.
     auto* flash =
@@ -346,14 +346,14 @@ void buildMergeEffect(GameObject& root) {
     dots->drag = 2;
 }
 
-void buildWinEffect1(GameObject& root) {
+void buildWinEffect1(Object& root) {
     // Confetti: four colour pairs raining from a burst over the winning ball.
     const Color pairs[4][2] = {{Color::bytes(255, 90, 110), Color::bytes(255, 200, 60)},
                                {Color::bytes(60, 170, 255), Color::bytes(130, 220, 80)},
                                {Color::bytes(200, 110, 255), Color::bytes(255, 150, 40)},
                                {Color::bytes(255, 255, 255), Color::bytes(255, 120, 200)}};
     for (int k = 0; k < 4; ++k) {
-        GameObject* o = k == 0 ? &root : child(root, "confetti");
+        Object* o = k == 0 ? &root : child(root, "confetti");
         auto* ps =
             burst(o, art::confettiParticle(), 40, {4.0f, 9.0f}, {0.18f, 0.3f}, {1.8f, 2.6f}, 1.0f);
         ps->blend = eng::BlendMode::Alpha;
@@ -368,11 +368,11 @@ void buildWinEffect1(GameObject& root) {
         ps->simulationSpace = eng::SimulationSpace::World;
         ps->sizeOverLifetime.end = 0.8f;
         ps->randomSeed = uint32_t(k * 17 + 3);
-        ps->sortingOrder = kEffectOrder + 5;
+        ps->drawOrder = kEffectOrder + 5;
     }
 }
 
-void buildWinEffect2(GameObject& root) {
+void buildWinEffect2(Object& root) {
     auto* stars =
         burst(&root, art::starParticle(), 26, {3.0f, 7.0f}, {0.3f, 0.6f}, {0.6f, 1.1f}, 0.8f);
     stars->startColor = Color::bytes(255, 214, 70);
@@ -400,53 +400,53 @@ const RegisterScenePart kComboTipPart("mainScene", 90, buildComboTipPart);
 
 }  // namespace
 
-const eng::Prefab& troughTemplate() {
-    static const eng::Prefab p{"Trough", buildTrough};
+const eng::Template& troughTemplate() {
+    static const eng::Template p{"Trough", buildTrough};
     return p;
 }
-const eng::Prefab& ballTemplate() {
-    static const eng::Prefab p{"Ball", buildBall};
+const eng::Template& ballTemplate() {
+    static const eng::Template p{"Ball", buildBall};
     return p;
 }
-const eng::Prefab& freeBallTemplate() {
-    static const eng::Prefab p{"FreeBall", buildFreeBall};
+const eng::Template& freeBallTemplate() {
+    static const eng::Template p{"FreeBall", buildFreeBall};
     return p;
 }
-const eng::Prefab& boomTemplate() {
-    static const eng::Prefab p{"Boom", buildBoom};
+const eng::Template& boomTemplate() {
+    static const eng::Template p{"Boom", buildBoom};
     return p;
 }
-const eng::Prefab& mergeEffectTemplate() {
-    static const eng::Prefab p{"comPar", buildMergeEffect};
+const eng::Template& mergeEffectTemplate() {
+    static const eng::Template p{"comPar", buildMergeEffect};
     return p;
 }
-const eng::Prefab& winEffect1Template() {
-    static const eng::Prefab p{"winRffect1", buildWinEffect1};
+const eng::Template& winEffect1Template() {
+    static const eng::Template p{"winRffect1", buildWinEffect1};
     return p;
 }
-const eng::Prefab& winEffect2Template() {
-    static const eng::Prefab p{"winRffect2", buildWinEffect2};
+const eng::Template& winEffect2Template() {
+    static const eng::Template p{"winRffect2", buildWinEffect2};
     return p;
 }
 
-GameObject* buildComboTipDisplay() {
+Object* buildComboTipDisplay() {
     // Above the HUD, and apart from the HUD object, so hiding the HUD leaves a flying tip.
-    GameObject* root = ui::canvas("doubleHit", 60);
+    Object* root = ui::canvas("doubleHit", 60);
     auto* tips = root->add<doubleHitManage>();
     tips->tip = ui::image(root, "tip", art::comboTip(0, false), ui::kBottom, {0, 0}, {300, 150});
-    tips->tip->raycastTarget = false;
-    tips->tipTrans = tips->tip->gameObject()->get<eng::RectTransform>();
+    tips->tip->takesPointer = false;
+    tips->tipTrans = tips->tip->object()->get<eng::UiRect>();
     // The tail hangs under the tip and rises with it.
-    tips->tuowei = ui::image(tips->tip->gameObject(), "tuowei", art::comboTail(0),
+    tips->tuowei = ui::image(tips->tip->object(), "tuowei", art::comboTail(0),
                              {{0.5f, 0}, {0.5f, 0}, {0.5f, 1}}, {0, 40}, {220, 260});
-    tips->tuowei->raycastTarget = false;
-    tips->tuoweiTrans = tips->tuowei->gameObject()->get<eng::RectTransform>();
+    tips->tuowei->takesPointer = false;
+    tips->tuoweiTrans = tips->tuowei->object()->get<eng::UiRect>();
     for (bool english : {false, true})
         for (int level = 0; level < art::kComboTipLevels; ++level)
             tips->tipIcon.push_back(art::comboTip(level, english));
     for (int level = 0; level < art::kComboTipLevels; ++level)
         tips->tuoweiIcon.push_back(art::comboTail(level));
-    tips->tip->gameObject()->setActive(false);
+    tips->tip->object()->setActive(false);
     return root;
 }
 

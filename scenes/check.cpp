@@ -28,7 +28,7 @@ namespace mf {
 
 namespace {
 
-using eng::GameObject;
+using eng::Object;
 using eng::Vec3;
 
 constexpr int kCodeBall = 0, kCodeFreeBall = 1, kCodeBoom = 2, kCodeDragon = 3;
@@ -54,15 +54,15 @@ struct Parts {
     const freeBallControl* freeBall = nullptr;
     const boomControl* boom = nullptr;
     const dragonBallControl* dragon = nullptr;
-    const eng::Rigidbody2D* body = nullptr;
-    const eng::Collider2D* collider = nullptr;
-    const eng::CircleCollider2D* circle = nullptr;
+    const eng::Body* body = nullptr;
+    const eng::Shape* collider = nullptr;
+    const eng::CircleShape* circle = nullptr;
 };
 
 // Filled afresh for every checked frame: objects are freed only at the end of a frame.
-std::unordered_map<const GameObject*, Parts> gParts;
+std::unordered_map<const Object*, Parts> gParts;
 
-const Parts& partsOf(const GameObject* obj) {
+const Parts& partsOf(const Object* obj) {
     auto [it, fresh] = gParts.try_emplace(obj);
     Parts& p = it->second;
     if (!fresh || !obj) return p;
@@ -78,11 +78,11 @@ const Parts& partsOf(const GameObject* obj) {
             p.boom = static_cast<const boomControl*>(comp);
         else if (t == typeid(dragonBallControl))
             p.dragon = static_cast<const dragonBallControl*>(comp);
-        else if (t == typeid(eng::Rigidbody2D))
-            p.body = static_cast<const eng::Rigidbody2D*>(comp);
-        else if (auto* col = dynamic_cast<const eng::Collider2D*>(comp); col && !p.collider) {
+        else if (t == typeid(eng::Body))
+            p.body = static_cast<const eng::Body*>(comp);
+        else if (auto* col = dynamic_cast<const eng::Shape*>(comp); col && !p.collider) {
             p.collider = col;
-            p.circle = dynamic_cast<const eng::CircleCollider2D*>(col);
+            p.circle = dynamic_cast<const eng::CircleShape*>(col);
         }
     }
     p.code = p.ball       ? kCodeBall
@@ -93,7 +93,7 @@ const Parts& partsOf(const GameObject* obj) {
     return p;
 }
 
-int codeOf(const GameObject* obj) {
+int codeOf(const Object* obj) {
     return obj ? partsOf(obj).code : -1;
 }
 
@@ -112,17 +112,17 @@ const char* kindName(int code) {
     }
 }
 
-int layerOf(const GameObject* obj) {
+int layerOf(const Object* obj) {
     const Parts& p = partsOf(obj);
     return p.ball ? p.ball->getLayer() : p.dragon ? p.dragon->getLayer() : 0;
 }
 
-const int* ballStateOf(const GameObject* obj) {
+const int* ballStateOf(const Object* obj) {
     const Parts& p = partsOf(obj);
     return p.ball ? &p.ball->ballState : p.dragon ? &p.dragon->ballState : nullptr;
 }
 
-bool compositing(const GameObject* obj) {
+bool compositing(const Object* obj) {
     const Parts& p = partsOf(obj);
     return p.ball       ? p.ball->isCompositing
            : p.freeBall ? p.freeBall->isCompositing
@@ -132,12 +132,12 @@ bool compositing(const GameObject* obj) {
 }
 
 // Moved by a tween rather than by physics: its collider is off.
-bool tweened(const GameObject* obj) {
+bool tweened(const Object* obj) {
     const Parts& p = partsOf(obj);
     return compositing(obj) || !p.collider || !p.collider->enabled();
 }
 
-float radiusOf(const GameObject* obj) {
+float radiusOf(const Object* obj) {
     const Parts& p = partsOf(obj);
     if (!p.circle) return 0;
     Vec3 s = obj->lossyScale();
@@ -154,7 +154,7 @@ std::string num(float v) {
     return buf;
 }
 
-std::string describe(const GameObject* obj) {
+std::string describe(const Object* obj) {
     if (!obj) return "a destroyed piece";
     Vec3 p = obj->position();
     std::string s = std::string(kindName(codeOf(obj))) + " #" + std::to_string(obj->id());
@@ -164,8 +164,8 @@ std::string describe(const GameObject* obj) {
     return s + " at (" + num(p.x) + ", " + num(p.y) + ")";
 }
 
-bool under(const GameObject* obj, const GameObject* ancestor) {
-    for (const GameObject* p = obj ? obj->parent() : nullptr; p; p = p->parent())
+bool under(const Object* obj, const Object* ancestor) {
+    for (const Object* p = obj ? obj->parent() : nullptr; p; p = p->parent())
         if (p == ancestor) return true;
     return false;
 }
@@ -174,7 +174,7 @@ bool under(const GameObject* obj, const GameObject* ancestor) {
 // and the local ones cost nothing to read.
 // Speeds are read `bodyDepth` levels down only: the pieces, directly in the board
 // container, are what carries bodies that move.
-std::optional<std::string> finiteTree(const GameObject* obj, int bodyDepth) {
+std::optional<std::string> finiteTree(const Object* obj, int bodyDepth) {
     Vec3 p = obj->localPosition(), s = obj->localScale();
     eng::Quat q = obj->localRotation();
     bool turnOk =
@@ -184,7 +184,7 @@ std::optional<std::string> finiteTree(const GameObject* obj, int bodyDepth) {
                num(p.x) + ", " + num(p.y) + ", " + num(p.z) + "), scale (" + num(s.x) + ", " +
                num(s.y) + ", " + num(s.z) + ") and rotation (" + num(q.w) + ", " + num(q.x) + ", " +
                num(q.y) + ", " + num(q.z) + ")";
-    if (const eng::Rigidbody2D* body = bodyDepth == 0 ? partsOf(obj).body : nullptr) {
+    if (const eng::Body* body = bodyDepth == 0 ? partsOf(obj).body : nullptr) {
         eng::Vec2 v = body->velocity();
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(body->angularVelocity()))
             return "\"" + obj->name() + "\" #" + std::to_string(obj->id()) + " moves at (" +
@@ -250,14 +250,14 @@ invariantCheck::Frame invariantCheck::observe() const {
     f.nowTrough = gm->nowTrough ? gm->nowTrough->id() : 0;
     f.nowBall = gm->nowBall ? gm->nowBall->id() : 0;
     for (const auto& ref : gm->BallList) {
-        const GameObject* obj = ref.get();
+        const Object* obj = ref.get();
         if (!obj) continue;
         Piece p;
         p.id = obj->id();
         p.kind = codeOf(obj);
         p.layer = layerOf(obj);
         p.local = obj->localPosition();
-        if (const eng::Rigidbody2D* body = partsOf(obj).body) p.speed = body->velocity().length();
+        if (const eng::Body* body = partsOf(obj).body) p.speed = body->velocity().length();
         p.compositing = tweened(obj);
         f.pieces.push_back(p);
     }
@@ -288,24 +288,24 @@ std::optional<std::string> invariantCheck::afterFrame() {
 // Positions, scales and speeds of everything on the board, the troughs and the camera.
 std::optional<std::string> invariantCheck::checkNumbers() const {
     gameManage* gm = gameManage::instance.get();
-    const GameObject* models = gm->models.get();
-    for (const GameObject* root : std::initializer_list<const GameObject*>{
-             models, gm->nowTrough.get(), gm->cameraTrans.get()})
+    const Object* models = gm->models.get();
+    for (const Object* root :
+         std::initializer_list<const Object*>{models, gm->nowTrough.get(), gm->cameraTrans.get()})
         if (root && (root == models || !under(root, models)))
             if (auto bad = finiteTree(root, root == models ? 1 : -1))
                 return "not a finite number: " + *bad;
-    if (const eng::Camera* cam = gm->m_camera.get(); cam && !std::isfinite(cam->orthographicSize))
-        return "not a finite number: the camera's size is " + num(cam->orthographicSize);
+    if (const eng::Camera* cam = gm->m_camera.get(); cam && !std::isfinite(cam->halfHeight))
+        return "not a finite number: the camera's size is " + num(cam->halfHeight);
     return std::nullopt;
 }
 
 std::optional<std::string> invariantCheck::checkBoardList(const Frame&) const {
     gameManage* gm = gameManage::instance.get();
-    const GameObject* models = gm->models.get();
-    std::unordered_set<const GameObject*> seen;
+    const Object* models = gm->models.get();
+    std::unordered_set<const Object*> seen;
     const size_t n = gm->BallList.size();
     for (size_t i = 0; i < n; ++i) {
-        const GameObject* obj = gm->BallList[i].get();
+        const Object* obj = gm->BallList[i].get();
         auto at = [&] {
             return " (entry " + std::to_string(i + 1) + " of " + std::to_string(n) + ")";
         };
@@ -327,13 +327,13 @@ std::optional<std::string> invariantCheck::checkBoardList(const Frame&) const {
 // display nor the ball that won the stage.
 std::optional<std::string> invariantCheck::checkCurrentBall() const {
     gameManage* gm = gameManage::instance.get();
-    const GameObject* models = gm->models.get();
+    const Object* models = gm->models.get();
     if (!models) return std::nullopt;
-    std::unordered_set<const GameObject*> onBoard;
+    std::unordered_set<const Object*> onBoard;
     for (const auto& ref : gm->BallList) onBoard.insert(ref.get());
-    std::vector<const GameObject*> waiting;
+    std::vector<const Object*> waiting;
     for (size_t i = 0; i < models->childCount(); ++i) {
-        const GameObject* obj = models->child(i);
+        const Object* obj = models->child(i);
         if (codeOf(obj) < 0 || onBoard.count(obj) || obj == gm->targetBall.get() ||
             obj == gm->winBall.get() || under(obj, gm->DragonModels.get()))
             continue;
@@ -341,11 +341,11 @@ std::optional<std::string> invariantCheck::checkCurrentBall() const {
     }
     if (waiting.size() > 1) {
         std::string list;
-        for (const GameObject* w : waiting) list += (list.empty() ? "" : ", ") + describe(w);
+        for (const Object* w : waiting) list += (list.empty() ? "" : ", ") + describe(w);
         return "current ball: " + std::to_string(waiting.size()) +
                " pieces wait at the top: " + list;
     }
-    const GameObject* now = gm->nowBall.get();
+    const Object* now = gm->nowBall.get();
     if (waiting.size() == 1 && waiting[0] != now)
         return "current ball: " + describe(waiting[0]) +
                " waits at the top but is not the current ball (that is " +
@@ -365,16 +365,16 @@ std::optional<std::string> invariantCheck::checkTroughs() const {
     gameManage* gm = gameManage::instance.get();
     troughControl* cur = gm->nowTroughControl();
     if (!cur) return std::nullopt;
-    Vec3 t = cur->gameObject()->position();
+    Vec3 t = cur->object()->position();
     bool doorOpen = (cur->doorLock && !cur->doorLock->activeSelf()) ||
                     (cur->leftPlateCollider && !cur->leftPlateCollider->enabled());
-    const GameObject* next = gm->nextTrough.get();
+    const Object* next = gm->nextTrough.get();
     float floor = (doorOpen && next ? next->position().y : t.y) + kTroughFloorY;
     float waitY = cur->nowBallPos ? cur->nowBallPos->localPosition().y : kNowBallY;
     float top = t.y + waitY + kAboveWaiting;
     const auto& before = before_;
     for (const auto& ref : gm->BallList) {
-        const GameObject* obj = ref.get();
+        const Object* obj = ref.get();
         if (!obj) continue;
         Vec3 p = obj->position();
         float r = radiusOf(obj);

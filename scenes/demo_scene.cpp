@@ -9,9 +9,9 @@
 #include "engine/painter.h"
 #include "engine/physics.h"
 #include "engine/pointer_area.h"
-#include "engine/rect_transform.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui_image.h"
+#include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 
 namespace mf {
@@ -45,10 +45,10 @@ SpritePtr solid(Color c) {
     return Sprite::make("demo_solid", std::move(img), 8);
 }
 
-void wall(GameObject* parent, const char* name, Vec2 pos, Vec2 size, const SpritePtr& look) {
-    GameObject* w = GameObject::create(name, parent);
+void wall(Object* parent, const char* name, Vec2 pos, Vec2 size, const SpritePtr& look) {
+    Object* w = Object::create(name, parent);
     w->setLocalPosition({pos.x, pos.y, 0});
-    w->add<BoxCollider2D>()->setSize(size);
+    w->add<BoxShape>()->setSize(size);
     auto* r = w->add<SpriteRenderer>();
     r->sprite = look;
     r->size = size;
@@ -62,13 +62,13 @@ struct DemoDropper : Component {
 
     void drop(float x) {
         int i = eng::rng().range(0, 6);
-        GameObject* b = GameObject::create("ball" + std::to_string(++dropped));
+        Object* b = Object::create("ball" + std::to_string(++dropped));
         float s = 0.6f + 0.1f * float(i);
         float r = 0.5f * s;
         b->setLocalPosition({std::clamp(x, -kBoxHalfWidth + r, kBoxHalfWidth - r), 3.0f, 0});
         b->setLocalScale({s, s, s});
-        b->add<Rigidbody2D>();
-        b->add<CircleCollider2D>()->setRadius(0.5f);
+        b->add<Body>();
+        b->add<CircleShape>()->setRadius(0.5f);
         auto* m = b->add<MeshRenderer>();
         m->material().texture = faces[size_t(i)];
     }
@@ -78,30 +78,30 @@ struct DemoDropper : Component {
 };
 
 void buildDemo(Scene&) {
-    GameObject* cam = GameObject::create("Main Camera");
+    Object* cam = Object::create("Main Camera");
     cam->setLocalPosition({0, 0, -70});
     auto* camera = cam->add<Camera>();
-    camera->orthographicSize = 6.6f;
+    camera->halfHeight = 6.6f;
     camera->backgroundColor = Color::bytes(250, 236, 214);
 
     SpritePtr wood = solid(Color::bytes(164, 112, 74));
-    GameObject* box = GameObject::create("box");
+    Object* box = Object::create("box");
     wall(box, "floor", {0, kFloorY - 0.2f}, {2 * kBoxHalfWidth + 0.8f, 0.4f}, wood);
     wall(box, "left", {-kBoxHalfWidth - 0.2f, -0.8f}, {0.4f, 8}, wood);
     wall(box, "right", {kBoxHalfWidth + 0.2f, -0.8f}, {0.4f, 8}, wood);
 
-    auto* dropper = GameObject::create("dropper")->add<DemoDropper>();
+    auto* dropper = Object::create("dropper")->add<DemoDropper>();
     const Color colors[] = {Color::bytes(170, 31, 55),  Color::bytes(186, 120, 28),
                             Color::bytes(114, 154, 15), Color::bytes(14, 107, 186),
                             Color::bytes(37, 63, 162),  Color::bytes(143, 44, 137)};
     const int values[] = {2, 4, 8, 16, 32, 64};
     for (int i = 0; i < 6; ++i) dropper->faces.push_back(ballFace(values[i], colors[i]));
 
-    GameObject* ui = GameObject::create("Canvas");
+    Object* ui = Object::create("Canvas");
     ui->add<Canvas>();
-    ui->add<RectTransform>()->stretch();
-    GameObject* area = GameObject::create("playArea", ui);
-    area->add<RectTransform>()->stretch();
+    ui->add<UiRect>()->stretch();
+    Object* area = Object::create("playArea", ui);
+    area->add<UiRect>()->stretch();
     auto* img = area->add<UiImage>();
     img->color = Color{0, 0, 0, 0};
     auto* pa = area->add<PointerArea>();
@@ -111,12 +111,12 @@ void buildDemo(Scene&) {
         Camera* c = Camera::main();
         if (c) d->drop(c->screenToWorld(px).x);
     };
-    GameObject* title = GameObject::create("title", ui);
-    auto* rt = title->add<RectTransform>();
+    Object* title = Object::create("title", ui);
+    auto* rt = title->add<UiRect>();
     rt->anchorMin = {0, 1};
     rt->anchorMax = {1, 1};
     rt->pivot = {0.5f, 1};
-    rt->sizeDelta = {0, 120};
+    rt->rectSize = {0, 120};
     title->setLocalPosition({0, -40, 0});
     auto* t = title->add<UiText>();
     t->text = "mergefall engine demo — <color=#d04030>tap</color> to drop a ball";
@@ -127,7 +127,7 @@ void buildDemo(Scene&) {
 
 }  // namespace
 
-void registerDemoScene(SceneManager& scenes) {
+void registerDemoScene(SceneLoader& scenes) {
     scenes.registerScene(kDemoScene, buildDemo);
 }
 

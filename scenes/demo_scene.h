@@ -7,6 +7,6 @@
 namespace mf {
 
 inline constexpr const char* kDemoScene = "demoScene";
-void registerDemoScene(eng::SceneManager& scenes);
+void registerDemoScene(eng::SceneLoader& scenes);
 
 }  // namespace mf

@@ -21,7 +21,7 @@ namespace mf {
 
 namespace {
 
-using eng::GameObject;
+using eng::Object;
 
 constexpr const char* kControllerName = "gameManage";
 constexpr const char* kCameraName = "Main Camera";
@@ -51,19 +51,19 @@ eng::ClipPtr mergeClip() {
     return clip;
 }
 
-void buildDragon(GameObject& root, int layer) {
+void buildDragon(Object& root, int layer) {
     float s = kControllerBallSize[size_t(layer)];
     root.setLocalScale({s, s, s});
     auto* dragon = root.add<dragonBallControl>();
     dragon->m_layer = layer;
 
     // Until the drop a dragon neither falls nor collides.
-    auto* body = root.add<eng::Rigidbody2D>();
+    auto* body = root.add<eng::Body>();
     body->setBodyType(eng::BodyType::Kinematic);
     body->setAngularDrag(kAngularDrag);
     body->setLinearDrag(kLinearDrag);
     dragon->ballRigidbody = body;
-    auto* collider = root.add<eng::CircleCollider2D>();
+    auto* collider = root.add<eng::CircleShape>();
     collider->setRadius(kDragonRadius);
     collider->setFriction(kFriction);
     collider->setBounciness(kBounciness);
@@ -77,19 +77,19 @@ void buildDragon(GameObject& root, int layer) {
 
     // The picture sits on a child at unit scale, so the arrival pulse leaves the body
     // (and its collider) alone.
-    GameObject* img = GameObject::create("img", &root);
+    Object* img = Object::create("img", &root);
     auto* look = img->add<eng::SpriteRenderer>();
     look->sprite = art::dragonPicture(layer);
     look->size = eng::Vec2{kPictureSize, kPictureSize};
-    look->sortingOrder = kDragonOrder;
+    look->drawOrder = kDragonOrder;
     dragon->img = img;
 }
 
-const eng::Prefab& dragonTemplate(int layer) {
-    static const std::vector<eng::Prefab> all = [] {
-        std::vector<eng::Prefab> list;
+const eng::Template& dragonTemplate(int layer) {
+    static const std::vector<eng::Template> all = [] {
+        std::vector<eng::Template> list;
         for (int l = 0; l < art::kDragonLayers; ++l)
-            list.push_back({std::to_string(l), [l](GameObject& root) { buildDragon(root, l); }});
+            list.push_back({std::to_string(l), [l](Object& root) { buildDragon(root, l); }});
         return list;
     }();
     return all[size_t(layer)];
@@ -97,36 +97,36 @@ const eng::Prefab& dragonTemplate(int layer) {
 
 // The trough of dragon mode: the normal trough, closed, with the growth strip below it
 // where a normal stage shows its mission ball.
-GameObject* buildDragonTrough() {
-    GameObject* trough = troughTemplate().instantiate(nullptr, {0, 0, 0});
+Object* buildDragonTrough() {
+    Object* trough = troughTemplate().instantiate(nullptr, {0, 0, 0});
     trough->setName("dragonTrough");
     // The warning line works as on the normal current trough.
     if (auto* t = trough->get<troughControl>()) t->isNowThrough = true;
-    GameObject* strip = GameObject::create("growthStrip", trough);
+    Object* strip = Object::create("growthStrip", trough);
     strip->setLocalPosition({0, kStripY, 0});
     float x0 = -kStripStep * float(art::kDragonLayers - 1) / 2;
     for (int layer = 0; layer < art::kDragonLayers; ++layer) {
-        GameObject* icon = GameObject::create("dragon" + std::to_string(layer), strip);
+        Object* icon = Object::create("dragon" + std::to_string(layer), strip);
         icon->setLocalPosition({x0 + kStripStep * float(layer), 0, 0});
         auto* r = icon->add<eng::SpriteRenderer>();
         r->sprite = art::dragonPicture(layer);
         bool goal = layer == art::kDragonLayers - 1;
         float size = goal ? kStripGoalIcon : kStripIcon;
         r->size = eng::Vec2{size, size};
-        r->sortingOrder = kStripOrder;
+        r->drawOrder = kStripOrder;
     }
     trough->setActive(false);
     return trough;
 }
 
 void buildDragonContent(eng::Scene& scene) {
-    GameObject* holder = scene.findRoot(kControllerName);
+    Object* holder = scene.findRoot(kControllerName);
     gameManage* gm = holder ? holder->get<gameManage>() : nullptr;
     if (!gm) {
         eng::logLine("startScene: no match controller for the dragon content");
         return;
     }
-    if (GameObject* models = gm->DragonModels.get()) {
+    if (Object* models = gm->DragonModels.get()) {
         for (int layer = 0; layer < art::kDragonLayers; ++layer)
             dragonTemplate(layer).instantiate(models);
     } else {
@@ -134,7 +134,7 @@ void buildDragonContent(eng::Scene& scene) {
     }
     gm->dragonTrough.reset(buildDragonTrough());
 
-    GameObject* obj = GameObject::create("dragonGameManage");
+    Object* obj = Object::create("dragonGameManage");
     auto* dragonGame = obj->add<dragonGameManage>();
     dragonGame->cameraTrans.reset(scene.findRoot(kCameraName));
 }

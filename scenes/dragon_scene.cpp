@@ -29,11 +29,11 @@ constexpr float kLadderStep = 66;
 
 // Takes no press, so whatever lies under the overlay keeps its input.
 void passive(eng::UiGraphic* g) {
-    g->raycastTarget = false;
+    g->takesPointer = false;
 }
 
-eng::UiText* label(eng::GameObject* parent, const std::string& name, float size, eng::Color c,
-                   Vec2 pos, Vec2 box) {
+eng::UiText* label(eng::Object* parent, const std::string& name, float size, eng::Color c, Vec2 pos,
+                   Vec2 box) {
     eng::UiText* t = ui::text(parent, name, "", size, c, ui::kCenter, pos, box);
     t->bestFit = true;
     t->maxSize = size;
@@ -43,17 +43,17 @@ eng::UiText* label(eng::GameObject* parent, const std::string& name, float size,
 }
 
 // A tool's picture with its three badges; exactly one badge shows at a time.
-eng::GameObject* buildTool(eng::GameObject* parent, const std::string& name, eng::SpritePtr picture,
-                           ui::Anchor a, Vec2 pos) {
+eng::Object* buildTool(eng::Object* parent, const std::string& name, eng::SpritePtr picture,
+                       ui::Anchor a, Vec2 pos) {
     eng::UiImage* face =
         ui::image(parent, name, std::move(picture), a, pos, {kToolSize, kToolSize});
     passive(face);
-    eng::GameObject* tool = face->gameObject();
+    eng::Object* tool = face->object();
     eng::UiImage* stock =
         ui::image(tool, "shengyu", screens_art::badgeStock(), ui::kCenter, {42, 42}, {50, 50});
     passive(stock);
-    eng::UiText* num = ui::text(stock->gameObject(), "num", "0", 28, ui::color::white, ui::kStretch,
-                                {0, 1}, {0, 0});
+    eng::UiText* num =
+        ui::text(stock->object(), "num", "0", 28, ui::color::white, ui::kStretch, {0, 1}, {0, 0});
     num->outline = true;
     num->outlineColor = ui::color::labelOutline;
     num->outlineWidth = 1.5f;
@@ -63,20 +63,20 @@ eng::GameObject* buildTool(eng::GameObject* parent, const std::string& name, eng
     return tool;
 }
 
-void buildScore(eng::GameObject* root, dragonMainManage* hud) {
+void buildScore(eng::Object* root, dragonMainManage* hud) {
     eng::UiImage* plate = ui::image(root, "scorePlate", screens_art::scorePlate(), ui::kTop,
                                     {0, kScoreY}, {300, 104});
     plate->type = eng::UiImage::Type::Sliced;
     plate->border = eng::SliceBorder(screens_art::kScorePlateBorder);
     passive(plate);
-    eng::GameObject* p = plate->gameObject();
+    eng::Object* p = plate->object();
     hud->nowScore.reset(label(p, "nowScore", 44, screens_art::kScoreBlue, {0, 16}, {270, 52}));
     hud->maxScore.reset(label(p, "maxScore", 22, screens_art::kLabelBlue, {0, -26}, {270, 30}));
 }
 
 // The nine dragons in a row, the winning one last and largest: the goal at a glance.
-void buildLadder(eng::GameObject* root) {
-    eng::GameObject* row = ui::node(root, "ladder", ui::kTop, {0, kLadderY}, {640, 96});
+void buildLadder(eng::Object* root) {
+    eng::Object* row = ui::node(root, "ladder", ui::kTop, {0, kLadderY}, {640, 96});
     float x0 = -kLadderStep * float(art::kDragonLayers - 1) / 2;
     for (int layer = 0; layer < art::kDragonLayers; ++layer) {
         bool goal = layer == art::kDragonLayers - 1;
@@ -86,8 +86,8 @@ void buildLadder(eng::GameObject* root) {
     }
 }
 
-void buildLevelBar(eng::GameObject* bottom, dragonMainManage* hud) {
-    eng::GameObject* bar = ui::node(bottom, "levelBar", ui::kBottom, {0, 24}, {360, 64});
+void buildLevelBar(eng::Object* bottom, dragonMainManage* hud) {
+    eng::Object* bar = ui::node(bottom, "levelBar", ui::kBottom, {0, 24}, {360, 64});
     eng::UiImage* back =
         ui::image(bar, "plate", screens_art::scorePlate(), ui::kCenter, {0, -2}, {320, 60});
     back->type = eng::UiImage::Type::Sliced;
@@ -114,8 +114,8 @@ void buildLevelBar(eng::GameObject* bottom, dragonMainManage* hud) {
             ui::image(bar, std::string(e.name) + "Bg", screens_art::levelBadge(e.next), ui::kCenter,
                       {e.x, 0}, {64, 64});
         passive(badge);
-        eng::UiText* t = ui::text(badge->gameObject(), e.name, "", 28, ui::color::white,
-                                  ui::kStretch, {0, 2}, {-8, 0});
+        eng::UiText* t = ui::text(badge->object(), e.name, "", 28, ui::color::white, ui::kStretch,
+                                  {0, 2}, {-8, 0});
         t->outline = true;
         t->outlineColor = ui::color::labelOutline;
         t->outlineWidth = 1.5f;
@@ -128,14 +128,14 @@ void buildLevelBar(eng::GameObject* bottom, dragonMainManage* hud) {
 }
 
 void buildDragonScene(eng::Scene&) {
-    eng::GameObject* canvas = ui::canvas("dragonCanvas", kHudOrder);
-    eng::GameObject* root = ui::node(canvas, "dragonMainManage", ui::kStretch, {}, {0, 0});
+    eng::Object* canvas = ui::canvas("dragonCanvas", kHudOrder);
+    eng::Object* root = ui::node(canvas, "dragonMainManage", ui::kStretch, {}, {0, 0});
     auto* hud = root->add<dragonMainManage>();
     buildScore(root, hud);
     buildLadder(root);
     // The bottom row rises above the ad banner on screens that show one.
-    eng::GameObject* bottom = ui::node(root, "bottom", ui::kStretchBottom,
-                                       {0, screens_art::screenLayout().bannerRoom}, {0, 260});
+    eng::Object* bottom = ui::node(root, "bottom", ui::kStretchBottom,
+                                   {0, screens_art::screenLayout().bannerRoom}, {0, 260});
     hud->colorTool.reset(buildTool(bottom, "colorTool", screens_art::toolColorBall(),
                                    ui::at({0, 0}), kColorToolPos));
     hud->boomTool.reset(

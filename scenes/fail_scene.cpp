@@ -18,20 +18,19 @@ using screens_art::tr;
 constexpr int kFailOrder = 30;
 
 void buildFailScene(eng::Scene&) {
-    eng::GameObject* canvas = ui::canvas("failCanvas", kFailOrder);
-    eng::GameObject* root = ui::node(canvas, "failManage", ui::kStretch, {}, {0, 0});
+    eng::Object* canvas = ui::canvas("failCanvas", kFailOrder);
+    eng::Object* root = ui::node(canvas, "failManage", ui::kStretch, {}, {0, 0});
     auto* fail = root->add<failManage>();
     ui::blocker(root);
-    eng::GameObject* column = ui::fittedColumn(root, "content", {660, 960});
-    eng::GameObject* panel =
-        ui::panel(column, "panel", ui::kCenter, {0, -20}, {580, 760})->gameObject();
+    eng::Object* column = ui::fittedColumn(root, "content", {660, 960});
+    eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, -20}, {580, 760})->object();
     screens_art::titleRibbon(panel, ui::Style::Red, tr("GAME OVER", "游戏结束"));
 
     ui::text(panel, "question", tr("Continue this stage?", "继续本关吗?"), 36, ui::color::ink,
              ui::kTop, {0, -80}, {500, 50});
     eng::UiImage* dial =
         ui::image(panel, "dial", screens_art::dial(), ui::kTop, {0, -136}, {190, 190});
-    eng::UiText* count = ui::text(dial->gameObject(), "countNum", "10", 84, ui::color::red,
+    eng::UiText* count = ui::text(dial->object(), "countNum", "10", 84, ui::color::red,
                                   ui::kStretch, {0, 4}, {-40, -40});
     count->outline = true;
     count->outlineColor = eng::Color{1, 1, 1, 0.9f};

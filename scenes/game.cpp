@@ -26,7 +26,7 @@ void addFrameCheck(std::function<bool()> check) {
 void installGame(const GameOptions& options) {
     gOptions = options;
     for (auto& [name, fn] : gameInstallers()) fn(options);
-    eng::SceneManager& scenes = eng::engine().scenes();
+    eng::SceneLoader& scenes = eng::engine().scenes();
     // Every scene name is known from the start; content replaces the placeholders.
     for (const char* name : kSceneNames) scenes.registerScene(name, [](eng::Scene&) {});
     for (auto& [name, parts] : sceneBuilders())

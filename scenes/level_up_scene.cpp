@@ -42,10 +42,10 @@ constexpr float kDimSize = 400;  // world units: covers any view the camera can 
 // view, the light disc and the reward ball at the world point below the window's centre.
 class rewardStage : public eng::Component {
 public:
-    eng::Ref<eng::GameObject> dim;
-    eng::Ref<eng::GameObject> backdrop;
-    eng::Ref<eng::GameObject> ball;
-    eng::Ref<eng::RectTransform> window;  // a UI point at the window's centre
+    eng::Ref<eng::Object> dim;
+    eng::Ref<eng::Object> backdrop;
+    eng::Ref<eng::Object> ball;
+    eng::Ref<eng::UiRect> window;  // a UI point at the window's centre
 
     const char* typeName() const override { return "rewardStage"; }
 
@@ -57,12 +57,12 @@ protected:
 private:
     void place() {
         eng::Camera* cam = eng::Camera::main();
-        eng::RectTransform* w = window.get();
+        eng::UiRect* w = window.get();
         if (!cam || !w) return;
-        Vec3 camPos = cam->gameObject()->position();
-        if (eng::GameObject* d = dim.get()) d->setPosition({camPos.x, camPos.y, 0});
+        Vec3 camPos = cam->object()->position();
+        if (eng::Object* d = dim.get()) d->setPosition({camPos.x, camPos.y, 0});
         Vec3 at = cam->screenToWorld(w->screenPosition(), 0);
-        if (eng::GameObject* b = backdrop.get()) {
+        if (eng::Object* b = backdrop.get()) {
             // The disc fills the window whatever the screen's pixels per unit.
             eng::Canvas* canvas = w->canvas();
             float px = screens_art::kLevelUpWindowRadius * 2 * (canvas ? canvas->scaleFactor() : 1);
@@ -70,17 +70,17 @@ private:
             b->setPosition(at);
             b->setLocalScale({s, s, 1});
         }
-        if (eng::GameObject* b = ball.get()) b->setPosition(at);
+        if (eng::Object* b = ball.get()) b->setPosition(at);
     }
 };
 
 eng::SpriteRenderer* worldSprite(const std::string& name, eng::SpritePtr sprite, int order,
                                  eng::Color color, Vec2 size) {
-    eng::GameObject* o = eng::GameObject::create(name);
+    eng::Object* o = eng::Object::create(name);
     auto* r = o->add<eng::SpriteRenderer>();
     r->sprite = std::move(sprite);
     r->color = color;
-    r->sortingOrder = order;
+    r->drawOrder = order;
     r->size = size;
     return r;
 }
@@ -88,11 +88,11 @@ eng::SpriteRenderer* worldSprite(const std::string& name, eng::SpritePtr sprite,
 // The reward ball from the board's template, drawn above the dimmer; inactive until
 // the reward page.
 ballControl* buildRewardBall() {
-    eng::GameObject* obj = ballTemplate().instantiate(nullptr);
+    eng::Object* obj = ballTemplate().instantiate(nullptr);
     obj->setName("rewardBall");
     std::vector<eng::Renderer*> renderers;
     obj->getAllInChildren(renderers, true);
-    for (eng::Renderer* r : renderers) r->sortingOrder += kRewardBallOrder;
+    for (eng::Renderer* r : renderers) r->drawOrder += kRewardBallOrder;
     obj->setActive(false);
     return obj->get<ballControl>();
 }
@@ -104,31 +104,31 @@ void buildLevelUpScene(eng::Scene&) {
                                                 kBackdropOrder, {1, 1, 1, 1}, {1, 1});
     ballControl* ball = buildRewardBall();
 
-    eng::GameObject* canvas = ui::canvas("levelUpCanvas", kLevelUpOrder);
-    eng::GameObject* root = ui::node(canvas, "levelUpManage", ui::kStretch, {}, {0, 0});
+    eng::Object* canvas = ui::canvas("levelUpCanvas", kLevelUpOrder);
+    eng::Object* root = ui::node(canvas, "levelUpManage", ui::kStretch, {}, {0, 0});
     auto* screen = root->add<levelUpManage>();
     // Takes the presses; the darkening itself is the world dimmer.
     ui::blocker(root, eng::Color{0, 0, 0, 0});
-    eng::GameObject* column = ui::fittedColumn(root, "content", {660, 1000});
+    eng::Object* column = ui::fittedColumn(root, "content", {660, 1000});
     eng::UiImage* panelImg = ui::image(column, "panel", screens_art::levelUpPanel(), ui::kCenter,
                                        {0, -20}, screens_art::kLevelUpPanelSize);
-    panelImg->raycastTarget = true;
-    eng::GameObject* panel = panelImg->gameObject();
+    panelImg->takesPointer = true;
+    eng::Object* panel = panelImg->object();
     const bool en = miniManage::IsEnglish();
     eng::UiImage* table = ui::image(panel, "table", screens_art::levelUpPlate(false, en), ui::kTop,
                                     {0, 56}, {500, 106});
-    eng::GameObject* window =
+    eng::Object* window =
         ui::node(panel, "window", ui::kCenter, screens_art::kLevelUpWindowCenter, {0, 0});
 
     // Level-up page: the new level on its badge over the window, and the confirm button.
     eng::UiImage* levelBg = ui::image(panel, "levelBg", screens_art::levelUpBadge(), ui::kCenter,
                                       screens_art::kLevelUpWindowCenter, {300, 300});
-    eng::UiText* levelNum = ui::text(levelBg->gameObject(), "levelNum", "2", 120, ui::color::white,
+    eng::UiText* levelNum = ui::text(levelBg->object(), "levelNum", "2", 120, ui::color::white,
                                      ui::kStretch, {0, 6}, {-90, -90});
     ui::styleLabel(levelNum);
     levelNum->maxSize = 120;
-    ui::text(levelBg->gameObject(), "caption", tr("You reached a new level!", "恭喜升到新等级!"),
-             34, ui::color::ink, ui::kBottom, {0, -54}, {520, 48});
+    ui::text(levelBg->object(), "caption", tr("You reached a new level!", "恭喜升到新等级!"), 34,
+             ui::color::ink, ui::kBottom, {0, -54}, {520, 48});
     eng::Button* queren =
         ui::button(panel, "queren", "levelUpManage.onQuerenClick", ui::Style::Orange,
                    tr("OK", "确定"), ui::kCenter, {0, -226}, {340, 118}, 48);
@@ -139,17 +139,17 @@ void buildLevelUpScene(eng::Scene&) {
         panel, "video", "levelUpManage.onVideoClick", ui::Style::Purple, tr("Get it", "免费领取"),
         "screens/icon/video", ui::kCenter, {0, -226}, {400, 118}, 46);
     bindTo(video, screen, &levelUpManage::onVideoClick);
-    ui::text(video->gameObject(), "caption",
+    ui::text(video->object(), "caption",
              tr("Watch a video: this ball comes next!", "看视频, 下一个球就是它!"), 30,
              ui::color::ink, ui::kCenter, {0, 104}, {540, 44});
-    video->gameObject()->setActive(false);
+    video->object()->setActive(false);
     eng::Button* close =
         ui::closeButton(panel, "levelUpManage.onCloseClick", ui::at({1, 1}), {-34, -34}, 80);
     bindTo(close, screen, &levelUpManage::onCloseClick);
-    close->gameObject()->setActive(false);
+    close->object()->setActive(false);
 
     screen->table.reset(table);
-    screen->levelBg.reset(levelBg->gameObject());
+    screen->levelBg.reset(levelBg->object());
     screen->levelNum.reset(levelNum);
     screen->queren.reset(queren);
     screen->close.reset(close);
@@ -160,10 +160,10 @@ void buildLevelUpScene(eng::Scene&) {
     screen->m_ball.reset(ball);
 
     auto* stage = root->add<rewardStage>();
-    stage->dim.reset(dim->gameObject());
-    stage->backdrop.reset(backdrop->gameObject());
-    stage->ball.reset(ball ? ball->gameObject() : nullptr);
-    stage->window.reset(window->get<eng::RectTransform>());
+    stage->dim.reset(dim->object());
+    stage->backdrop.reset(backdrop->object());
+    stage->ball.reset(ball ? ball->object() : nullptr);
+    stage->window.reset(window->get<eng::UiRect>());
 }
 
 const RegisterScene kScene("levelUpScene", buildLevelUpScene);

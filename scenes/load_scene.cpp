@@ -14,22 +14,22 @@ namespace {
 
 // The picture of `image` by the device language, decided when the screen starts.
 void byLanguage(eng::UiImage* image, const char* zh, const char* en) {
-    auto* lang = image->gameObject()->add<LanguageManage>();
+    auto* lang = image->object()->add<LanguageManage>();
     lang->image = image;
     lang->sprites = {art::get(zh), art::get(en)};
     image->sprite = lang->sprites[0];
 }
 
 void buildLoadScene(eng::Scene&) {
-    eng::GameObject* cam = eng::GameObject::create("Main Camera");
+    eng::Object* cam = eng::Object::create("Main Camera");
     cam->setLocalPosition({0, 0, -70});
     auto* camera = cam->add<eng::Camera>();
-    camera->orthographicSize = 6.6f;
+    camera->halfHeight = 6.6f;
     camera->backgroundColor = ui::color::cream;
     createBackdrop();
 
-    eng::GameObject* canvas = ui::canvas("Canvas");
-    eng::GameObject* column = ui::fittedColumn(canvas, "content", {700, 1300});
+    eng::Object* canvas = ui::canvas("Canvas");
+    eng::Object* column = ui::fittedColumn(canvas, "content", {700, 1300});
     eng::UiImage* logo = ui::image(column, "logo", nullptr, ui::kCenter, {0, 250}, {640, 300});
     byLanguage(logo, "logo/zh", "logo/en");
     ui::image(column, "balls", art::get("menu/balls"), ui::kCenter, {0, -40}, {620, 250});
@@ -46,7 +46,7 @@ void buildLoadScene(eng::Scene&) {
     eng::UiImage* word = ui::image(column, "loading", nullptr, ui::kCenter, {0, -360}, {300, 64});
     byLanguage(word, "load/word_zh", "load/word_en");
 
-    auto* manage = eng::GameObject::create("loadSceneManage")->add<loadSceneManage>();
+    auto* manage = eng::Object::create("loadSceneManage")->add<loadSceneManage>();
     manage->bar.reset(bar);
 }
 

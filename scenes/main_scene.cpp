@@ -33,21 +33,21 @@ constexpr Vec2 kBoomToolPos{-96, 132};  // from the bottom-right corner
 constexpr float kTopRowY = -78;         // centre of the top row, from the top edge
 
 // One tool button with its three badges; exactly one badge shows at a time.
-eng::GameObject* buildTool(eng::GameObject* parent, const std::string& name,
-                           const std::string& handler, eng::SpritePtr picture, ui::Anchor a,
-                           Vec2 pos, mainManage* hud, void (mainManage::*onClick)()) {
+eng::Object* buildTool(eng::Object* parent, const std::string& name, const std::string& handler,
+                       eng::SpritePtr picture, ui::Anchor a, Vec2 pos, mainManage* hud,
+                       void (mainManage::*onClick)()) {
     eng::UiImage* face =
         ui::image(parent, name, std::move(picture), a, pos, {kToolSize, kToolSize});
-    face->raycastTarget = true;
-    eng::GameObject* tool = face->gameObject();
+    face->takesPointer = true;
+    eng::Object* tool = face->object();
     auto* b = tool->add<eng::Button>();
     b->handler = handler;
     bindTo(b, hud, onClick);
 
     eng::UiImage* stock =
         ui::image(tool, "shengyu", screens_art::badgeStock(), ui::kCenter, {42, 42}, {50, 50});
-    eng::UiText* num = ui::text(stock->gameObject(), "num", "3", 28, ui::color::white, ui::kStretch,
-                                {0, 1}, {0, 0});
+    eng::UiText* num =
+        ui::text(stock->object(), "num", "3", 28, ui::color::white, ui::kStretch, {0, 1}, {0, 0});
     num->outline = true;
     num->outlineColor = ui::color::labelOutline;
     num->outlineWidth = 1.5f;
@@ -57,7 +57,7 @@ eng::GameObject* buildTool(eng::GameObject* parent, const std::string& name,
 }
 
 // Score plate: the score, and under it the best score in rich text.
-void buildScore(eng::GameObject* hudRoot, mainManage* hud) {
+void buildScore(eng::Object* hudRoot, mainManage* hud) {
     // Wide enough screens carry it in the top row between the wallet and the buttons;
     // narrow ones (tall phones, which have room above the trough) one row lower.
     const bool inRow = screenLayout().canvasSize.x >= 740;
@@ -66,7 +66,7 @@ void buildScore(eng::GameObject* hudRoot, mainManage* hud) {
                   inRow ? Vec2{82, kTopRowY + 46} : Vec2{0, kTopRowY - 50}, {230, 92});
     plate->type = eng::UiImage::Type::Sliced;
     plate->border = eng::SliceBorder(screens_art::kScorePlateBorder);
-    eng::GameObject* p = plate->gameObject();
+    eng::Object* p = plate->object();
     eng::UiText* now =
         ui::text(p, "nowScore", "0", 40, screens_art::kScoreBlue, ui::kCenter, {0, 14}, {210, 48});
     now->bestFit = true;
@@ -82,8 +82,8 @@ void buildScore(eng::GameObject* hudRoot, mainManage* hud) {
 }
 
 // The level bar: the player level, the progress to the next level, the next level.
-void buildLevelBar(eng::GameObject* bottom, mainManage* hud) {
-    eng::GameObject* bar = ui::node(bottom, "levelBar", ui::kBottom, {0, 24}, {360, 64});
+void buildLevelBar(eng::Object* bottom, mainManage* hud) {
+    eng::Object* bar = ui::node(bottom, "levelBar", ui::kBottom, {0, 24}, {360, 64});
     // A cream backing keeps the bar readable over whatever lies under it.
     eng::UiImage* back =
         ui::image(bar, "plate", screens_art::scorePlate(), ui::kCenter, {0, -2}, {320, 60});
@@ -108,8 +108,8 @@ void buildLevelBar(eng::GameObject* bottom, mainManage* hud) {
         eng::UiImage* badge =
             ui::image(bar, std::string(e.name) + "Bg", screens_art::levelBadge(e.next), ui::kCenter,
                       {e.x, 0}, {64, 64});
-        eng::UiText* t = ui::text(badge->gameObject(), e.name, "1", 28, ui::color::white,
-                                  ui::kStretch, {0, 2}, {-8, 0});
+        eng::UiText* t = ui::text(badge->object(), e.name, "1", 28, ui::color::white, ui::kStretch,
+                                  {0, 2}, {-8, 0});
         t->outline = true;
         t->outlineColor = ui::color::labelOutline;
         t->outlineWidth = 1.5f;
@@ -120,18 +120,18 @@ void buildLevelBar(eng::GameObject* bottom, mainManage* hud) {
     }
 }
 
-eng::GameObject* buildHud() {
-    eng::GameObject* canvas = ui::canvas("hudCanvas", kHudOrder);
-    eng::GameObject* root = ui::node(canvas, "mainManage", ui::kStretch, {}, {0, 0});
+eng::Object* buildHud() {
+    eng::Object* canvas = ui::canvas("hudCanvas", kHudOrder);
+    eng::Object* root = ui::node(canvas, "mainManage", ui::kStretch, {}, {0, 0});
     auto* hud = root->add<mainManage>();
 
     // The play area lies inside the HUD object: while the HUD hides (win, fail, pause,
     // level-up, store) nothing reaches the current ball. Drawn first, so the buttons on
     // top of it take their own presses.
-    eng::GameObject* area = ui::node(root, "playArea", ui::kStretch, {}, {0, 0});
+    eng::Object* area = ui::node(root, "playArea", ui::kStretch, {}, {0, 0});
     auto* catcher = area->add<eng::UiImage>();
     catcher->color = eng::Color{0, 0, 0, 0};
-    catcher->raycastTarget = true;
+    catcher->takesPointer = true;
     auto* pointer = area->add<eng::PointerArea>();
     eng::Ref<mainManage> ref(hud);
     pointer->onDown = [ref](Vec2 px) {
@@ -155,7 +155,7 @@ eng::GameObject* buildHud() {
     bindTo(store, hud, &mainManage::onStoreClick);
 
     // The bottom row rises above the ad banner on screens that show one.
-    eng::GameObject* bottom =
+    eng::Object* bottom =
         ui::node(root, "bottom", ui::kStretchBottom, {0, screenLayout().bannerRoom}, {0, 260});
     hud->colorTool.reset(buildTool(bottom, "colorTool", "mainManage.onFreeBallClick",
                                    screens_art::toolColorBall(), ui::at({0, 0}), kColorToolPos, hud,
@@ -168,14 +168,13 @@ eng::GameObject* buildHud() {
 }
 
 // The pause screen: a modal panel over the frozen match.
-eng::GameObject* buildPause() {
-    eng::GameObject* canvas = ui::canvas("pauseCanvas", kPauseOrder);
-    eng::GameObject* view = ui::node(canvas, "pauseView", ui::kStretch, {}, {0, 0});
+eng::Object* buildPause() {
+    eng::Object* canvas = ui::canvas("pauseCanvas", kPauseOrder);
+    eng::Object* view = ui::node(canvas, "pauseView", ui::kStretch, {}, {0, 0});
     auto* pause = view->add<pauseManage>();
     ui::blocker(view);
-    eng::GameObject* column = ui::fittedColumn(view, "content", {640, 820});
-    eng::GameObject* panel =
-        ui::panel(column, "panel", ui::kCenter, {0, -20}, {560, 620})->gameObject();
+    eng::Object* column = ui::fittedColumn(view, "content", {640, 820});
+    eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, -20}, {560, 620})->object();
     titleRibbon(panel, ui::Style::Blue, tr("PAUSED", "暂停"));
     bindTo(ui::closeButton(panel, "pauseManage.onCloseClick", ui::kTopRight, {18, 18}), pause,
            &pauseManage::onCloseClick);
@@ -206,8 +205,8 @@ eng::GameObject* buildPause() {
 }
 
 void buildMainScene(eng::Scene&) {
-    eng::GameObject* hud = buildHud();
-    eng::GameObject* pause = buildPause();
+    eng::Object* hud = buildHud();
+    eng::Object* pause = buildPause();
     hud->get<mainManage>()->pauseView.reset(pause);
 }
 

@@ -17,19 +17,19 @@ namespace {
 constexpr const char* kCameraName = "Main Camera";
 
 // The camera made by the scene's first part, by name.
-eng::GameObject* findCamera(eng::Scene& scene) {
-    if (eng::GameObject* cam = scene.findRoot(kCameraName)) return cam;
+eng::Object* findCamera(eng::Scene& scene) {
+    if (eng::Object* cam = scene.findRoot(kCameraName)) return cam;
     for (auto& root : scene.roots())
-        if (eng::GameObject* cam = root->findDeep(kCameraName)) return cam;
+        if (eng::Object* cam = root->findDeep(kCameraName)) return cam;
     return nullptr;
 }
 
 // A win effect waits inactive outside the board container: every match reuses it.
-eng::ParticleSystem* makeWinEffect(const eng::Prefab& tmpl, const char* name) {
-    eng::GameObject* obj = tmpl.instantiate(nullptr);
+eng::ParticleEffect* makeWinEffect(const eng::Template& tmpl, const char* name) {
+    eng::Object* obj = tmpl.instantiate(nullptr);
     obj->setName(name);
     obj->setActive(false);
-    return obj->getInChildren<eng::ParticleSystem>(true);
+    return obj->getInChildren<eng::ParticleEffect>(true);
 }
 
 // The music is synthesised once per run; every start scene shares the clip.
@@ -41,11 +41,11 @@ eng::ClipPtr musicClip() {
 void buildMatchController(eng::Scene& scene) {
     // The board container and the camera's parent stay at the world origin, so the
     // board's local positions are world positions.
-    eng::GameObject* models = eng::GameObject::create("models");
-    eng::GameObject* dragonModels = eng::GameObject::create("DragonModels");
+    eng::Object* models = eng::Object::create("models");
+    eng::Object* dragonModels = eng::Object::create("DragonModels");
     dragonModels->setActive(false);
 
-    eng::GameObject* obj = eng::GameObject::create("gameManage");
+    eng::Object* obj = eng::Object::create("gameManage");
     auto* music = obj->add<eng::AudioSource>();
     music->clip = musicClip();
     music->loop = true;
@@ -62,7 +62,7 @@ void buildMatchController(eng::Scene& scene) {
     gm->winRffect2.reset(makeWinEffect(winEffect2Template(), "winRffect2"));
     gm->bgmAudio.reset(music);
     gm->models.reset(models);
-    if (eng::GameObject* cam = findCamera(scene)) {
+    if (eng::Object* cam = findCamera(scene)) {
         gm->cameraTrans.reset(cam);
         gm->m_camera.reset(cam->get<eng::Camera>());
     } else {

@@ -20,9 +20,9 @@ void bind(eng::Button* b, setManage* screen) {
 }
 
 // One row: a round icon, the setting's name and its switch.
-eng::Button* settingRow(eng::GameObject* panel, const char* name, const char* icon,
+eng::Button* settingRow(eng::Object* panel, const char* name, const char* icon,
                         const std::string& label, float y, const char* handler) {
-    eng::GameObject* row = ui::node(panel, name, ui::kCenter, {0, y}, {520, 110});
+    eng::Object* row = ui::node(panel, name, ui::kCenter, {0, y}, {520, 110});
     ui::image(row, "iconBack", art::get(ui::roundSpriteName(ui::Style::Blue)), ui::kLeft, {0, 0},
               {96, 96});
     ui::image(row, "icon", art::get(icon), ui::kLeft, {18, 3}, {60, 60});
@@ -30,26 +30,25 @@ eng::Button* settingRow(eng::GameObject* panel, const char* name, const char* ic
              eng::TextAnchor::MiddleLeft);
     eng::UiImage* look = ui::image(row, "switch", art::get(art::switchSpriteName(true, false)),
                                    ui::kRight, {0, 0}, art::kSwitchSize);
-    look->raycastTarget = true;
-    auto* sw = look->gameObject()->add<eng::Button>();
+    look->takesPointer = true;
+    auto* sw = look->object()->add<eng::Button>();
     sw->handler = handler;
     return sw;
 }
 
 void buildSetScene(eng::Scene&) {
-    eng::GameObject* canvas = ui::canvas("Canvas", 10);
-    eng::GameObject* root = ui::node(canvas, "setView", ui::kStretch, {}, {0, 0});
+    eng::Object* canvas = ui::canvas("Canvas", 10);
+    eng::Object* root = ui::node(canvas, "setView", ui::kStretch, {}, {0, 0});
     auto* screen = root->add<setManage>();
     const bool en = miniManage::IsEnglish();
 
     ui::blocker(root);
-    eng::GameObject* column = ui::fittedColumn(root, "content", {640, 560});
-    eng::GameObject* panel =
-        ui::panel(column, "panel", ui::kCenter, {0, 0}, {600, 480})->gameObject();
+    eng::Object* column = ui::fittedColumn(root, "content", {640, 560});
+    eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {600, 480})->object();
 
     eng::UiImage* title =
         ui::image(panel, "title", art::get("set/title_zh"), ui::kTop, {0, -28}, {220, 96});
-    auto* lang = title->gameObject()->add<LanguageManage>();
+    auto* lang = title->object()->add<LanguageManage>();
     lang->image.reset(title);
     lang->sprites = {art::get("set/title_zh"), art::get("set/title_en")};
 

@@ -22,20 +22,19 @@ void bind(eng::Button* b, shareLp* screen) {
 constexpr eng::Vec2 kPreview{600, 448};  // the band's shape: 750 × 560
 
 void buildShareScene(eng::Scene&) {
-    eng::GameObject* canvas = ui::canvas("Canvas", 20);
-    eng::GameObject* root = ui::node(canvas, "shareLp", ui::kStretch, {}, {0, 0});
+    eng::Object* canvas = ui::canvas("Canvas", 20);
+    eng::Object* root = ui::node(canvas, "shareLp", ui::kStretch, {}, {0, 0});
     auto* screen = root->add<shareLp>();
     const bool en = miniManage::IsEnglish();
 
-    eng::GameObject* view = ui::node(root, "viewM", ui::kStretch, {}, {0, 0});
+    eng::Object* view = ui::node(root, "viewM", ui::kStretch, {}, {0, 0});
     ui::blocker(view);
-    eng::GameObject* column = ui::fittedColumn(view, "content", {700, 860});
-    eng::GameObject* panel =
-        ui::panel(column, "panel", ui::kCenter, {0, 0}, {680, 820})->gameObject();
+    eng::Object* column = ui::fittedColumn(view, "content", {700, 860});
+    eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {680, 820})->object();
 
     eng::UiImage* title =
         ui::image(panel, "title", art::get("share/title_zh"), ui::kTop, {0, -30}, {220, 96});
-    auto* lang = title->gameObject()->add<LanguageManage>();
+    auto* lang = title->object()->add<LanguageManage>();
     lang->image.reset(title);
     lang->sprites = {art::get("share/title_zh"), art::get("share/title_en")};
 
@@ -44,9 +43,9 @@ void buildShareScene(eng::Scene&) {
                                     {kPreview.x + 24, kPreview.y + 24});
     frame->color = ui::color::white;
     auto* preview =
-        ui::node(frame->gameObject(), "preView", ui::kCenter, {}, kPreview)->add<eng::UiRawImage>();
+        ui::node(frame->object(), "preView", ui::kCenter, {}, kPreview)->add<eng::UiRawImage>();
     preview->color = eng::Color::bytes(240, 232, 220);
-    preview->raycastTarget = false;
+    preview->takesPointer = false;
 
     eng::Button* share = ui::button(panel, "shareButton", "shareLp.onShareClick", ui::Style::Green,
                                     en ? "Share" : "分享", ui::kBottom, {0, 48}, {360, 112}, 46);

@@ -27,16 +27,16 @@ using eng::Vec2;
 // --- order 0: camera, background, canvas, sound player, toast ---------------------------
 
 void buildBase(eng::Scene&) {
-    eng::GameObject* cam = eng::GameObject::create("Main Camera");
+    eng::Object* cam = eng::Object::create("Main Camera");
     cam->setLocalPosition({0, -0.23f, -70});
     auto* camera = cam->add<eng::Camera>();
-    camera->orthographicSize = 6.6f;
+    camera->halfHeight = 6.6f;
     camera->backgroundColor = ui::color::cream;
     createBackdrop();
 
     ui::canvas("Canvas");
 
-    eng::GameObject* sound = eng::GameObject::create("audioManage");
+    eng::Object* sound = eng::Object::create("audioManage");
     auto* player = sound->add<audioManage>();
     player->audioSource.reset(sound->add<eng::AudioSource>());
     for (const char* clip : {kButtonClip, kWinClip, kFailClip, kComBallClip, kDownClip})
@@ -56,17 +56,17 @@ void bind(eng::Button* b, menuManage* menu) {
 }
 
 void buildMenu(eng::Scene& scene) {
-    eng::GameObject* canvas = scene.findRoot("Canvas");
-    eng::GameObject* root = ui::node(canvas, "menu", ui::kStretch, {}, {0, 0});
+    eng::Object* canvas = scene.findRoot("Canvas");
+    eng::Object* root = ui::node(canvas, "menu", ui::kStretch, {}, {0, 0});
     auto* menu = root->add<menuManage>();
     const bool en = miniManage::IsEnglish();
 
     // The column is laid out for 750 × 1334 and shrinks on shorter screens, keeping a
     // banner's height free below its lowest buttons.
-    eng::GameObject* column = ui::fittedColumn(root, "content", {700, 1300});
+    eng::Object* column = ui::fittedColumn(root, "content", {700, 1300});
     eng::UiImage* logo =
         ui::image(column, "logo", art::get("logo/zh"), ui::kCenter, {0, 330}, {640, 300});
-    auto* lang = logo->gameObject()->add<LanguageManage>();
+    auto* lang = logo->object()->add<LanguageManage>();
     lang->image.reset(logo);
     lang->sprites = {art::get("logo/zh"), art::get("logo/en")};
     ui::image(column, "balls", art::get("menu/balls"), ui::kCenter, {0, 60}, {620, 250});
@@ -101,40 +101,39 @@ public:
 
 protected:
     void awake() override { place(); }
-    void onGUI() override { place(); }
+    void beforeDraw() override { place(); }
 
 private:
     void place() {
-        auto* canvas = gameObject()->get<eng::Canvas>();
+        auto* canvas = object()->get<eng::Canvas>();
         if (!canvas) return;
         eng::Vec3 want{0, canvas->size().y, 0};
-        if (gameObject()->localPosition() != want) gameObject()->setLocalPosition(want);
+        if (object()->localPosition() != want) object()->setLocalPosition(want);
     }
 };
 
 constexpr Vec2 kWalletSize{300, 88};
 constexpr float kCoinSize = 64;
 
-eng::Prefab coinTemplate() {
-    return {"goldCoin", [](eng::GameObject& coin) {
-                auto* rt = coin.add<eng::RectTransform>();
-                rt->sizeDelta = {kCoinSize, kCoinSize};
+eng::Template coinTemplate() {
+    return {"goldCoin", [](eng::Object& coin) {
+                auto* rt = coin.add<eng::UiRect>();
+                rt->rectSize = {kCoinSize, kCoinSize};
                 auto* img = coin.add<eng::UiImage>();
                 img->sprite = art::get("ui/coin");
-                img->raycastTarget = false;
-                coin.add<goldIconmanage>()->rectTransform.reset(rt);
+                img->takesPointer = false;
+                coin.add<goldIconmanage>()->uiRect.reset(rt);
             }};
 }
 
 void buildWallet(eng::Scene&) {
-    eng::GameObject* canvas = ui::canvas("goldCanvas");
+    eng::Object* canvas = ui::canvas("goldCanvas");
     canvas->add<canvasOrigin>();
     // The wallet's pivot is its centre, the coins' starting point; its children hang from
     // that centre so their world positions are where they show.
-    eng::GameObject* root =
-        ui::node(canvas, "myGold", ui::kTopLeft,
-                 {28 + kWalletSize.x / 2, -(34 + kWalletSize.y / 2)}, kWalletSize);
-    root->get<eng::RectTransform>()->pivot = {0.5f, 0.5f};
+    eng::Object* root = ui::node(canvas, "myGold", ui::kTopLeft,
+                                 {28 + kWalletSize.x / 2, -(34 + kWalletSize.y / 2)}, kWalletSize);
+    root->get<eng::UiRect>()->pivot = {0.5f, 0.5f};
     auto* wallet = root->add<myGoldManage>();
 
     ui::sliced(root, "bg", "ui/pill", ui::kStretch, {}, {0, 0});

@@ -34,7 +34,7 @@
 namespace mf {
 namespace {
 
-using eng::GameObject;
+using eng::Object;
 using eng::Vec2;
 using eng::Vec3;
 
@@ -74,20 +74,20 @@ std::string tr(const char* english, const char* chinese) {
 // Keeps the carousel over its window area on screen and fades the balls near the wrap.
 class storeCarousel : public eng::Component {
 public:
-    eng::Ref<eng::RectTransform> window;
-    std::array<eng::Ref<GameObject>, 3> balls;
+    eng::Ref<eng::UiRect> window;
+    std::array<eng::Ref<Object>, 3> balls;
 
     const char* typeName() const override { return "storeCarousel"; }
 
 protected:
     void start() override { follow(); }
     // The GUI pass runs after input, updates and tweens: what this frame draws lines up.
-    void onGUI() override { follow(); }
+    void beforeDraw() override { follow(); }
 
 private:
     void follow() {
         eng::Camera* cam = eng::Camera::main();
-        eng::RectTransform* area = window.get();
+        eng::UiRect* area = window.get();
         if (cam && area) {
             eng::Rect r = area->screenRect();
             float ppu = cam->pixelsPerUnit();
@@ -95,15 +95,15 @@ private:
             if (r.h > 0 && ppu > 0) {
                 float s = (r.h / ppu) / designH;
                 Vec3 at = cam->screenToWorld(r.center());
-                gameObject()->setPosition({at.x, at.y, kCarouselZ});
-                gameObject()->setLocalScale({s, s, s});
+                object()->setPosition({at.x, at.y, kCarouselZ});
+                object()->setLocalScale({s, s, s});
             }
         }
         for (auto& ref : balls)
-            if (GameObject* ball = ref.get()) fade(*ball);
+            if (Object* ball = ref.get()) fade(*ball);
     }
 
-    static void fade(GameObject& ball) {
+    static void fade(Object& ball) {
         float x = std::fabs(ball.localPosition().x);
         float a = std::clamp((kFadeTo - x) / (kFadeTo - kFadeFrom), 0.0f, 1.0f);
         std::vector<eng::MeshRenderer*> meshes;
@@ -122,11 +122,11 @@ public:
     const char* typeName() const override { return "itemRow"; }
 
 protected:
-    void onGUI() override {
-        GameObject* o = gameObject();
+    void beforeDraw() override {
+        Object* o = object();
         const float n = float(o->childCount());
         for (size_t i = 0; i < o->childCount(); ++i) {
-            auto* rt = o->child(i)->get<eng::RectTransform>();
+            auto* rt = o->child(i)->get<eng::UiRect>();
             Vec2 want{(float(i) - (n - 1) / 2) * spacing, 0};
             if (rt && rt->anchoredPosition() != want) rt->setAnchoredPosition(want);
         }
@@ -135,36 +135,36 @@ protected:
 
 // --- world: backdrop, window, balls -------------------------------------------------------
 
-GameObject* sampleBall(GameObject* carousel, int i) {
-    GameObject* ball = ballTemplate().instantiate(
+Object* sampleBall(Object* carousel, int i) {
+    Object* ball = ballTemplate().instantiate(
         carousel, {(float(i) - 1) * storeManage::kBallSpacing, kBallY, 0});
     ball->setName("ball" + std::to_string(i));
     if (auto* b = ball->get<ballControl>()) b->hideTrail();  // it slides, it does not fall
     std::vector<eng::Renderer*> looks;
     ball->getAllInChildren(looks, true);
-    for (auto* r : looks) r->sortingOrder += kBallOrderLift;
+    for (auto* r : looks) r->drawOrder += kBallOrderLift;
     // The floor shadow, in the ball's own units (its face is 0.5 across).
-    GameObject* shadow = GameObject::create("shadow", ball);
+    Object* shadow = Object::create("shadow", ball);
     shadow->setLocalPosition({0, -0.3f, 0.1f});
     auto* look = shadow->add<eng::SpriteRenderer>();
     look->sprite = art::get("store/ball_shadow");
     look->size = Vec2{0.5f, 0.15f};
-    look->sortingOrder = kShadowOrder;
+    look->drawOrder = kShadowOrder;
     return ball;
 }
 
 storeCarousel* buildWorld(storeManage* store) {
-    GameObject* world = GameObject::create("storeWorld");
-    createBackdrop(world)->get<eng::SpriteRenderer>()->sortingOrder = kBackdropOrder;
+    Object* world = Object::create("storeWorld");
+    createBackdrop(world)->get<eng::SpriteRenderer>()->drawOrder = kBackdropOrder;
 
-    GameObject* carousel = GameObject::create("carousel", world);
+    Object* carousel = Object::create("carousel", world);
     auto* place = carousel->add<storeCarousel>();
-    GameObject* stage = GameObject::create("stage", carousel);
+    Object* stage = Object::create("stage", carousel);
     stage->setLocalPosition({0, 0, 1});
     auto* look = stage->add<eng::SpriteRenderer>();
     look->sprite = art::get("store/stage");
     look->size = art::kStageSize * kWorldPerCanvas;
-    look->sortingOrder = kStageOrder;
+    look->drawOrder = kStageOrder;
 
     for (int i = 0; i < 3; ++i) {
         store->balls[size_t(i)].reset(sampleBall(carousel, i));
@@ -175,9 +175,9 @@ storeCarousel* buildWorld(storeManage* store) {
 
 // --- the list item template -----------------------------------------------------------------
 
-void buildSkinItem(GameObject& root) {
-    auto* rt = root.add<eng::RectTransform>();
-    rt->sizeDelta = art::kCardSize;
+void buildSkinItem(Object& root) {
+    auto* rt = root.add<eng::UiRect>();
+    rt->rectSize = art::kCardSize;
     auto* card = root.add<eng::UiImage>();
     card->sprite = art::get("store/card");
     auto* item = root.add<skinItemManage>();
@@ -198,13 +198,13 @@ void buildSkinItem(GameObject& root) {
     name->minSize = 18;
     item->skinName.reset(name);
 
-    GameObject* lock = ui::node(&root, "lockIcon", ui::kCenter, iconAt, art::kSkinPictureSize);
+    Object* lock = ui::node(&root, "lockIcon", ui::kCenter, iconAt, art::kSkinPictureSize);
     ui::image(lock, "shade", art::get("store/lock_shade"), ui::kStretch, {}, {0, 0});
     // In the corner, so the skin itself stays on show.
     ui::image(lock, "padlock", art::get("store/lock"), ui::kCenter, {56, -52}, {76, 76});
     item->lockIcon.reset(lock);
 
-    GameObject* chosen = ui::node(&root, "chooseIcon", ui::kCenter, {}, art::kChosenSize);
+    Object* chosen = ui::node(&root, "chooseIcon", ui::kCenter, {}, art::kChosenSize);
     ui::image(chosen, "rim", art::get("store/card_chosen"), ui::kStretch, {}, {0, 0});
     ui::image(chosen, "check", art::get("store/check"), ui::kTopRight, {-6, -6}, {60, 60});
     chosen->setActive(false);
@@ -222,12 +222,11 @@ struct Label {
     std::string words;
     float x, width;
 };
-eng::Button* iconLabelButton(GameObject* parent, const char* name, const char* handler,
-                             ui::Style style, const std::string& icon, const Label& label,
-                             float x) {
+eng::Button* iconLabelButton(Object* parent, const char* name, const char* handler, ui::Style style,
+                             const std::string& icon, const Label& label, float x) {
     eng::Button* b =
         ui::button(parent, name, handler, style, "", ui::kCenter, {x, -378}, {320, 124});
-    GameObject* face = b->gameObject();
+    Object* face = b->object();
     ui::image(face, "icon", art::get(icon), ui::kCenter, {-104, 6}, {64, 64});
     eng::UiText* t = ui::text(face, "label", label.words, 40, ui::color::white, ui::kCenter,
                               {label.x, 5}, {label.width, 70});
@@ -236,18 +235,18 @@ eng::Button* iconLabelButton(GameObject* parent, const char* name, const char* h
 }
 
 void buildCanvas(storeManage* store, storeCarousel* carousel) {
-    GameObject* canvas = ui::canvas("storeCanvas", kCanvasOrder);
-    GameObject* root = ui::node(canvas, "storeView", ui::kStretch, {}, {0, 0});
+    Object* canvas = ui::canvas("storeCanvas", kCanvasOrder);
+    Object* root = ui::node(canvas, "storeView", ui::kStretch, {}, {0, 0});
 
     eng::Button* back =
         ui::iconButton(root, "backButton", "storeManage.onBackClick", ui::Style::Blue,
                        "store/icon/back", ui::at({1, 1}), {-78, -78}, 100);
     bind<&storeManage::onBackClick>(back, store);
 
-    GameObject* column = ui::fittedColumn(root, "content", kColumn);
+    Object* column = ui::fittedColumn(root, "content", kColumn);
     eng::UiImage* ribbon = ui::image(column, "title", art::get("store/ribbon"), ui::kCenter,
                                      {0, 452}, art::kRibbonSize);
-    eng::UiText* title = ui::text(ribbon->gameObject(), "label", tr("Skin Store", "皮肤商店"), 50,
+    eng::UiText* title = ui::text(ribbon->object(), "label", tr("Skin Store", "皮肤商店"), 50,
                                   ui::color::white, ui::kCenter, {0, 12}, {340, 70});
     ui::styleLabel(title);
 
@@ -255,8 +254,8 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
     eng::UiImage* area =
         ui::image(column, "carouselArea", nullptr, ui::kCenter, {0, 226}, art::kStageSize);
     area->color = {1, 1, 1, 0};
-    area->raycastTarget = true;
-    auto* swipe = area->gameObject()->add<eng::PointerArea>();
+    area->takesPointer = true;
+    auto* swipe = area->object()->add<eng::PointerArea>();
     eng::Ref<storeManage> ref(store);
     swipe->onDown = [ref](Vec2) {
         if (storeManage* s = ref.get()) s->onScrollDown();
@@ -267,17 +266,17 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
     swipe->onUp = [ref](Vec2) {
         if (storeManage* s = ref.get()) s->onScrollUp();
     };
-    carousel->window.reset(area->gameObject()->get<eng::RectTransform>());
+    carousel->window.reset(area->object()->get<eng::UiRect>());
 
-    GameObject* hint = ui::node(column, "hint", ui::kCenter, {0, 30}, {600, 56});
+    Object* hint = ui::node(column, "hint", ui::kCenter, {0, 30}, {600, 56});
     ui::text(hint, "label", tr("Swipe to see every ball", "左右滑动 预览所有球球"), 30,
              ui::color::inkSoft, ui::kCenter, {}, {460, 56});
     eng::UiImage* left =
         ui::image(hint, "left", art::get("store/chevron"), ui::kCenter, {-262, 0}, {40, 40});
-    left->gameObject()->setLocalScale({-1, 1, 1});
+    left->object()->setLocalScale({-1, 1, 1});
     ui::image(hint, "right", art::get("store/chevron"), ui::kCenter, {262, 0}, {40, 40});
 
-    GameObject* list = ui::node(column, "skinListBg", ui::kCenter, {0, -150}, {700, 300});
+    Object* list = ui::node(column, "skinListBg", ui::kCenter, {0, -150}, {700, 300});
     list->add<itemRow>();
     store->skinListBg.reset(list);
     store->SkinItem = {"SkinItem", buildSkinItem};
@@ -291,11 +290,11 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
         column, "videoButton", "storeManage.onVideoClick", ui::Style::Orange, "store/icon/video",
         {"+" + std::to_string(storeManage::kVideoGold), 4, 140}, 170);
     bind<&storeManage::onVideoClick>(video, store);
-    ui::image(video->gameObject(), "coin", art::get("ui/coin"), ui::kCenter, {100, 6}, {52, 52});
+    ui::image(video->object(), "coin", art::get("ui/coin"), ui::kCenter, {100, 6}, {52, 52});
 }
 
 void buildStoreScene(eng::Scene&) {
-    GameObject* host = GameObject::create("storeManage");
+    Object* host = Object::create("storeManage");
     auto* store = host->add<storeManage>();
     store->m_camera.reset(eng::Camera::main());
     storeCarousel* carousel = buildWorld(store);

@@ -2,13 +2,13 @@
 #pragma once
 
 namespace eng {
-class GameObject;
+class Object;
 }
 
 namespace mf {
 
 // Builds the toast (a toastManage with its hidden background and text) as a root of the
 // scene being built.
-eng::GameObject* buildToast();
+eng::Object* buildToast();
 
 }  // namespace mf

@@ -20,23 +20,22 @@ using screens_art::tr;
 constexpr int kWinOrder = 30;
 
 // Turns the light rays behind the stars slowly, for as long as the screen shows.
-void spin(eng::GameObject* rays) {
+void spin(eng::Object* rays) {
     eng::tw::rotateBy(rays, {0, 0, -360}, 12)->setEase(eng::Ease::Linear)->setLoops(-1);
 }
 
 void buildWinScene(eng::Scene&) {
-    eng::GameObject* canvas = ui::canvas("winCanvas", kWinOrder);
-    eng::GameObject* root = ui::node(canvas, "winManage", ui::kStretch, {}, {0, 0});
+    eng::Object* canvas = ui::canvas("winCanvas", kWinOrder);
+    eng::Object* root = ui::node(canvas, "winManage", ui::kStretch, {}, {0, 0});
     auto* win = root->add<winManage>();
     ui::blocker(root);
-    eng::GameObject* column = ui::fittedColumn(root, "content", {660, 1000});
+    eng::Object* column = ui::fittedColumn(root, "content", {660, 1000});
 
-    eng::GameObject* panel =
-        ui::panel(column, "panel", ui::kCenter, {0, -40}, {580, 700})->gameObject();
+    eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, -40}, {580, 700})->object();
     eng::UiImage* rays =
         ui::image(column, "rays", screens_art::rays(), ui::kCenter, {0, 330}, {560, 560});
-    rays->gameObject()->setSiblingIndex(0);  // behind the panel
-    spin(rays->gameObject());
+    rays->object()->setSiblingIndex(0);  // behind the panel
+    spin(rays->object());
     screens_art::titleRibbon(panel, ui::Style::Green, tr("STAGE CLEAR!", "过关啦!"));
 
     // Three stars over the ribbon, the middle one raised and larger.
@@ -46,13 +45,13 @@ void buildWinScene(eng::Scene&) {
     for (const auto& s : stars) {
         eng::UiImage* st = ui::image(panel, "star", screens_art::star(true), ui::kTop, {s.x, s.y},
                                      {s.size, s.size});
-        st->gameObject()->setLocalEulerAngles({0, 0, s.turn});
+        st->object()->setLocalEulerAngles({0, 0, s.turn});
     }
 
     // The reward: a coin and "+ N".
     ui::text(panel, "rewardTitle", tr("Reward", "奖励"), 32, ui::color::inkSoft, ui::kTop,
              {0, -100}, {400, 44});
-    eng::GameObject* reward = ui::node(panel, "reward", ui::kTop, {0, -150}, {360, 90});
+    eng::Object* reward = ui::node(panel, "reward", ui::kTop, {0, -150}, {360, 90});
     ui::image(reward, "coin", art::get("ui/coin"), ui::kCenter, {-100, 0}, {84, 84});
     eng::UiText* gold = ui::text(reward, "goldNum", "+ 1", 64, ui::color::gold, ui::kCenter,
                                  {60, 0}, {200, 84}, eng::TextAnchor::MiddleLeft);

@@ -20,7 +20,7 @@ void commonFun::closeScene(const std::string& sceneName) {
 
 void commonFun::soundManage(const std::string& audioType) {
     if (!m_audioManage) {
-        if (eng::GameObject* obj = eng::engine().findObject("audioManage"))
+        if (eng::Object* obj = eng::engine().findObject("audioManage"))
             m_audioManage.reset(obj->get<audioManage>());
     }
     if (!commonData::m_gameData || !commonData::m_gameData->sound) return;

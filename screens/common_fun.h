@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/math.h"
-#include "engine/prefab.h"
 #include "engine/ref.h"
+#include "engine/template.h"
 #include "platform/audio_manage.h"
 #include "platform/mini_manage.h"
 
 namespace eng {
-class GameObject;
+class Object;
 }
 
 namespace mf {
@@ -30,8 +30,8 @@ public:
     // Bursts `num` copies of `obj` out of `startpos` under `parent` and flies them to
     // `endpos` (world units of the parent's canvas). `onecallfunc` runs as each coin
     // lands; `allcallfunc` when the coin created last lands.
-    static void getRewardAni(eng::Vec2 startpos, eng::Vec2 endpos, const eng::Prefab& obj,
-                             eng::GameObject* parent, int num, EventCallBack onecallfunc,
+    static void getRewardAni(eng::Vec2 startpos, eng::Vec2 endpos, const eng::Template& obj,
+                             eng::Object* parent, int num, EventCallBack onecallfunc,
                              EventCallBack allcallfunc);
     static float get3dDis(eng::Vec3 p0, eng::Vec3 p1);
 

@@ -73,7 +73,7 @@ void failManage::showInterstitial() {
 }
 
 void failManage::closeMyself() {
-    if (eng::Scene* s = gameObject()->scene()) commonFun::closeScene(s->name());
+    if (eng::Scene* s = object()->scene()) commonFun::closeScene(s->name());
     miniManage::deleteBannerPage();
 }
 

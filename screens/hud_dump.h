@@ -13,14 +13,14 @@
 namespace mf {
 
 // Which of a tool's three badges shows, with the stock number when it is the stock.
-inline nlohmann::ordered_json toolBadgeDump(const eng::Ref<eng::GameObject>& tool) {
+inline nlohmann::ordered_json toolBadgeDump(const eng::Ref<eng::Object>& tool) {
     nlohmann::ordered_json j;
     j["badge"] = nullptr;
-    eng::GameObject* t = tool.get();
+    eng::Object* t = tool.get();
     if (!t) return j;
     for (const char* badge : {"shengyu", "gold", "video"})
-        if (eng::GameObject* b = t->find(badge); b && b->activeSelf()) j["badge"] = badge;
-    if (eng::GameObject* num = t->find("shengyu/num"))
+        if (eng::Object* b = t->find(badge); b && b->activeSelf()) j["badge"] = badge;
+    if (eng::Object* num = t->find("shengyu/num"))
         if (auto* text = num->get<eng::UiText>()) j["num"] = text->text;
     return j;
 }
@@ -28,7 +28,7 @@ inline nlohmann::ordered_json toolBadgeDump(const eng::Ref<eng::GameObject>& too
 template <class Hud>
 nlohmann::ordered_json hudDump(const Hud& m) {
     nlohmann::ordered_json j;
-    j["active"] = m.gameObject()->activeInHierarchy();
+    j["active"] = m.object()->activeInTree();
     j["nowScore"] = dumpText(m.nowScore);
     j["maxScore"] = dumpText(m.maxScore);
     j["nowLevel"] = dumpText(m.nowLevel);

@@ -29,7 +29,7 @@ void reportLevelUp(const char* button, const char* type) {
 }
 
 void showButton(const eng::Ref<eng::Button>& b, bool on) {
-    if (eng::Button* button = b.get()) button->gameObject()->setActive(on);
+    if (eng::Button* button = b.get()) button->object()->setActive(on);
 }
 
 }  // namespace
@@ -85,11 +85,11 @@ void levelUpManage::onQuerenClick() {
     }
     rewardPage_ = true;
     if (eng::UiImage* t = table.get()) t->sprite = tableSprites[miniManage::IsEnglish() ? 3 : 1];
-    if (eng::GameObject* bg = levelBg.get()) bg->setActive(false);
+    if (eng::Object* bg = levelBg.get()) bg->setActive(false);
     showButton(queren, false);
     showButton(video, true);
     showButton(close, true);
-    if (ballControl* ball = m_ball.get()) ball->gameObject()->setActive(true);
+    if (ballControl* ball = m_ball.get()) ball->object()->setActive(true);
 }
 
 void levelUpManage::onCloseClick() {
@@ -126,7 +126,7 @@ void levelUpManage::closeMySelf() {
     // Two closing presses in one frame would unfreeze and count the banner out twice.
     if (closed_) return;
     closed_ = true;
-    if (eng::Scene* s = gameObject()->scene()) commonFun::closeScene(s->name());
+    if (eng::Scene* s = object()->scene()) commonFun::closeScene(s->name());
     if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->showMyself();
     // The HUD comes back only to a stage still in play: a win or fail that began in the
     // frames before the freeze keeps it hidden.
@@ -155,7 +155,7 @@ const RegisterScreenDump kDump("levelUpManage", []() -> nlohmann::ordered_json {
     j["levelNum"] = l->levelNum ? l->levelNum->text : std::string();
     j["page"] = l->onRewardPage() ? "reward" : "levelUp";
     j["rewardBallLayer"] = l->rewardLayer();
-    j["rewardBallShown"] = l->m_ball && l->m_ball->gameObject()->activeInHierarchy();
+    j["rewardBallShown"] = l->m_ball && l->m_ball->object()->activeInTree();
     return j;
 });
 
@@ -164,7 +164,7 @@ const RegisterScreenDump kTipDump("doubleHitManage", []() -> nlohmann::ordered_j
     doubleHitManage* d = doubleHitManage::instance.get();
     if (!d) return nullptr;
     nlohmann::ordered_json j;
-    j["shown"] = d->tip && d->tip->gameObject()->activeInHierarchy();
+    j["shown"] = d->tip && d->tip->object()->activeInTree();
     j["tip"] = d->tip && d->tip->sprite ? d->tip->sprite->name : std::string();
     j["tipY"] = d->tipY();
     return j;

@@ -23,8 +23,8 @@ public:
     static constexpr float kRewardBallSize = 2.7f;
 
     // Set by the scene.
-    eng::Ref<eng::UiImage> table;       // the title plate
-    eng::Ref<eng::GameObject> levelBg;  // hidden on the reward page
+    eng::Ref<eng::UiImage> table;   // the title plate
+    eng::Ref<eng::Object> levelBg;  // hidden on the reward page
     eng::Ref<eng::UiText> levelNum;
     eng::Ref<eng::Button> queren;  // confirm (level-up page)
     eng::Ref<eng::Button> close;   // reward page; inactive at first

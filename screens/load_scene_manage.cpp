@@ -25,7 +25,7 @@ void loadSceneManage::start() {
 
 void loadSceneManage::LoadScene() {
     async = eng::engine().scenes().loadSceneAsync("startScene", eng::LoadMode::Single);
-    if (async) async->allowSceneActivation = false;
+    if (async) async->activationAllowed = false;
 }
 
 void loadSceneManage::update() {
@@ -45,7 +45,7 @@ void loadSceneManage::update() {
     if (amount < 1 && amount < barNum) {
         fill->setFillAmount(amount + loadSpeed);
         // Only a full bar lets the start scene replace this one.
-        if (fill->fillAmount() >= 1) async->allowSceneActivation = true;
+        if (fill->fillAmount() >= 1) async->activationAllowed = true;
     }
 }
 

@@ -26,7 +26,7 @@ gameData& record() {
 // Which tool a handler works on: its stock field, its button, its ball and its texts.
 struct toolInfo {
     int gameData::*stock;
-    eng::Ref<eng::GameObject> mainManage::*button;
+    eng::Ref<eng::Object> mainManage::*button;
     void (gameManage::*change)();
     const char* videoStart;    // "freeBallTool_start_" ...
     const char* videoSuccess;  // "freeBallTool_success_" ...
@@ -62,8 +62,8 @@ void setText(const eng::Ref<eng::UiText>& t, std::string s) {
     if (eng::UiText* text = t.get()) text->text = std::move(s);
 }
 
-void setChildActive(eng::GameObject* parent, const char* name, bool on) {
-    if (eng::GameObject* c = parent->find(name)) c->setActive(on);
+void setChildActive(eng::Object* parent, const char* name, bool on) {
+    if (eng::Object* c = parent->find(name)) c->setActive(on);
 }
 
 // Uses one tool: from stock, bought for gold, or earned by a video.
@@ -163,7 +163,7 @@ void mainManage::adjustForTallScreen() {
     if (r < kTallRatio) return;
     if (r < kToolAdjustBelow) {
         const struct {
-            eng::GameObject* button;
+            eng::Object* button;
             float dx;
         } moves[] = {{boomTool.get(), 10}, {colorTool.get(), -10}};
         for (const auto& m : moves) {
@@ -228,7 +228,7 @@ void mainManage::setTool() {
     setToolNum(boomTool.get(), r.boomToolNum);
 }
 
-void mainManage::setToolNum(eng::GameObject* tool, int toolNum) {
+void mainManage::setToolNum(eng::Object* tool, int toolNum) {
     if (!tool) return;
     const bool stock = toolNum >= 1;
     const bool gold = !stock && record().goldNum >= kToolPrice;
@@ -236,7 +236,7 @@ void mainManage::setToolNum(eng::GameObject* tool, int toolNum) {
     setChildActive(tool, "gold", gold);
     setChildActive(tool, "video", !stock && !gold);
     if (stock)
-        if (eng::GameObject* num = tool->find("shengyu/num"))
+        if (eng::Object* num = tool->find("shengyu/num"))
             if (auto* t = num->get<eng::UiText>()) t->text = std::to_string(toolNum);
 }
 
@@ -291,38 +291,38 @@ void mainManage::onPauseClick() {
     commonFun::soundManage(commonFun::m_audioTypes.button);
     eng::engine().setTimeScale(0);
     hideMyself();
-    if (eng::GameObject* p = pauseView.get()) p->setActive(true);
+    if (eng::Object* p = pauseView.get()) p->setActive(true);
 }
 
 void mainManage::onStoreClick() {
     commonFun::soundManage(commonFun::m_audioTypes.button);
     hideMyself();
     if (gameManage* g = gameManage::instance.get())
-        if (eng::GameObject* m = g->models.get()) m->setActive(false);
+        if (eng::Object* m = g->models.get()) m->setActive(false);
     commonFun::openScene("storeScene");
 }
 
 void mainManage::showModel() {
     if (gameManage* g = gameManage::instance.get())
-        if (eng::GameObject* m = g->models.get()) m->setActive(true);
+        if (eng::Object* m = g->models.get()) m->setActive(true);
     showMyself();
 }
 
 // --- show, hide, close -------------------------------------------------------------------
 
 void mainManage::showMyself() {
-    gameObject()->setActive(true);
+    object()->setActive(true);
     setLevel();
 }
 
 void mainManage::hideMyself() {
-    gameObject()->setActive(false);
+    object()->setActive(false);
 }
 
 void mainManage::closeMyself() {
     if (closed_) return;  // one unload and one banner page per HUD
     closed_ = true;
-    if (eng::Scene* s = gameObject()->scene()) commonFun::closeScene(s->name());
+    if (eng::Scene* s = object()->scene()) commonFun::closeScene(s->name());
     if (bannerPageAdded_) {
         bannerPageAdded_ = false;
         miniManage::deleteBannerPage();
@@ -330,7 +330,7 @@ void mainManage::closeMyself() {
 }
 
 void touchEvent::onPointerEvent(const char* what) {
-    eng::logLine(std::string("touchEvent ") + what + " " + gameObject()->name());
+    eng::logLine(std::string("touchEvent ") + what + " " + object()->name());
 }
 
 }  // namespace mf

@@ -24,13 +24,13 @@ public:
     static constexpr float kToolAdjustBelow = 2.0f;
 
     // Set by the scene.
-    eng::Ref<eng::GameObject> pauseView;  // not a child of the HUD: visible while it hides
+    eng::Ref<eng::Object> pauseView;  // not a child of the HUD: visible while it hides
     eng::Ref<eng::UiText> nowLevel;
     eng::Ref<eng::UiText> nextLevel;
     eng::Ref<eng::UiText> maxScore;  // rich text
     eng::Ref<eng::UiText> nowScore;
-    eng::Ref<eng::GameObject> colorTool;  // children "shengyu" (with "num"), "gold", "video"
-    eng::Ref<eng::GameObject> boomTool;
+    eng::Ref<eng::Object> colorTool;  // children "shengyu" (with "num"), "gold", "video"
+    eng::Ref<eng::Object> boomTool;
     eng::Ref<eng::UiImage> bar;  // filled, 0..1
 
     mainManage();
@@ -55,7 +55,7 @@ public:
     void setLevel();
     void setBar();
     void setTool();
-    void setToolNum(eng::GameObject* tool, int toolNum);
+    void setToolNum(eng::Object* tool, int toolNum);
     void costColorTool();
     void costBoomTool();
 

@@ -33,13 +33,13 @@ void menuManage::start() {
 }
 
 void menuManage::showMyself() {
-    gameObject()->setActive(true);
+    object()->setActive(true);
     if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->showMyself();
     miniManage::addBannerPage();
 }
 
 void menuManage::hideMyself() {
-    gameObject()->setActive(false);
+    object()->setActive(false);
     miniManage::deleteBannerPage();
 }
 
@@ -85,7 +85,7 @@ void menuManage::startDragon() {
 static RegisterScreenDump dump("menuManage", []() -> nlohmann::ordered_json {
     menuManage* m = menuManage::instance.get();
     if (!m) return nullptr;
-    return {{"active", m->gameObject()->activeInHierarchy()}};
+    return {{"active", m->object()->activeInTree()}};
 });
 
 }  // namespace mf

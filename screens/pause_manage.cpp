@@ -41,7 +41,7 @@ void pauseManage::onEnable() {
 
 void pauseManage::closeMyself() {
     eng::engine().setTimeScale(1);
-    gameObject()->setActive(false);
+    object()->setActive(false);
     miniManage::deleteBannerPage();
 }
 
@@ -81,7 +81,7 @@ const RegisterScreenDump kDump("pauseManage", []() -> nlohmann::ordered_json {
     pauseManage* p = pauseManage::instance.get();
     if (!p) return nullptr;
     nlohmann::ordered_json j;
-    j["active"] = p->gameObject()->activeInHierarchy();
+    j["active"] = p->object()->activeInTree();
     j["timeScale"] = eng::engine().time().timeScale;
     return j;
 });

@@ -37,7 +37,7 @@ void setManage::start() {
 
 void setManage::showSwitch(eng::Button* button, bool on) {
     if (!button) return;
-    eng::UiImage* image = button->gameObject()->get<eng::UiImage>();
+    eng::UiImage* image = button->object()->get<eng::UiImage>();
     if (!image) return;
     size_t i = size_t(LanguageManage::languageIndex());
     image->sprite = on ? onSprites[i] : offSprites[i];
@@ -87,8 +87,7 @@ void setManage::onVibrateClick() {
 void setManage::onCloseClick() {
     buttonSound();
     reportButton("set_close");
-    if (eng::Scene* own = gameObject()->scene())
-        eng::engine().scenes().unloadSceneAsync(own->name());
+    if (eng::Scene* own = object()->scene()) eng::engine().scenes().unloadSceneAsync(own->name());
     miniManage::deleteBannerPage();
 }
 
@@ -97,7 +96,7 @@ namespace {
 // Which picture a switch shows: {"state": "on"|"off", "lang": "zh"|"en"}, or null.
 nlohmann::ordered_json switchLook(const setManage& m, const eng::Button* button) {
     if (!button) return nullptr;
-    const eng::UiImage* image = button->gameObject()->get<eng::UiImage>();
+    const eng::UiImage* image = button->object()->get<eng::UiImage>();
     if (!image) return nullptr;
     static const char* kLang[2] = {"zh", "en"};
     for (size_t i = 0; i < 2; ++i) {

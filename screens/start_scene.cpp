@@ -9,7 +9,7 @@
 namespace mf {
 
 void StartScene::Initialize() {
-    eng::SceneManager& scenes = eng::engine().scenes();
+    eng::SceneLoader& scenes = eng::engine().scenes();
     if (scenes.activeSceneName() != "loadScene")
         scenes.loadScene("loadScene", eng::LoadMode::Single);
 }

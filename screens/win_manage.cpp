@@ -109,7 +109,7 @@ void winManage::onShareClick() {
 
 void winManage::closeMyself() {
     cancelInvoke();
-    if (eng::Scene* s = gameObject()->scene()) commonFun::closeScene(s->name());
+    if (eng::Scene* s = object()->scene()) commonFun::closeScene(s->name());
     miniManage::deleteBannerPage();
 }
 

@@ -24,7 +24,7 @@ void BM_EngineFrame(benchmark::State& state) {
     auto& scenes = eng::engine().scenes();
     scenes.registerScene("bench", [](eng::Scene&) {
         for (int i = 0; i < 200; ++i) {
-            eng::GameObject* o = eng::GameObject::create("o" + std::to_string(i));
+            eng::Object* o = eng::Object::create("o" + std::to_string(i));
             o->add<Spinner>();
             if (i % 2 == 0)
                 eng::tw::moveLocal(o, {float(i % 7), float(i % 5), 0}, 2.0f)

@@ -11,11 +11,11 @@ namespace {
 // A behaviour that listens, like the game's balls do, so reports cost what they cost.
 struct Listener : Component {
     int heard = 0;
-    void onCollisionEnter2D(const Collision2D&) override { ++heard; }
-    void onCollisionStay2D(const Collision2D&) override { ++heard; }
+    void onContactBegin(const Contact&) override { ++heard; }
+    void onContactStay(const Contact&) override { ++heard; }
 };
 
-std::vector<GameObject*> pile(int count, float radius) {
+std::vector<Object*> pile(int count, float radius) {
     static bool started = [] {
         EngineConfig cfg;
         cfg.headless = true;
@@ -27,19 +27,19 @@ std::vector<GameObject*> pile(int count, float radius) {
     (void)started;
     engine().scenes().loadScene("bench");
     engine().runFrame();  // frees the previous pile
-    GameObject::create("floor")->add<BoxCollider2D>()->setSize({8, 1});
+    Object::create("floor")->add<BoxShape>()->setSize({8, 1});
     for (float x : {-3.5f, 3.5f}) {
-        GameObject* wall = GameObject::create("wall");
+        Object* wall = Object::create("wall");
         wall->setPosition({x, 10, 0});
-        wall->add<BoxCollider2D>()->setSize({1, 20});
+        wall->add<BoxShape>()->setSize({1, 20});
     }
-    std::vector<GameObject*> balls;
+    std::vector<Object*> balls;
     for (int i = 0; i < count; ++i) {
-        GameObject* b = GameObject::create("ball");
+        Object* b = Object::create("ball");
         b->setPosition(
             {-2.5f + float(i % 7) * 0.8f + float(i % 3) * 0.02f, 1 + float(i / 7) * 0.8f, 0});
-        b->add<Rigidbody2D>();
-        b->add<CircleCollider2D>()->setRadius(radius);
+        b->add<Body>();
+        b->add<CircleShape>()->setRadius(radius);
         b->add<Listener>();
         balls.push_back(b);
     }
@@ -56,11 +56,11 @@ BENCHMARK(BM_StepRestingPile)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The same pile kept awake, as after a drop or a merge shakes it.
 void BM_StepAwakePile(benchmark::State& state) {
-    std::vector<GameObject*> balls = pile(int(state.range(0)), 0.35f);
-    std::vector<Rigidbody2D*> bodies;
-    for (GameObject* b : balls) bodies.push_back(b->get<Rigidbody2D>());
+    std::vector<Object*> balls = pile(int(state.range(0)), 0.35f);
+    std::vector<Body*> bodies;
+    for (Object* b : balls) bodies.push_back(b->get<Body>());
     for (auto _ : state) {
-        for (Rigidbody2D* rb : bodies) rb->wakeUp();
+        for (Body* rb : bodies) rb->wakeUp();
         engine().physics().step(0.02f);
     }
 }

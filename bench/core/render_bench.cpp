@@ -40,29 +40,29 @@ void buildScene() {
     cfg.height = kH;
     setLogQuiet(true);
     engine().init(cfg);
-    auto* cam = GameObject::create("camera")->add<Camera>();
-    cam->gameObject()->setPosition({0, 0, -70});
-    cam->orthographicSize = 6.6f;
+    auto* cam = Object::create("camera")->add<Camera>();
+    cam->object()->setPosition({0, 0, -70});
+    cam->halfHeight = 6.6f;
     SpritePtr face = faceSprite(128);
     for (int i = 0; i < 60; ++i) {
-        auto* ball = GameObject::create("ball")->add<MeshRenderer>();
+        auto* ball = Object::create("ball")->add<MeshRenderer>();
         ball->material() = Material{face, Color{1, 1, 1, 1}};
         float d = 0.6f + 0.1f * float(i % 8);
-        ball->gameObject()->setLocalScale({d, d, d});
-        ball->gameObject()->setPosition(
+        ball->object()->setLocalScale({d, d, d});
+        ball->object()->setPosition(
             {-3.0f + float(i % 10) * 0.65f, -5.5f + float(i / 10) * 0.9f, 0});
-        ball->gameObject()->setLocalEulerAngles({float(i * 17), float(i * 29), float(i * 41)});
+        ball->object()->setLocalEulerAngles({float(i * 17), float(i * 29), float(i * 41)});
     }
     SpritePtr plate = Sprite::make("plate", Image(64, 64), 100);
     for (int i = 0; i < 10; ++i) {
-        auto* sr = GameObject::create("sprite")->add<SpriteRenderer>();
+        auto* sr = Object::create("sprite")->add<SpriteRenderer>();
         sr->sprite = plate;
         sr->color = Color{0.3f, 0.4f, 0.9f, 0.8f};
         sr->size = Vec2{6.5f, 0.3f};
-        sr->gameObject()->setPosition({0, -6.0f + float(i) * 1.2f, 1});
+        sr->object()->setPosition({0, -6.0f + float(i) * 1.2f, 1});
     }
     for (int i = 0; i < 2; ++i) {
-        auto* ps = GameObject::create("effect")->add<ParticleSystem>();
+        auto* ps = Object::create("effect")->add<ParticleEffect>();
         ps->looping = true;
         ps->duration = 1;
         ps->emission.rateOverTime = 0;
@@ -71,7 +71,7 @@ void buildScene() {
         ps->startSpeed = MinMax(1, 4);
         ps->startSize = MinMax(0.1f, 0.3f);
         ps->blend = i == 0 ? BlendMode::Additive : BlendMode::Alpha;
-        ps->gameObject()->setPosition({i == 0 ? -1.5f : 1.5f, 1, -0.5f});
+        ps->object()->setPosition({i == 0 ? -1.5f : 1.5f, 1, -0.5f});
     }
     // Let the effects fill up.
     for (int f = 0; f < 30; ++f) engine().runFrame();

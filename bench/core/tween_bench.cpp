@@ -23,9 +23,9 @@ void initEngine() {
 // 100 objects, each moving with its own looping tween: one tween phase per iteration.
 void BM_TweenPhase100Moves(benchmark::State& state) {
     initEngine();
-    std::vector<eng::GameObject*> objs;
+    std::vector<eng::Object*> objs;
     for (int i = 0; i < kTweens; ++i) {
-        auto* o = eng::GameObject::create("ball");
+        auto* o = eng::Object::create("ball");
         eng::tw::moveLocal(o, {float(i), 5, 0}, 1)->setLoops(-1, eng::LoopType::Yoyo);
         objs.push_back(o);
     }
@@ -42,9 +42,9 @@ BENCHMARK(BM_TweenPhase100Moves);
 // The same count spread over 20 sequences of 5 parts (move, scale, rotate, ...).
 void BM_TweenPhase100InSequences(benchmark::State& state) {
     initEngine();
-    std::vector<eng::GameObject*> objs;
+    std::vector<eng::Object*> objs;
     for (int i = 0; i < kTweens / 5; ++i) {
-        auto* o = eng::GameObject::create("card");
+        auto* o = eng::Object::create("card");
         auto s = eng::tw::sequence();
         s->append(eng::tw::moveLocal(o, {1, 2, 0}, 0.5f))
             ->join(eng::tw::scale(o, 1.2f, 0.5f))

@@ -99,8 +99,8 @@ bool fillBoard(Game& g) {
     auto inPlay = [] {
         mf::gameManage* gm = mf::gameManage::instance.get();
         mf::mainManage* hud = mf::mainManage::instance.get();
-        return gm && hud && hud->gameObject()->activeInHierarchy() && gm->gameState == 0 &&
-               gm->nowBall && eng::engine().time().timeScale == 1;
+        return gm && hud && hud->object()->activeInTree() && gm->gameState == 0 && gm->nowBall &&
+               eng::engine().time().timeScale == 1;
     };
     for (int i = 0; i < 20000 && !inPlay(); ++i) frame(g, false);
     if (!inPlay()) return false;

@@ -41,7 +41,7 @@ bool runUntil(bool (*done)(), int maxFrames) {
 // A live number ball of `layer` on the board at (x, y), as a restored board makes them.
 void placeBall(int layer, float x, float y) {
     mf::gameManage& gm = *mf::gameManage::instance.get();
-    eng::GameObject* obj = gm.Ball->instantiate(gm.models.get(), {x, y, 0});
+    eng::Object* obj = gm.Ball->instantiate(gm.models.get(), {x, y, 0});
     auto* b = obj->get<mf::ballControl>();
     b->initBall(layer, gm.ballScaleOf(layer), -1);
     b->dropNowBall(false);
@@ -147,7 +147,7 @@ constexpr float kPileSpacing = 0.87f;  // just over the widest of the three
 void buildPile() {
     mf::gameManage& gm = *mf::gameManage::instance.get();
     for (auto& piece : gm.BallList)
-        if (eng::GameObject* p = piece.get()) eng::destroy(p);
+        if (eng::Object* p = piece.get()) eng::destroy(p);
     gm.BallList.clear();
     const float rowHeight = kPileSpacing * 0.8660254f;
     const float left = -kPileSpacing * (kPileColumns - 0.5f) / 2;

@@ -21,12 +21,12 @@ using namespace eng;
 constexpr int kBalls = 60;
 
 int buildBoard() {
-    GameObject* cam = GameObject::create("Main Camera");
+    Object* cam = Object::create("Main Camera");
     cam->setLocalPosition({0, -0.23f, -70});
     auto* c = cam->add<Camera>();
-    c->orthographicSize = 6.6f;
+    c->halfHeight = 6.6f;
     c->backgroundColor = Color::bytes(255, 228, 196);
-    GameObject* now = mf::troughTemplate().instantiate(nullptr, {0, 0, 0});
+    Object* now = mf::troughTemplate().instantiate(nullptr, {0, 0, 0});
     auto* trough = now->get<mf::troughControl>();
     trough->isNowThrough = true;
     mf::troughTemplate().instantiate(nullptr, {0, -11.95f, 0})->get<mf::troughControl>()->openTop();
@@ -35,7 +35,7 @@ int buildBoard() {
     const int layers[] = {0, 1, 0, 2, 1, 3, 0, 2, 4, 1, 5, 0};
     for (int i = 0; i < kBalls; ++i) {
         int layer = layers[i % 12];
-        GameObject* o = mf::ballTemplate().instantiate(nullptr);
+        Object* o = mf::ballTemplate().instantiate(nullptr);
         auto* b = o->get<mf::ballControl>();
         b->initBall(layer, mf::controllerBallScale(layer), i % 3);
         o->setLocalPosition({-2.4f + 0.96f * float(i % 6), -3.9f + 0.95f * float(i / 6), 0});

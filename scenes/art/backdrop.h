@@ -15,13 +15,13 @@ public:
 protected:
     void start() override { fit(); }
     // The GUI pass runs after tweens, so a camera moved by a tween this frame is covered.
-    void onGUI() override { fit(); }
+    void beforeDraw() override { fit(); }
 
 private:
     void fit();
 };
 
 // Creates the backdrop object with the painted warm background.
-eng::GameObject* createBackdrop(eng::GameObject* parent = nullptr);
+eng::Object* createBackdrop(eng::Object* parent = nullptr);
 
 }  // namespace mf

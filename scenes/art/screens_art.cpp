@@ -488,43 +488,42 @@ ScreenLayout screenLayout() {
     return l;
 }
 
-eng::Button* iconLabelButton(eng::GameObject* parent, const std::string& name,
+eng::Button* iconLabelButton(eng::Object* parent, const std::string& name,
                              const std::string& handler, ui::Style style, const std::string& label,
                              const std::string& iconSprite, ui::Anchor a, Vec2 pos, Vec2 size,
                              float fontSize) {
     eng::Button* b = ui::button(parent, name, handler, style, label, a, pos, size, fontSize);
-    eng::GameObject* o = b->gameObject();
+    eng::Object* o = b->object();
     const float glyphSize = size.y * 0.56f;
     ui::image(o, "icon", art::get(iconSprite), ui::kLeft, {34 + glyphSize / 2, 4},
               {glyphSize, glyphSize})
-        ->gameObject()
-        ->get<eng::RectTransform>()
+        ->object()
+        ->get<eng::UiRect>()
         ->pivot = {0.5f, 0.5f};
     // The label moves right by half the glyph, so glyph and words sit centred together.
-    if (eng::GameObject* l = o->find("label")) {
+    if (eng::Object* l = o->find("label")) {
         eng::Vec3 p = l->localPosition();
         l->setLocalPosition({p.x + glyphSize * 0.5f + 8, p.y, p.z});
-        if (auto* rt = l->get<eng::RectTransform>())
-            rt->sizeDelta = {rt->sizeDelta.x - glyphSize - 16, rt->sizeDelta.y};
+        if (auto* rt = l->get<eng::UiRect>())
+            rt->rectSize = {rt->rectSize.x - glyphSize - 16, rt->rectSize.y};
     }
     return b;
 }
 
-eng::UiImage* titleRibbon(eng::GameObject* panel, ui::Style style, const std::string& title) {
+eng::UiImage* titleRibbon(eng::Object* panel, ui::Style style, const std::string& title) {
     eng::UiImage* r = ui::image(panel, "title", ribbon(style), ui::kTop, {0, 54}, {480, 102});
-    eng::UiText* t = ui::text(r->gameObject(), "text", title, 50, ui::color::white, ui::kStretch,
+    eng::UiText* t = ui::text(r->object(), "text", title, 50, ui::color::white, ui::kStretch,
                               {0, 10}, {-150, -40});
     ui::styleLabel(t);
     return r;
 }
 
-eng::GameObject* scoreWell(eng::GameObject* parent, Vec2 pos, eng::UiText** best,
-                           eng::UiText** score) {
+eng::Object* scoreWell(eng::Object* parent, Vec2 pos, eng::UiText** best, eng::UiText** score) {
     eng::UiImage* well = ui::image(parent, "scores", scorePlate(), ui::kCenter, pos, {440, 112});
     well->type = eng::UiImage::Type::Sliced;
     well->border = eng::SliceBorder(kScorePlateBorder);
     well->color = ui::color::sand;
-    eng::GameObject* w = well->gameObject();
+    eng::Object* w = well->object();
     *best = ui::text(w, "maxScore", "", 30, kLabelBlue, ui::kCenter, {0, 24}, {400, 44});
     *score = ui::text(w, "nowScore", "", 30, kScoreBlue, ui::kCenter, {0, -22}, {400, 44});
     for (eng::UiText* t : {*best, *score}) {

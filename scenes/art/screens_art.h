@@ -72,14 +72,13 @@ void bindTo(eng::Button* b, T* target, void (T::*fn)()) {
 }
 
 // A kit button with a glyph left of its label.
-eng::Button* iconLabelButton(eng::GameObject* parent, const std::string& name,
+eng::Button* iconLabelButton(eng::Object* parent, const std::string& name,
                              const std::string& handler, ui::Style style, const std::string& label,
                              const std::string& iconSprite, ui::Anchor a, eng::Vec2 pos,
                              eng::Vec2 size, float fontSize = 44);
 // The ribbon across the top edge of a panel, with its title.
-eng::UiImage* titleRibbon(eng::GameObject* panel, ui::Style style, const std::string& title);
+eng::UiImage* titleRibbon(eng::Object* panel, ui::Style style, const std::string& title);
 // "LABEL:" + value lines of the fail and win screens, in a soft well.
-eng::GameObject* scoreWell(eng::GameObject* parent, eng::Vec2 pos, eng::UiText** best,
-                           eng::UiText** score);
+eng::Object* scoreWell(eng::Object* parent, eng::Vec2 pos, eng::UiText** best, eng::UiText** score);
 
 }  // namespace mf::screens_art

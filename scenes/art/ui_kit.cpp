@@ -327,13 +327,13 @@ struct KitArt {
 };
 const KitArt kKitArt;
 
-eng::RectTransform* place(eng::GameObject* obj, Anchor a, Vec2 pos, Vec2 size) {
-    auto* rt = obj->get<eng::RectTransform>();
-    if (!rt) rt = obj->add<eng::RectTransform>();
+eng::UiRect* place(eng::Object* obj, Anchor a, Vec2 pos, Vec2 size) {
+    auto* rt = obj->get<eng::UiRect>();
+    if (!rt) rt = obj->add<eng::UiRect>();
     rt->anchorMin = a.min;
     rt->anchorMax = a.max;
     rt->pivot = a.pivot;
-    rt->sizeDelta = size;
+    rt->rectSize = size;
     obj->setLocalPosition({pos.x, pos.y, 0});
     return rt;
 }
@@ -378,30 +378,29 @@ eng::SliceBorder sliceBorder(const std::string& sprite) {
     return {};
 }
 
-eng::GameObject* canvas(const std::string& name, int sortingOrder, eng::GameObject* parent) {
-    eng::GameObject* obj = eng::GameObject::create(name, parent);
+eng::Object* canvas(const std::string& name, int drawOrder, eng::Object* parent) {
+    eng::Object* obj = eng::Object::create(name, parent);
     auto* c = obj->add<eng::Canvas>();
-    c->sortingOrder = sortingOrder;
-    obj->add<eng::RectTransform>()->stretch();
+    c->drawOrder = drawOrder;
+    obj->add<eng::UiRect>()->stretch();
     return obj;
 }
 
-eng::GameObject* node(eng::GameObject* parent, const std::string& name, Anchor a, Vec2 pos,
-                      Vec2 size) {
-    eng::GameObject* obj = eng::GameObject::create(name, parent);
+eng::Object* node(eng::Object* parent, const std::string& name, Anchor a, Vec2 pos, Vec2 size) {
+    eng::Object* obj = eng::Object::create(name, parent);
     place(obj, a, pos, size);
     return obj;
 }
 
-eng::UiImage* image(eng::GameObject* parent, const std::string& name, eng::SpritePtr sprite,
-                    Anchor a, Vec2 pos, Vec2 size) {
+eng::UiImage* image(eng::Object* parent, const std::string& name, eng::SpritePtr sprite, Anchor a,
+                    Vec2 pos, Vec2 size) {
     auto* img = node(parent, name, a, pos, size)->add<eng::UiImage>();
     img->sprite = std::move(sprite);
-    img->raycastTarget = false;  // pictures do not catch presses unless asked to
+    img->takesPointer = false;  // pictures do not catch presses unless asked to
     return img;
 }
 
-eng::UiImage* sliced(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+eng::UiImage* sliced(eng::Object* parent, const std::string& name, const std::string& sprite,
                      Anchor a, Vec2 pos, Vec2 size) {
     eng::UiImage* img = image(parent, name, art::get(sprite), a, pos, size);
     img->type = eng::UiImage::Type::Sliced;
@@ -409,14 +408,14 @@ eng::UiImage* sliced(eng::GameObject* parent, const std::string& name, const std
     return img;
 }
 
-eng::UiText* text(eng::GameObject* parent, const std::string& name, const std::string& s,
+eng::UiText* text(eng::Object* parent, const std::string& name, const std::string& s,
                   float fontSize, Color c, Anchor a, Vec2 pos, Vec2 size, eng::TextAnchor align) {
     auto* t = node(parent, name, a, pos, size)->add<eng::UiText>();
     t->text = s;
     t->fontSize = fontSize;
     t->color = c;
     t->alignment = align;
-    t->raycastTarget = false;
+    t->takesPointer = false;
     return t;
 }
 
@@ -434,40 +433,39 @@ void styleLabel(eng::UiText* t) {
 }
 
 void fitBox::fit() {
-    auto* rt = gameObject()->get<eng::RectTransform>();
+    auto* rt = object()->get<eng::UiRect>();
     eng::Canvas* c = rt ? rt->canvas() : nullptr;
     if (!c || designSize.x <= 0 || designSize.y <= 0) return;
     Vec2 room = c->size();
     float s = std::min({1.0f, room.x / designSize.x, room.y / designSize.y});
-    if (gameObject()->localScale() != eng::Vec3{s, s, 1}) gameObject()->setLocalScale({s, s, 1});
+    if (object()->localScale() != eng::Vec3{s, s, 1}) object()->setLocalScale({s, s, 1});
 }
 
-eng::GameObject* fittedColumn(eng::GameObject* parent, const std::string& name, Vec2 designSize) {
-    eng::GameObject* col = node(parent, name, kCenter, {}, designSize);
+eng::Object* fittedColumn(eng::Object* parent, const std::string& name, Vec2 designSize) {
+    eng::Object* col = node(parent, name, kCenter, {}, designSize);
     col->add<fitBox>()->designSize = designSize;
     return col;
 }
 
-eng::UiImage* blocker(eng::GameObject* parent, Color c) {
+eng::UiImage* blocker(eng::Object* parent, Color c) {
     auto* img = node(parent, "blocker", kStretch, {}, {0, 0})->add<eng::UiImage>();
     img->color = c;
-    img->raycastTarget = true;
+    img->takesPointer = true;
     return img;
 }
 
-eng::UiImage* panel(eng::GameObject* parent, const std::string& name, Anchor a, Vec2 pos,
-                    Vec2 size) {
+eng::UiImage* panel(eng::Object* parent, const std::string& name, Anchor a, Vec2 pos, Vec2 size) {
     eng::UiImage* img = sliced(parent, name, "ui/panel", a, pos, size);
-    img->raycastTarget = true;  // presses on the panel stop here
+    img->takesPointer = true;  // presses on the panel stop here
     return img;
 }
 
-eng::Button* button(eng::GameObject* parent, const std::string& name, const std::string& handler,
+eng::Button* button(eng::Object* parent, const std::string& name, const std::string& handler,
                     Style style, const std::string& label, Anchor a, Vec2 pos, Vec2 size,
                     float fontSize, const std::string& icon) {
     eng::UiImage* face = sliced(parent, name, buttonSpriteName(style), a, pos, size);
-    face->raycastTarget = true;
-    auto* b = face->gameObject()->add<eng::Button>();
+    face->takesPointer = true;
+    auto* b = face->object()->add<eng::Button>();
     b->handler = handler;
     // The face sits above the base: centre the content on the face, not the whole rect.
     float lift = (kButtonDepth / kDensity) / 2;
@@ -477,31 +475,30 @@ eng::Button* button(eng::GameObject* parent, const std::string& name, const std:
         iconRoom = side + 12;
         float labelW = label.empty() ? 0 : eng::measureText(label, fontSize).x;
         float x = -(iconRoom + labelW) / 2 + side / 2;
-        image(face->gameObject(), "icon", art::get(icon), kCenter, {x, lift}, {side, side});
+        image(face->object(), "icon", art::get(icon), kCenter, {x, lift}, {side, side});
     }
     if (!label.empty()) {
-        eng::UiText* t = text(face->gameObject(), "label", label, fontSize, color::white, kStretch,
+        eng::UiText* t = text(face->object(), "label", label, fontSize, color::white, kStretch,
                               {iconRoom / 2, lift}, {-40 - iconRoom, -2 * lift - 16});
         styleLabel(t);
     }
     return b;
 }
 
-eng::Button* iconButton(eng::GameObject* parent, const std::string& name,
-                        const std::string& handler, Style style, const std::string& icon, Anchor a,
-                        Vec2 pos, float diameter) {
+eng::Button* iconButton(eng::Object* parent, const std::string& name, const std::string& handler,
+                        Style style, const std::string& icon, Anchor a, Vec2 pos, float diameter) {
     eng::UiImage* face =
         image(parent, name, art::get(roundSpriteName(style)), a, pos, {diameter, diameter});
-    face->raycastTarget = true;
-    auto* b = face->gameObject()->add<eng::Button>();
+    face->takesPointer = true;
+    auto* b = face->object()->add<eng::Button>();
     b->handler = handler;
     float lift = diameter * (kButtonDepth / 2.0f) / kRoundSize;
     float glyphSize = diameter * 0.6f;
-    image(face->gameObject(), "icon", art::get(icon), kCenter, {0, lift}, {glyphSize, glyphSize});
+    image(face->object(), "icon", art::get(icon), kCenter, {0, lift}, {glyphSize, glyphSize});
     return b;
 }
 
-eng::Button* closeButton(eng::GameObject* parent, const std::string& handler, Anchor a, Vec2 pos,
+eng::Button* closeButton(eng::Object* parent, const std::string& handler, Anchor a, Vec2 pos,
                          float diameter) {
     return iconButton(parent, "close", handler, Style::Red, "ui/icon/close", a, pos, diameter);
 }

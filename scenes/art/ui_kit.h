@@ -12,8 +12,8 @@
 #include "engine/canvas.h"
 #include "engine/image.h"
 #include "engine/object.h"
-#include "engine/rect_transform.h"
 #include "engine/ui_image.h"
+#include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 
 namespace mf::ui {
@@ -64,18 +64,17 @@ constexpr Anchor at(eng::Vec2 anchor) {
 }
 
 // A screen-space root canvas (reference 750 × 1334, matching width and height evenly).
-eng::GameObject* canvas(const std::string& name, int sortingOrder = 0,
-                        eng::GameObject* parent = nullptr);
+eng::Object* canvas(const std::string& name, int drawOrder = 0, eng::Object* parent = nullptr);
 // An empty element. With a stretching anchor `size` is the size beyond the anchors
 // (0 fills them).
-eng::GameObject* node(eng::GameObject* parent, const std::string& name, Anchor a = kCenter,
-                      eng::Vec2 pos = {}, eng::Vec2 size = {100, 100});
-eng::UiImage* image(eng::GameObject* parent, const std::string& name, eng::SpritePtr sprite,
+eng::Object* node(eng::Object* parent, const std::string& name, Anchor a = kCenter,
+                  eng::Vec2 pos = {}, eng::Vec2 size = {100, 100});
+eng::UiImage* image(eng::Object* parent, const std::string& name, eng::SpritePtr sprite,
                     Anchor a = kCenter, eng::Vec2 pos = {}, eng::Vec2 size = {100, 100});
 // An image nine-sliced with the kit's border for that sprite (see sliceBorder).
-eng::UiImage* sliced(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+eng::UiImage* sliced(eng::Object* parent, const std::string& name, const std::string& sprite,
                      Anchor a, eng::Vec2 pos, eng::Vec2 size);
-eng::UiText* text(eng::GameObject* parent, const std::string& name, const std::string& s,
+eng::UiText* text(eng::Object* parent, const std::string& name, const std::string& s,
                   float fontSize, eng::Color color, Anchor a = kCenter, eng::Vec2 pos = {},
                   eng::Vec2 size = {400, 80},
                   eng::TextAnchor align = eng::TextAnchor::MiddleCenter);
@@ -91,33 +90,32 @@ public:
 
 protected:
     void start() override { fit(); }
-    void onGUI() override { fit(); }
+    void beforeDraw() override { fit(); }
 
 private:
     void fit();
 };
 // A centred element of `designSize` that keeps itself inside the canvas.
-eng::GameObject* fittedColumn(eng::GameObject* parent, const std::string& name,
-                              eng::Vec2 designSize);
+eng::Object* fittedColumn(eng::Object* parent, const std::string& name, eng::Vec2 designSize);
 
 // --- widgets ------------------------------------------------------------------------
 // A full-screen translucent layer that takes every press: the backdrop of a modal.
-eng::UiImage* blocker(eng::GameObject* parent, eng::Color c = color::dim);
+eng::UiImage* blocker(eng::Object* parent, eng::Color c = color::dim);
 // A cream rounded panel with a soft shadow.
-eng::UiImage* panel(eng::GameObject* parent, const std::string& name, Anchor a, eng::Vec2 pos,
+eng::UiImage* panel(eng::Object* parent, const std::string& name, Anchor a, eng::Vec2 pos,
                     eng::Vec2 size);
 // A rounded 3D button with a label, bound to `handler` ("class.handler"), and an
 // optional icon before the label. The caller sets onClick.
-eng::Button* button(eng::GameObject* parent, const std::string& name, const std::string& handler,
+eng::Button* button(eng::Object* parent, const std::string& name, const std::string& handler,
                     Style style, const std::string& label, Anchor a, eng::Vec2 pos, eng::Vec2 size,
                     float fontSize = 44, const std::string& icon = "");
 // A round 3D button carrying an icon ("ui/icon/gear", ...).
-eng::Button* iconButton(eng::GameObject* parent, const std::string& name,
-                        const std::string& handler, Style style, const std::string& icon, Anchor a,
-                        eng::Vec2 pos, float diameter);
+eng::Button* iconButton(eng::Object* parent, const std::string& name, const std::string& handler,
+                        Style style, const std::string& icon, Anchor a, eng::Vec2 pos,
+                        float diameter);
 // The round close button (a red disc with a white cross) for a panel's corner.
-eng::Button* closeButton(eng::GameObject* parent, const std::string& handler, Anchor a,
-                         eng::Vec2 pos, float diameter = 84);
+eng::Button* closeButton(eng::Object* parent, const std::string& handler, Anchor a, eng::Vec2 pos,
+                         float diameter = 84);
 
 // --- pictures -------------------------------------------------------------------------
 // "ui/button/<style>", "ui/round/<style>", "ui/panel", "ui/pill", "ui/track", "ui/fill",

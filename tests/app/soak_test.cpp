@@ -19,7 +19,7 @@
 #include "data/common_data.h"
 #include "data/game_data.h"
 #include "engine/engine.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "engine/ui.h"
 #include "match/game_manage.h"
 #include "platform/mini_manage.h"
@@ -152,7 +152,7 @@ protected:
         eng::engine().setTimeScale(1);
         eng::engine().scenes().registerScene("checkerTestEmpty", [](eng::Scene&) {});
         eng::engine().scenes().loadScene("checkerTestEmpty");
-        if (mf::NativeBridge* b = mf::NativeBridge::Instance()) eng::destroy(b->gameObject());
+        if (mf::NativeBridge* b = mf::NativeBridge::Instance()) eng::destroy(b->object());
         mf::miniManage::bannerPage = 0;
         mf::commonData::m_gameData.reset();
         eng::engine().runFrame();
@@ -181,8 +181,8 @@ protected:
     static bool ready() {
         mf::gameManage* gm = mf::gameManage::instance.get();
         mf::mainManage* hud = mf::mainManage::instance.get();
-        return gm && hud && hud->gameObject()->activeInHierarchy() && gm->gameState == 0 &&
-               gm->nowBall && gm->BallList.size() >= 3 && eng::engine().time().timeScale == 1;
+        return gm && hud && hud->object()->activeInTree() && gm->gameState == 0 && gm->nowBall &&
+               gm->BallList.size() >= 3 && eng::engine().time().timeScale == 1;
     }
     // The first number ball on the board that is not merging.
     static mf::ballControl* restingBall() {
@@ -209,23 +209,23 @@ TEST_F(CheckerTest, EachBrokenRuleIsReported) {
          [](mf::invariantCheck&) { game().setNowBall(0); }, ""},
         {"a ball beyond the wall",
          [](mf::invariantCheck&) {
-             eng::GameObject* o = restingBall()->gameObject();
+             eng::Object* o = restingBall()->object();
              o->setPosition({3.4f, o->position().y, 0});
          },
          "trough: number ball"},
         {"a ball under the floor",
          [](mf::invariantCheck&) {
-             eng::GameObject* o = restingBall()->gameObject();
+             eng::Object* o = restingBall()->object();
              o->setPosition({0, game().getTargetBallPos().y, 0});
          },
          "trough: number ball"},
         {"a scale that is no number",
          [](mf::invariantCheck&) {
-             restingBall()->gameObject()->setLocalScale({NAN, NAN, NAN});
+             restingBall()->object()->setLocalScale({NAN, NAN, NAN});
          },
          "not a finite number"},
         {"a piece destroyed behind the controller's back",
-         [](mf::invariantCheck&) { eng::destroy(restingBall()->gameObject()); },
+         [](mf::invariantCheck&) { eng::destroy(restingBall()->object()); },
          "board list: it holds a destroyed piece"},
         {"a second ball waiting at the top",
          [](mf::invariantCheck&) { game().Ball->instantiate(game().models.get()); },

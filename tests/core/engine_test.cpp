@@ -27,7 +27,7 @@ struct Journal : Component {
     void onEnable() override { note("enable"); }
     void onDisable() override { note("disable"); }
     void update() override { note("update"); }
-    void onGUI() override { note("gui"); }
+    void beforeDraw() override { note("gui"); }
 };
 
 struct Counter : Component {
@@ -47,7 +47,7 @@ struct Counter : Component {
 
 TEST_F(EngineTest, HooksRunInFrameOrder) {
     std::vector<std::string> j;
-    GameObject* o = GameObject::create("o");
+    Object* o = Object::create("o");
     o->add<Journal>(&j, "o");
     EXPECT_EQ(j, (std::vector<std::string>{"o:awake", "o:enable"}));
     frames(1);
@@ -61,27 +61,27 @@ TEST_F(EngineTest, HooksRunInFrameOrder) {
 
 TEST_F(EngineTest, TemplateWakesAfterTheWholeTreeIsBuilt) {
     std::vector<std::string> j;
-    Prefab p{"root", [&](GameObject& root) {
-                 root.add<Journal>(&j, "root");
-                 GameObject* child = GameObject::create("child", &root);
-                 child->add<Journal>(&j, "child");
-                 j.push_back("built");
-             }};
-    GameObject* r = p.instantiate(nullptr, {1, 2, 0});
+    Template p{"root", [&](Object& root) {
+                   root.add<Journal>(&j, "root");
+                   Object* child = Object::create("child", &root);
+                   child->add<Journal>(&j, "child");
+                   j.push_back("built");
+               }};
+    Object* r = p.instantiate(nullptr, {1, 2, 0});
     EXPECT_EQ(j, (std::vector<std::string>{"built", "root:awake", "root:enable", "child:awake",
                                            "child:enable"}));
     EXPECT_EQ(r->find("child")->parent(), r);
     EXPECT_EQ(r->localPosition(), Vec3(1, 2, 0));
-    GameObject* copy = instantiateCopy(*r, nullptr);
+    Object* copy = instantiateCopy(*r, nullptr);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->find("child"), nullptr);
 }
 
 TEST_F(EngineTest, InactiveObjectsWakeOnFirstActivation) {
     std::vector<std::string> j;
-    GameObject* holder = GameObject::create("holder");
+    Object* holder = Object::create("holder");
     holder->setActive(false);
-    GameObject* c = GameObject::create("c", holder);
+    Object* c = Object::create("c", holder);
     c->add<Journal>(&j, "c");
     frames(2);
     EXPECT_TRUE(j.empty());
@@ -93,11 +93,11 @@ TEST_F(EngineTest, InactiveObjectsWakeOnFirstActivation) {
 TEST_F(EngineTest, DestroyTakesOutAtOnceAndFreesAtEndOfFrame) {
     std::vector<std::string> j;
     bool freed = false;
-    GameObject* parent = GameObject::create("parent");
-    GameObject* o = GameObject::create("ball", parent);
+    Object* parent = Object::create("parent");
+    Object* o = Object::create("ball", parent);
     auto* jc = o->add<Journal>(&j, "o");
     jc->freed = &freed;
-    Ref<GameObject> ref(o);
+    Ref<Object> ref(o);
     Ref<Journal> cref(jc);
     frames(1);
     j.clear();
@@ -115,8 +115,8 @@ TEST_F(EngineTest, DestroyTakesOutAtOnceAndFreesAtEndOfFrame) {
 }
 
 TEST_F(EngineTest, DestroyingParentKillsChildrenAndTheirTimers) {
-    GameObject* parent = GameObject::create("parent");
-    GameObject* child = GameObject::create("child", parent);
+    Object* parent = Object::create("parent");
+    Object* child = Object::create("child", parent);
     auto* c = child->add<Counter>();
     c->invoke("a", 0.1f);
     Ref<Counter> ref(c);
@@ -126,7 +126,7 @@ TEST_F(EngineTest, DestroyingParentKillsChildrenAndTheirTimers) {
 }
 
 TEST_F(EngineTest, TimersFireAfterScaledDelayInOrder) {
-    auto* c = GameObject::create("t")->add<Counter>();
+    auto* c = Object::create("t")->add<Counter>();
     c->invoke("b", 1.0f);
     c->invoke("a", 0.5f);
     frames(29);
@@ -138,7 +138,7 @@ TEST_F(EngineTest, TimersFireAfterScaledDelayInOrder) {
 }
 
 TEST_F(EngineTest, CancelByNameOrAll) {
-    auto* c = GameObject::create("t")->add<Counter>();
+    auto* c = Object::create("t")->add<Counter>();
     c->invoke("a", 0.1f);
     c->invoke("b", 0.1f);
     EXPECT_TRUE(c->isInvoking("a"));
@@ -154,7 +154,7 @@ TEST_F(EngineTest, CancelByNameOrAll) {
 }
 
 TEST_F(EngineTest, ATimerCanCancelAnotherDueInTheSameFrame) {
-    auto* c = GameObject::create("t")->add<Counter>();
+    auto* c = Object::create("t")->add<Counter>();
     c->invoke("cancelB", 0.1f);
     c->invoke("b", 0.1f);
     frames(10);
@@ -162,7 +162,7 @@ TEST_F(EngineTest, ATimerCanCancelAnotherDueInTheSameFrame) {
 }
 
 TEST_F(EngineTest, TimeScaleZeroFreezesScaledTimeAndTimers) {
-    auto* c = GameObject::create("t")->add<Counter>();
+    auto* c = Object::create("t")->add<Counter>();
     c->invoke("a", 0.1f);
     double t0 = engine().time().time, u0 = engine().time().unscaledTime;
     engine().setTimeScale(0);
@@ -186,9 +186,9 @@ TEST_F(EngineTest, HeadlessFramesAreExactSixtieths) {
 }
 
 TEST_F(EngineTest, ChildLookupAndHierarchy) {
-    GameObject* a = GameObject::create("a");
-    GameObject* b = GameObject::create("b", a);
-    GameObject* c = GameObject::create("c", b);
+    Object* a = Object::create("a");
+    Object* b = Object::create("b", a);
+    Object* c = Object::create("c", b);
     EXPECT_EQ(a->find("b"), b);
     EXPECT_EQ(a->find("b/c"), c);
     EXPECT_EQ(a->find("c"), nullptr);
@@ -200,7 +200,7 @@ TEST_F(EngineTest, ChildLookupAndHierarchy) {
     c->setPosition({0, 0, 0});
     EXPECT_EQ(c->localPosition(), Vec3(-0.5f, -2, 0));
     b->setActive(false);
-    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_FALSE(c->activeInTree());
     EXPECT_TRUE(c->activeSelf());
     EXPECT_EQ(engine().findObject("c"), nullptr) << "look-up finds active objects only";
     b->setActive(true);
@@ -208,10 +208,10 @@ TEST_F(EngineTest, ChildLookupAndHierarchy) {
 }
 
 TEST_F(EngineTest, EulerAnglesReadBackAsSet) {
-    GameObject* o = GameObject::create("o");
+    Object* o = Object::create("o");
     o->setLocalEulerAngles({0, 0, -70});
     EXPECT_EQ(o->localEulerAngles(), Vec3(0, 0, -70));
-    GameObject* child = GameObject::create("child", o);
+    Object* child = Object::create("child", o);
     child->setEulerAngles({0, 0, 20});
     EXPECT_NEAR(child->localEulerAngles().z, 90, 1e-3);
 }
@@ -227,17 +227,17 @@ struct Marker : Component {
 
 TEST_F(EngineTest, AdditiveAsyncLoadWithHeldBackActivation) {
     auto& scenes = engine().scenes();
-    scenes.registerScene("extra", [](Scene&) { GameObject::create("m")->add<Marker>(); });
+    scenes.registerScene("extra", [](Scene&) { Object::create("m")->add<Marker>(); });
     auto op = scenes.loadSceneAsync("extra", LoadMode::Additive);
     ASSERT_TRUE(op);
-    op->allowSceneActivation = false;
+    op->activationAllowed = false;
     int done = 0;
     op->onCompleted([&](AsyncOperation&) { ++done; });
     frames(20);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(scenes.getScene("extra"), nullptr);
-    op->allowSceneActivation = true;
+    op->activationAllowed = true;
     frames(1);
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(op->progress(), 1.0f);
@@ -245,7 +245,7 @@ TEST_F(EngineTest, AdditiveAsyncLoadWithHeldBackActivation) {
     EXPECT_EQ(scenes.loadedSceneNames(), (std::vector<std::string>{"test", "extra"}));
     EXPECT_EQ(scenes.activeSceneName(), "test");
     ASSERT_TRUE(Marker::instance);
-    EXPECT_EQ(Marker::instance->gameObject()->scene()->name(), "extra");
+    EXPECT_EQ(Marker::instance->object()->scene()->name(), "extra");
     EXPECT_NE(op->toString().find("extra"), std::string::npos);
 
     // Unloading: the screen object lives to the end of the frame, then counts as absent.
@@ -260,7 +260,7 @@ TEST_F(EngineTest, ProgressRisesOverFramesWhileLoading) {
     auto& scenes = engine().scenes();
     scenes.registerScene("slow", [](Scene&) {});
     auto op = scenes.loadSceneAsync("slow", LoadMode::Additive);
-    op->allowSceneActivation = false;
+    op->activationAllowed = false;
     std::vector<float> seen;
     for (int i = 0; i < 4; ++i) {
         frames(1);
@@ -272,11 +272,11 @@ TEST_F(EngineTest, ProgressRisesOverFramesWhileLoading) {
 
 TEST_F(EngineTest, SingleLoadReplacesAllButSurvivors) {
     auto& scenes = engine().scenes();
-    scenes.registerScene("other", [](Scene&) { GameObject::create("inOther"); });
-    GameObject* keep = GameObject::create("keeper");
-    keep->dontDestroyOnLoad();
-    GameObject* gone = GameObject::create("gone");
-    Ref<GameObject> keepRef(keep), goneRef(gone);
+    scenes.registerScene("other", [](Scene&) { Object::create("inOther"); });
+    Object* keep = Object::create("keeper");
+    keep->keepAcrossScenes();
+    Object* gone = Object::create("gone");
+    Ref<Object> keepRef(keep), goneRef(gone);
     scenes.loadScene("other");
     EXPECT_TRUE(keepRef);
     EXPECT_FALSE(goneRef);
@@ -305,7 +305,7 @@ struct Receiver : Component {
 }  // namespace
 
 TEST_F(EngineTest, HostMessagesReachOnlyRegisteredOperations) {
-    auto* r = GameObject::create("NativeBridge")->add<Receiver>();
+    auto* r = Object::create("NativeBridge")->add<Receiver>();
     LogCapture log;
     auto& a = engine().android();
     a.sendMessage("NativeBridge", "Ping");

@@ -16,13 +16,13 @@ using namespace eng;
 
 namespace {
 
-enum class Kind { Enter, Stay, TriggerEnter, TriggerStay, TriggerExit };
+enum class Kind { Enter, Stay, SensorEnter, SensorStay, SensorExit };
 
 struct Event {
     std::string who;  // the recorder's tag
     Kind kind;
-    Collider2D* other = nullptr;
-    Collision2D info;  // collisions only
+    Shape* other = nullptr;
+    Contact info;  // collisions only
 };
 
 // Writes every contact and trigger report it receives into a journal the test owns, so
@@ -33,16 +33,16 @@ struct Recorder : Component {
     std::function<void(Recorder&, const Event&)> react;  // runs after the event is noted
     Recorder(std::vector<Event>* o, std::string t) : out(o), tag(std::move(t)) {}
 
-    void note(Kind k, Collider2D* other, const Collision2D& info = {}) {
+    void note(Kind k, Shape* other, const Contact& info = {}) {
         Event e{tag, k, other, info};
         out->push_back(e);
         if (react) react(*this, e);
     }
-    void onCollisionEnter2D(const Collision2D& c) override { note(Kind::Enter, c.collider, c); }
-    void onCollisionStay2D(const Collision2D& c) override { note(Kind::Stay, c.collider, c); }
-    void onTriggerEnter2D(Collider2D* o) override { note(Kind::TriggerEnter, o); }
-    void onTriggerStay2D(Collider2D* o) override { note(Kind::TriggerStay, o); }
-    void onTriggerExit2D(Collider2D* o) override { note(Kind::TriggerExit, o); }
+    void onContactBegin(const Contact& c) override { note(Kind::Enter, c.collider, c); }
+    void onContactStay(const Contact& c) override { note(Kind::Stay, c.collider, c); }
+    void onSensorEnter(Shape* o) override { note(Kind::SensorEnter, o); }
+    void onSensorStay(Shape* o) override { note(Kind::SensorStay, o); }
+    void onSensorExit(Shape* o) override { note(Kind::SensorExit, o); }
 };
 
 class PhysicsTest : public EngineTest {
@@ -58,30 +58,30 @@ protected:
         for (int i = 0; i < n; ++i) engine().physics().step(engine().time().fixedDeltaTime);
     }
 
-    static GameObject* box(const char* name, Vec2 pos, Vec2 size) {
-        GameObject* o = GameObject::create(name);
+    static Object* box(const char* name, Vec2 pos, Vec2 size) {
+        Object* o = Object::create(name);
         o->setPosition({pos.x, pos.y, 0});
-        o->add<BoxCollider2D>()->setSize(size);
+        o->add<BoxShape>()->setSize(size);
         return o;
     }
     // Floor 10 wide, top face at y = 0.5.
-    static GameObject* floor() { return box("floor", {0, 0}, {10, 1}); }
+    static Object* floor() { return box("floor", {0, 0}, {10, 1}); }
 
-    static GameObject* ball(Vec2 pos, float radius = 0.5f, const char* name = "ball") {
-        GameObject* o = GameObject::create(name);
+    static Object* ball(Vec2 pos, float radius = 0.5f, const char* name = "ball") {
+        Object* o = Object::create(name);
         o->setPosition({pos.x, pos.y, 0});
-        o->add<Rigidbody2D>();
-        o->add<CircleCollider2D>()->setRadius(radius);
+        o->add<Body>();
+        o->add<CircleShape>()->setRadius(radius);
         return o;
     }
 
-    Recorder* record(GameObject* o, std::string tag) {
+    Recorder* record(Object* o, std::string tag) {
         return o->add<Recorder>(&journal, std::move(tag));
     }
 
     std::vector<Event> take() { return std::exchange(journal, {}); }
 
-    static float y(GameObject* o) { return o->position().y; }
+    static float y(Object* o) { return o->position().y; }
 
     std::vector<Event> journal;
 };
@@ -96,11 +96,11 @@ int count(const std::vector<Event>& ev, const std::string& who, Kind k) {
 
 TEST_F(PhysicsTest, BallFallsUnderGravityAndRestsOnFloorNeverBelowIt) {
     floor();
-    GameObject* b = ball({0, 5});
+    Object* b = ball({0, 5});
     steps(25);
     // Semi-implicit Euler: y = y0 - g dt² n(n+1)/2.
     EXPECT_NEAR(y(b), 5.0f - 9.81f * 0.0004f * 325.0f, 1e-3f);
-    EXPECT_NEAR(b->get<Rigidbody2D>()->velocity().y, -9.81f * 0.5f, 1e-3f);
+    EXPECT_NEAR(b->get<Body>()->velocity().y, -9.81f * 0.5f, 1e-3f);
     float lowest = y(b);
     for (int i = 0; i < 150; ++i) {
         frames(1);
@@ -108,14 +108,14 @@ TEST_F(PhysicsTest, BallFallsUnderGravityAndRestsOnFloorNeverBelowIt) {
     }
     EXPECT_GT(lowest, 0.99f);  // top 0.5 + radius 0.5, less Box2D's allowed overlap
     EXPECT_NEAR(y(b), 1.0f, 0.02f);
-    EXPECT_NEAR(b->get<Rigidbody2D>()->velocity().length(), 0.0f, 1e-3f);
+    EXPECT_NEAR(b->get<Body>()->velocity().length(), 0.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, WriteBackKeepsZAndTheOtherAngles) {
-    GameObject* b = ball({0, 5});
+    Object* b = ball({0, 5});
     b->setPosition({0, 5, 3});
     b->setEulerAngles({10, 20, 0});
-    b->get<Rigidbody2D>()->setAngularVelocity(90);
+    b->get<Body>()->setAngularVelocity(90);
     steps(10);
     Vec3 e = b->eulerAngles();
     EXPECT_FLOAT_EQ(b->position().z, 3);
@@ -135,8 +135,8 @@ class PhysicsFastBall : public PhysicsTest, public testing::WithParamInterface<F
 TEST_P(PhysicsFastBall, NeverPassesThroughTheFloor) {
     const FastCase& c = GetParam();
     box("thin floor", {0, 0}, {10, c.floorHeight});
-    GameObject* b = ball({0, 3}, 0.1f);
-    b->get<Rigidbody2D>()->setVelocity({0, -c.speed});
+    Object* b = ball({0, 3}, 0.1f);
+    b->get<Body>()->setVelocity({0, -c.speed});
     float top = c.floorHeight / 2;
     for (int i = 0; i < 60; ++i) {
         steps(1);
@@ -150,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(Speeds, PhysicsFastBall,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PhysicsTest, CodeMovesTeleportAndKeepVelocity) {
-    GameObject* board = GameObject::create("board");
-    GameObject* b = ball({0, 20});
+    Object* board = Object::create("board");
+    Object* b = ball({0, 20});
     b->setParent(board);
-    auto* rb = b->get<Rigidbody2D>();
+    auto* rb = b->get<Body>();
     steps(10);
     float v = rb->velocity().y;
     b->setPosition({1, 10, 0});
@@ -167,35 +167,35 @@ TEST_F(PhysicsTest, CodeMovesTeleportAndKeepVelocity) {
 }
 
 TEST_F(PhysicsTest, BodyTypeSwitchesStopAndStartMotion) {
-    GameObject* a = ball({0, 10});
-    GameObject* s = ball({3, 10}, 0.5f, "static");
-    s->get<Rigidbody2D>()->setBodyType(BodyType::Static);
+    Object* a = ball({0, 10});
+    Object* s = ball({3, 10}, 0.5f, "static");
+    s->get<Body>()->setBodyType(BodyType::Static);
     steps(20);
     EXPECT_LT(y(a), 9.5f);
     EXPECT_EQ(y(s), 10.0f);
 
-    a->get<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
-    s->get<Rigidbody2D>()->setBodyType(BodyType::Dynamic);
+    a->get<Body>()->setBodyType(BodyType::Kinematic);
+    s->get<Body>()->setBodyType(BodyType::Dynamic);
     float held = y(a);
     steps(20);
     EXPECT_EQ(y(a), held);  // kinematic: no gravity, and it stopped
     EXPECT_LT(y(s), 9.5f);  // dynamic now: falls
 
-    a->get<Rigidbody2D>()->setVelocity({1, 0});  // kinematic moves by its velocity
+    a->get<Body>()->setVelocity({1, 0});  // kinematic moves by its velocity
     steps(50);
     EXPECT_NEAR(a->position().x, 1.0f, 1e-4f);
     EXPECT_EQ(y(a), held);
 }
 
 TEST_F(PhysicsTest, SimulatedOffAndInactiveObjectsTakeNoPartAndComeBack) {
-    GameObject* a = ball({0, 10});
-    GameObject* b = ball({3, 10});
-    a->get<Rigidbody2D>()->setSimulated(false);
+    Object* a = ball({0, 10});
+    Object* b = ball({3, 10});
+    a->get<Body>()->setSimulated(false);
     b->setActive(false);
     steps(20);
     EXPECT_EQ(y(a), 10.0f);
     EXPECT_EQ(y(b), 10.0f);
-    a->get<Rigidbody2D>()->setSimulated(true);
+    a->get<Body>()->setSimulated(true);
     b->setActive(true);
     steps(20);
     EXPECT_LT(y(a), 9.5f);
@@ -203,23 +203,23 @@ TEST_F(PhysicsTest, SimulatedOffAndInactiveObjectsTakeNoPartAndComeBack) {
 }
 
 TEST_F(PhysicsTest, MassFollowsDensityAndScaleUnlessFixed) {
-    GameObject* a = ball({0, 10});
-    GameObject* b = ball({3, 10});
-    b->get<Rigidbody2D>()->setMass(2);
+    Object* a = ball({0, 10});
+    Object* b = ball({3, 10});
+    b->get<Body>()->setMass(2);
     steps(1);
-    EXPECT_NEAR(a->get<Rigidbody2D>()->mass(), kPi * 0.25f, 1e-4f);
+    EXPECT_NEAR(a->get<Body>()->mass(), kPi * 0.25f, 1e-4f);
     a->setLocalScale({2, 2, 1});
     b->setLocalScale({2, 2, 1});
     steps(1);
-    EXPECT_NEAR(a->get<Rigidbody2D>()->mass(), kPi, 1e-4f);
-    EXPECT_FLOAT_EQ(b->get<Rigidbody2D>()->mass(), 2);
+    EXPECT_NEAR(a->get<Body>()->mass(), kPi, 1e-4f);
+    EXPECT_FLOAT_EQ(b->get<Body>()->mass(), 2);
 }
 
 // --- contacts --------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, ContactEntersOnceThenStaysEveryStepOnBothSides) {
-    GameObject* f = floor();
-    GameObject* b = ball({0, 1.5f});
+    Object* f = floor();
+    Object* b = ball({0, 1.5f});
     record(f, "floor");
     record(b, "ball");
     int touchingSteps = 0;
@@ -239,33 +239,33 @@ TEST_F(PhysicsTest, ContactEntersOnceThenStaysEveryStepOnBothSides) {
         EXPECT_EQ(ev[1].kind, k);
         ++touchingSteps;
         if (touchingSteps == 1) {
-            const Collision2D& seenByBall = ev[1].info;
-            EXPECT_EQ(seenByBall.collider, f->get<BoxCollider2D>());
-            EXPECT_EQ(seenByBall.gameObject, f);
+            const Contact& seenByBall = ev[1].info;
+            EXPECT_EQ(seenByBall.collider, f->get<BoxShape>());
+            EXPECT_EQ(seenByBall.object, f);
             EXPECT_EQ(seenByBall.rigidbody, nullptr);
             EXPECT_NEAR(seenByBall.normal().y, -1, 1e-4f);  // from the ball towards the floor
             EXPECT_NEAR(seenByBall.point().y, 0.5f, 0.02f);
-            const Collision2D& seenByFloor = ev[0].info;
-            EXPECT_EQ(seenByFloor.gameObject, b);
-            EXPECT_EQ(seenByFloor.rigidbody, b->get<Rigidbody2D>());
+            const Contact& seenByFloor = ev[0].info;
+            EXPECT_EQ(seenByFloor.object, b);
+            EXPECT_EQ(seenByFloor.rigidbody, b->get<Body>());
             EXPECT_NEAR(seenByFloor.normal().y, 1, 1e-4f);
         }
     }
     EXPECT_GT(touchingSteps, 150);
-    EXPECT_FALSE(b->get<Rigidbody2D>()->isAwake());
+    EXPECT_FALSE(b->get<Body>()->isAwake());
 }
 
 TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheParentBodyAndReportsToBoth) {
     floor();
-    GameObject* parent = GameObject::create("parent");
+    Object* parent = Object::create("parent");
     parent->setPosition({0, 4, 0});
-    parent->add<Rigidbody2D>();
-    GameObject* child = GameObject::create("child", parent);
+    parent->add<Body>();
+    Object* child = Object::create("child", parent);
     child->setLocalPosition({1, 0, 0});
-    child->add<CircleCollider2D>()->setRadius(0.5f);
+    child->add<CircleShape>()->setRadius(0.5f);
     record(parent, "parent");
     record(child, "child");
-    EXPECT_EQ(child->get<CircleCollider2D>()->attachedRigidbody(), parent->get<Rigidbody2D>());
+    EXPECT_EQ(child->get<CircleShape>()->attachedRigidbody(), parent->get<Body>());
     steps(150);
     EXPECT_NEAR(y(parent), 1.0f, 0.02f);  // the child's circle rests on the floor
     EXPECT_NEAR(child->position().x, 1.0f, 0.05f);
@@ -276,7 +276,7 @@ TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheParentBodyAndReportsToBoth) {
 
 TEST_F(PhysicsTest, GrownBallRestsHigherWithoutASecondEnter) {
     floor();
-    GameObject* b = ball({0, 1.5f});
+    Object* b = ball({0, 1.5f});
     record(b, "ball");
     steps(100);
     EXPECT_NEAR(y(b), 1.0f, 0.02f);
@@ -291,17 +291,17 @@ TEST_F(PhysicsTest, GrownBallRestsHigherWithoutASecondEnter) {
 
 struct FallCase {
     const char* name;
-    std::function<void(GameObject* floor, GameObject* ball)> act;
+    std::function<void(Object* floor, Object* ball)> act;
 };
 
 class PhysicsFallThrough : public PhysicsTest, public testing::WithParamInterface<FallCase> {};
 
 TEST_P(PhysicsFallThrough, RestingBallFalls) {
-    GameObject* f = floor();
-    GameObject* b = ball({0, 1.5f});
+    Object* f = floor();
+    Object* b = ball({0, 1.5f});
     steps(100);  // asleep on the floor by now
     ASSERT_NEAR(y(b), 1.0f, 0.02f);
-    ASSERT_FALSE(b->get<Rigidbody2D>()->isAwake());
+    ASSERT_FALSE(b->get<Body>()->isAwake());
     GetParam().act(f, b);
     steps(50);
     EXPECT_LT(y(b), -1.0f);
@@ -309,32 +309,31 @@ TEST_P(PhysicsFallThrough, RestingBallFalls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, PhysicsFallThrough,
-    testing::Values(
-        FallCase{"floorColliderDisabled",
-                 [](GameObject* f, GameObject*) { f->get<BoxCollider2D>()->setEnabled(false); }},
-        FallCase{"ballColliderDisabled",
-                 [](GameObject*, GameObject* b) { b->get<CircleCollider2D>()->setEnabled(false); }},
-        FallCase{"floorDeactivated", [](GameObject* f, GameObject*) { f->setActive(false); }},
-        FallCase{"floorDestroyed", [](GameObject* f, GameObject*) { destroy(f); }},
-        FallCase{"floorColliderDestroyed",
-                 [](GameObject* f, GameObject*) { destroy(f->get<BoxCollider2D>()); }}),
+    testing::Values(FallCase{"floorColliderDisabled",
+                             [](Object* f, Object*) { f->get<BoxShape>()->setEnabled(false); }},
+                    FallCase{"ballColliderDisabled",
+                             [](Object*, Object* b) { b->get<CircleShape>()->setEnabled(false); }},
+                    FallCase{"floorDeactivated", [](Object* f, Object*) { f->setActive(false); }},
+                    FallCase{"floorDestroyed", [](Object* f, Object*) { destroy(f); }},
+                    FallCase{"floorColliderDestroyed",
+                             [](Object* f, Object*) { destroy(f->get<BoxShape>()); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct MoveCase {
     const char* name;
     Vec3 platformTo;      // where code puts the platform under the sleeping ball
-    bool bodyOnPlatform;  // the platform is a static Rigidbody2D, not a bare collider
+    bool bodyOnPlatform;  // the platform is a static Body, not a bare collider
 };
 
 class PhysicsSleeperWakes : public PhysicsTest, public testing::WithParamInterface<MoveCase> {};
 
 TEST_P(PhysicsSleeperWakes, WhenCodeMovesWhatItRestsOn) {
     const MoveCase& c = GetParam();
-    GameObject* p = box("platform", {0, 0}, {2, 1});
-    if (c.bodyOnPlatform) p->add<Rigidbody2D>()->setBodyType(BodyType::Static);
-    GameObject* b = ball({0, 1.5f});
+    Object* p = box("platform", {0, 0}, {2, 1});
+    if (c.bodyOnPlatform) p->add<Body>()->setBodyType(BodyType::Static);
+    Object* b = ball({0, 1.5f});
     steps(100);
-    ASSERT_FALSE(b->get<Rigidbody2D>()->isAwake());
+    ASSERT_FALSE(b->get<Body>()->isAwake());
     p->setPosition(c.platformTo);
     steps(50);
     EXPECT_NEAR(b->position().x, 0, 1e-3f);
@@ -350,8 +349,8 @@ INSTANTIATE_TEST_SUITE_P(Moves, PhysicsSleeperWakes,
 
 TEST_F(PhysicsTest, DestroyingInsideContactCallbacksIsSafe) {
     // The floor (lower id) is told first. It destroys the ball: the ball hears nothing.
-    GameObject* f = floor();
-    GameObject* b = ball({0, 1.5f});
+    Object* f = floor();
+    Object* b = ball({0, 1.5f});
     record(f, "floor")->react = [&](Recorder&, const Event&) { destroy(b); };
     record(b, "ball");
     steps(60);
@@ -361,9 +360,9 @@ TEST_F(PhysicsTest, DestroyingInsideContactCallbacksIsSafe) {
     frames(2);  // the ball's memory is freed; later steps must not reach it
 
     // A ball (lower id than the second floor) destroys its own object in its report.
-    GameObject* b2 = ball({20, 1.5f});
-    GameObject* f2 = box("floor2", {20, 0}, {4, 1});
-    record(b2, "ball2")->react = [](Recorder& r, const Event&) { destroy(r.gameObject()); };
+    Object* b2 = ball({20, 1.5f});
+    Object* f2 = box("floor2", {20, 0}, {4, 1});
+    record(b2, "ball2")->react = [](Recorder& r, const Event&) { destroy(r.object()); };
     record(f2, "floor2");
     steps(60);
     frames(2);
@@ -376,15 +375,15 @@ TEST_F(PhysicsTest, DestroyingInsideContactCallbacksIsSafe) {
 
 TEST_F(PhysicsTest, CallbacksMayReshapeSwitchAndCreate) {
     // The ball is made first, so it is told first and its partner after it.
-    GameObject* a = ball({0, 1.5f});
-    GameObject* f = floor();
-    GameObject* made = nullptr;
+    Object* a = ball({0, 1.5f});
+    Object* f = floor();
+    Object* made = nullptr;
     record(f, "floor");
     record(a, "a")->react = [&](Recorder& r, const Event& e) {
         if (e.kind != Kind::Enter) return;
-        GameObject* o = r.gameObject();
-        o->get<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
-        o->get<CircleCollider2D>()->setEnabled(false);
+        Object* o = r.object();
+        o->get<Body>()->setBodyType(BodyType::Kinematic);
+        o->get<CircleShape>()->setEnabled(false);
         o->setLocalScale({2, 2, 1});
         made = ball({3, 1.5f}, 0.5f, "made");
     };
@@ -406,7 +405,7 @@ TEST_F(PhysicsTest, CallbacksMayReshapeSwitchAndCreate) {
 
 TEST_F(PhysicsTest, TimeScaleZeroRunsNoStepsAndNoReports) {
     floor();
-    GameObject* b = ball({0, 1.5f});
+    Object* b = ball({0, 1.5f});
     record(b, "ball");
     frames(120);
     ASSERT_GT(count(take(), "ball", Kind::Stay), 50);
@@ -425,21 +424,21 @@ TEST_F(PhysicsTest, TimeScaleZeroRunsNoStepsAndNoReports) {
 struct DetectCase {
     const char* name;
     bool regionHasKinematicBody;  // otherwise the region is a static trigger
-    int visitor;                  // 0 dynamic, 1 kinematic, 2 static Rigidbody2D, 3 bare collider
+    int visitor;                  // 0 dynamic, 1 kinematic, 2 static Body, 3 bare collider
     bool seen;
 };
 
 class PhysicsTriggerDetect : public PhysicsTest, public testing::WithParamInterface<DetectCase> {};
 
-TEST_P(PhysicsTriggerDetect, AsUnityDoes) {
+TEST_P(PhysicsTriggerDetect, SeesAVisitorByItsBodyKind) {
     const DetectCase& c = GetParam();
-    GameObject* region = box("region", {0, 0}, {4, 4});
-    region->get<BoxCollider2D>()->setTrigger(true);
-    if (c.regionHasKinematicBody) region->add<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
-    GameObject* v = GameObject::create("visitor");
-    v->add<CircleCollider2D>();
+    Object* region = box("region", {0, 0}, {4, 4});
+    region->get<BoxShape>()->setTrigger(true);
+    if (c.regionHasKinematicBody) region->add<Body>()->setBodyType(BodyType::Kinematic);
+    Object* v = Object::create("visitor");
+    v->add<CircleShape>();
     if (c.visitor < 3) {
-        auto* rb = v->add<Rigidbody2D>();
+        auto* rb = v->add<Body>();
         rb->setGravityScale(0);
         rb->setBodyType(c.visitor == 0   ? BodyType::Dynamic
                         : c.visitor == 1 ? BodyType::Kinematic
@@ -448,8 +447,8 @@ TEST_P(PhysicsTriggerDetect, AsUnityDoes) {
     record(region, "region");
     steps(5);
     auto ev = take();
-    EXPECT_EQ(count(ev, "region", Kind::TriggerEnter), c.seen ? 1 : 0);
-    EXPECT_EQ(count(ev, "region", Kind::TriggerStay), c.seen ? 4 : 0);
+    EXPECT_EQ(count(ev, "region", Kind::SensorEnter), c.seen ? 1 : 0);
+    EXPECT_EQ(count(ev, "region", Kind::SensorStay), c.seen ? 4 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, PhysicsTriggerDetect,
@@ -463,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, PhysicsTriggerDetect,
 
 struct ExitCase {
     const char* name;
-    std::function<void(GameObject* region, GameObject* ball)> act;
+    std::function<void(Object* region, Object* ball)> act;
     bool regionHears, ballHears;
     bool otherGone;  // the exit names a destroyed collider: null
 };
@@ -472,38 +471,38 @@ class PhysicsTriggerExit : public PhysicsTest, public testing::WithParamInterfac
 
 TEST_P(PhysicsTriggerExit, EnterStayThenOneExit) {
     const ExitCase& c = GetParam();
-    GameObject* region = box("region", {0, 0}, {4, 4});
-    region->get<BoxCollider2D>()->setTrigger(true);
-    GameObject* b = ball({0, 0});
-    b->get<Rigidbody2D>()->setGravityScale(0);
+    Object* region = box("region", {0, 0}, {4, 4});
+    region->get<BoxShape>()->setTrigger(true);
+    Object* b = ball({0, 0});
+    b->get<Body>()->setGravityScale(0);
     record(region, "region");
     record(b, "ball");
-    Collider2D* regionCol = region->get<BoxCollider2D>();
-    Collider2D* ballCol = b->get<CircleCollider2D>();
+    Shape* regionCol = region->get<BoxShape>();
+    Shape* ballCol = b->get<CircleShape>();
 
     steps(1);
     auto ev = take();
     ASSERT_EQ(ev.size(), 2u);
-    EXPECT_EQ(ev[0].kind, Kind::TriggerEnter);
+    EXPECT_EQ(ev[0].kind, Kind::SensorEnter);
     EXPECT_EQ(ev[0].other, ballCol);
-    EXPECT_EQ(ev[1].kind, Kind::TriggerEnter);
+    EXPECT_EQ(ev[1].kind, Kind::SensorEnter);
     EXPECT_EQ(ev[1].other, regionCol);
     for (int i = 0; i < 10; ++i) {
         steps(1);
         ev = take();
         ASSERT_EQ(ev.size(), 2u);
-        EXPECT_EQ(count(ev, "region", Kind::TriggerStay), 1);
-        EXPECT_EQ(count(ev, "ball", Kind::TriggerStay), 1);
+        EXPECT_EQ(count(ev, "region", Kind::SensorStay), 1);
+        EXPECT_EQ(count(ev, "ball", Kind::SensorStay), 1);
     }
 
     c.act(region, b);
     steps(15);
     ev = take();
-    EXPECT_EQ(count(ev, "region", Kind::TriggerStay) + count(ev, "ball", Kind::TriggerStay), 0);
-    EXPECT_EQ(count(ev, "region", Kind::TriggerExit), c.regionHears ? 1 : 0);
-    EXPECT_EQ(count(ev, "ball", Kind::TriggerExit), c.ballHears ? 1 : 0);
+    EXPECT_EQ(count(ev, "region", Kind::SensorStay) + count(ev, "ball", Kind::SensorStay), 0);
+    EXPECT_EQ(count(ev, "region", Kind::SensorExit), c.regionHears ? 1 : 0);
+    EXPECT_EQ(count(ev, "ball", Kind::SensorExit), c.ballHears ? 1 : 0);
     for (const Event& e : ev) {
-        Collider2D* expected = e.who == "region" ? ballCol : regionCol;
+        Shape* expected = e.who == "region" ? ballCol : regionCol;
         EXPECT_EQ(e.other, c.otherGone ? nullptr : expected) << e.who;
     }
 }
@@ -512,35 +511,33 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, PhysicsTriggerExit,
     testing::Values(
         ExitCase{"ballLeaves",
-                 [](GameObject*, GameObject* b) {
+                 [](Object*, Object* b) {
                      b->setPosition({10, 0, 0});
                  },
                  true, true, false},
         ExitCase{"ballColliderDisabled",
-                 [](GameObject*, GameObject* b) { b->get<CircleCollider2D>()->setEnabled(false); },
-                 true, true, false},
+                 [](Object*, Object* b) { b->get<CircleShape>()->setEnabled(false); }, true, true,
+                 false},
         ExitCase{"regionDisabled",
-                 [](GameObject* r, GameObject*) { r->get<BoxCollider2D>()->setEnabled(false); },
-                 true, true, false},
+                 [](Object* r, Object*) { r->get<BoxShape>()->setEnabled(false); }, true, true,
+                 false},
         ExitCase{"ballNotSimulated",
-                 [](GameObject*, GameObject* b) { b->get<Rigidbody2D>()->setSimulated(false); },
-                 true, true, false},
-        ExitCase{"ballDeactivated", [](GameObject*, GameObject* b) { b->setActive(false); }, true,
-                 false, false},
-        ExitCase{"ballDestroyed", [](GameObject*, GameObject* b) { destroy(b); }, true, false,
-                 true},
-        ExitCase{"regionDestroyed", [](GameObject* r, GameObject*) { destroy(r); }, false, true,
-                 true}),
+                 [](Object*, Object* b) { b->get<Body>()->setSimulated(false); }, true, true,
+                 false},
+        ExitCase{"ballDeactivated", [](Object*, Object* b) { b->setActive(false); }, true, false,
+                 false},
+        ExitCase{"ballDestroyed", [](Object*, Object* b) { destroy(b); }, true, false, true},
+        ExitCase{"regionDestroyed", [](Object* r, Object*) { destroy(r); }, false, true, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PhysicsTest, ExitOnlyForSidesThatHeardTheEnter) {
     // The ball (lower id) destroys itself on entering: the region never heard an enter,
     // so it gets no exit either.
-    GameObject* b = ball({0, 0});
-    b->get<Rigidbody2D>()->setGravityScale(0);
-    GameObject* region = box("region", {0, 0}, {4, 4});
-    region->get<BoxCollider2D>()->setTrigger(true);
-    record(b, "ball")->react = [](Recorder& r, const Event&) { destroy(r.gameObject()); };
+    Object* b = ball({0, 0});
+    b->get<Body>()->setGravityScale(0);
+    Object* region = box("region", {0, 0}, {4, 4});
+    region->get<BoxShape>()->setTrigger(true);
+    record(b, "ball")->react = [](Recorder& r, const Event&) { destroy(r.object()); };
     record(region, "region");
     steps(5);
     auto ev = take();
@@ -551,23 +548,23 @@ TEST_F(PhysicsTest, ExitOnlyForSidesThatHeardTheEnter) {
 // --- queries ---------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, OverlapQueries) {
-    GameObject* solid = box("solid", {0, 0}, {2, 2});
-    GameObject* zone = GameObject::create("zone");
+    Object* solid = box("solid", {0, 0}, {2, 2});
+    Object* zone = Object::create("zone");
     zone->setPosition({3, 0, 0});
-    zone->add<CircleCollider2D>()->setRadius(1);
-    zone->get<CircleCollider2D>()->setTrigger(true);
-    GameObject* b = ball({0, 5});
-    b->get<Rigidbody2D>()->setGravityScale(0);
+    zone->add<CircleShape>()->setRadius(1);
+    zone->get<CircleShape>()->setTrigger(true);
+    Object* b = ball({0, 5});
+    b->get<Body>()->setGravityScale(0);
     steps(1);
     auto& w = engine().physics();
-    std::vector<Collider2D*> both{solid->get<BoxCollider2D>(), zone->get<CircleCollider2D>()};
+    std::vector<Shape*> both{solid->get<BoxShape>(), zone->get<CircleShape>()};
     EXPECT_EQ(w.overlapCircle({1.5f, 0}, 0.6f), both);
-    EXPECT_EQ(w.overlapCircle({0, 5}, 0.1f), std::vector<Collider2D*>{b->get<CircleCollider2D>()});
+    EXPECT_EQ(w.overlapCircle({0, 5}, 0.1f), std::vector<Shape*>{b->get<CircleShape>()});
     EXPECT_TRUE(w.overlapCircle({10, 10}, 1).empty());
-    EXPECT_EQ(w.overlapPoint({0, 0}), solid->get<BoxCollider2D>());
-    EXPECT_EQ(w.overlapPoint({3, 0.5f}), zone->get<CircleCollider2D>());
+    EXPECT_EQ(w.overlapPoint({0, 0}), solid->get<BoxShape>());
+    EXPECT_EQ(w.overlapPoint({3, 0.5f}), zone->get<CircleShape>());
     EXPECT_EQ(w.overlapPoint({0, 3}), nullptr);
-    solid->get<BoxCollider2D>()->setEnabled(false);  // left out at once, before any step
+    solid->get<BoxShape>()->setEnabled(false);  // left out at once, before any step
     EXPECT_EQ(w.overlapPoint({0, 0}), nullptr);
 }
 
@@ -636,21 +633,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PhysicsTest, ConcaveCupHoldsABallInside) {
-    GameObject* cup = GameObject::create("cup");
-    cup->add<PolygonCollider2D>()->setPoints(
+    Object* cup = Object::create("cup");
+    cup->add<PolygonShape>()->setPoints(
         {{-2, 0}, {2, 0}, {2, 2}, {1.5f, 2}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, 2}, {-2, 2}});
-    GameObject* b = ball({0, 3});
+    Object* b = ball({0, 3});
     steps(150);
     EXPECT_NEAR(y(b), 1.0f, 0.02f);  // on the inner floor, not on the hull's top at 2
 }
 
 TEST_F(PhysicsTest, SelfIntersectingOutlineFallsBackToItsHull) {
     LogCapture log;
-    GameObject* o = GameObject::create("bow");
-    o->add<PolygonCollider2D>()->setPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1}});
+    Object* o = Object::create("bow");
+    o->add<PolygonShape>()->setPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1}});
     EXPECT_TRUE(log.contains("convex hull"));
-    ASSERT_EQ(o->get<PolygonCollider2D>()->pieces().size(), 1u);
-    EXPECT_NEAR(area(o->get<PolygonCollider2D>()->pieces()[0]), 1, 1e-5f);
+    ASSERT_EQ(o->get<PolygonShape>()->pieces().size(), 1u);
+    EXPECT_NEAR(area(o->get<PolygonShape>()->pieces()[0]), 1, 1e-5f);
 }
 
 // --- determinism -----------------------------------------------------------------------
@@ -658,24 +655,24 @@ TEST_F(PhysicsTest, SelfIntersectingOutlineFallsBackToItsHull) {
 std::vector<float> pileUp() {
     engine().scenes().loadScene("test");
     engine().runFrame();  // frees the last run
-    GameObject::create("floor")->add<BoxCollider2D>()->setSize({6, 1});
+    Object::create("floor")->add<BoxShape>()->setSize({6, 1});
     for (float x : {-3.5f, 3.5f}) {
-        GameObject* wall = GameObject::create("wall");
+        Object* wall = Object::create("wall");
         wall->setPosition({x, 5, 0});
-        wall->add<BoxCollider2D>()->setSize({1, 10});
+        wall->add<BoxShape>()->setSize({1, 10});
     }
-    std::vector<GameObject*> balls;
+    std::vector<Object*> balls;
     for (int i = 0; i < 30; ++i) {
-        GameObject* b = GameObject::create("ball");
+        Object* b = Object::create("ball");
         b->setPosition({-2.2f + float(i % 6) * 0.85f + float(i) * 0.013f, 2 + float(i) * 0.45f, 0});
-        b->add<Rigidbody2D>();
-        b->add<CircleCollider2D>()->setRadius(0.35f);
+        b->add<Body>();
+        b->add<CircleShape>()->setRadius(0.35f);
         balls.push_back(b);
     }
     // Steps, not frames: the frame accumulator's phase differs between the two runs.
     for (int i = 0; i < 250; ++i) engine().physics().step(0.02f);
     std::vector<float> out;
-    for (GameObject* b : balls) {
+    for (Object* b : balls) {
         Vec3 p = b->position();
         out.insert(out.end(), {p.x, p.y, b->eulerAngles().z});
     }

@@ -9,8 +9,8 @@
 #include "engine/gfx.h"
 #include "engine/mesh_renderer.h"
 #include "engine/particles.h"
-#include "engine/prefab.h"
 #include "engine/sprite_renderer.h"
+#include "engine/template.h"
 #include "engine/trail_renderer.h"
 #include "engine_fixture.h"
 
@@ -71,7 +71,7 @@ char hue(const Image& img, int x, int y) {
 class StopCounter : public Component {
 public:
     int stops = 0;
-    void onParticleSystemStopped() override { ++stops; }
+    void onParticlesStopped() override { ++stops; }
 };
 
 class RenderTest : public EngineTest {
@@ -85,17 +85,17 @@ protected:
     }
 
     Camera* makeCamera(Vec2 at = {0, 0}, float size = 5) {
-        auto* cam = GameObject::create("camera")->add<Camera>();
-        cam->gameObject()->setPosition({at.x, at.y, -70});
-        cam->orthographicSize = size;
+        auto* cam = Object::create("camera")->add<Camera>();
+        cam->object()->setPosition({at.x, at.y, -70});
+        cam->halfHeight = size;
         cam->backgroundColor = kBlack;
         return cam;
     }
     SpriteRenderer* makeSprite(Color c, Vec3 pos, int order = 0) {
-        auto* sr = GameObject::create("sprite")->add<SpriteRenderer>();
+        auto* sr = Object::create("sprite")->add<SpriteRenderer>();
         sr->sprite = solidSprite(c, 10, 10, 10);  // one world unit square
-        sr->sortingOrder = order;
-        sr->gameObject()->setPosition(pos);
+        sr->drawOrder = order;
+        sr->object()->setPosition(pos);
         return sr;
     }
     Image render() {
@@ -131,7 +131,7 @@ TEST_F(RenderTest, CameraMapsWorldToScreenAndBack) {
         EXPECT_NEAR(back.x, c.world.x, 1e-4);
         EXPECT_NEAR(back.y, c.world.y, 1e-4);
         EXPECT_EQ(back.z, c.world.z);
-        destroy(cam->gameObject());
+        destroy(cam->object());
     }
 }
 
@@ -142,12 +142,12 @@ TEST_F(RenderTest, MainCameraIsTheSetOneOrTheFirstActive) {
     EXPECT_EQ(Camera::main(), first);
     Camera::setMain(second);
     EXPECT_EQ(Camera::main(), second);
-    second->gameObject()->setActive(false);
+    second->object()->setActive(false);
     EXPECT_EQ(Camera::main(), first);  // the set one is not usable: back to the rule
     first->setEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
     first->setEnabled(true);
-    destroy(first->gameObject());
+    destroy(first->object());
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
@@ -167,7 +167,7 @@ TEST_F(RenderTest, SpriteShowsWhereItStandsAndNowhereElse) {
 TEST_F(RenderTest, SpriteFollowsScaleRotationAndFlip) {
     makeCamera();
     // Left half red, right half blue, 1 unit square at the origin.
-    auto* sr = GameObject::create("s")->add<SpriteRenderer>();
+    auto* sr = Object::create("s")->add<SpriteRenderer>();
     sr->sprite = twoColourSprite(kRed, kBlue, 10);
     struct Case {
         Vec3 euler, scale;
@@ -181,8 +181,8 @@ TEST_F(RenderTest, SpriteFollowsScaleRotationAndFlip) {
         {{0, 0, 90}, {1, 1, 1}, false, {50, 105}, {50, 95}},  // counter-clockwise: left goes down
     };
     for (const Case& c : cases) {
-        sr->gameObject()->setLocalEulerAngles(c.euler);
-        sr->gameObject()->setLocalScale(c.scale);
+        sr->object()->setLocalEulerAngles(c.euler);
+        sr->object()->setLocalScale(c.scale);
         sr->flipX = c.flipX;
         Image img = render();
         EXPECT_TRUE(isColour(img, c.red.first, c.red.second, kRed)) << c.euler.z << c.flipX;
@@ -208,8 +208,8 @@ TEST_F(RenderTest, SortingOrderThenDepthDecideWhatIsOnTop) {
         Image img = render();
         EXPECT_TRUE(isColour(img, 50, 100, c.top))
             << c.redOrder << c.blueOrder << c.redZ << c.blueZ;
-        destroy(red->gameObject());
-        destroy(blue->gameObject());
+        destroy(red->object());
+        destroy(blue->object());
     }
 }
 
@@ -237,9 +237,9 @@ TEST_F(RenderTest, OutOfViewRenderersAreCulledAndNoCameraDrawsNoWorld) {
 class MeshTest : public RenderTest {
 protected:
     MeshRenderer* makeBall(SpritePtr tex, float diameter = 4) {
-        auto* mr = GameObject::create("ball")->add<MeshRenderer>();
+        auto* mr = Object::create("ball")->add<MeshRenderer>();
         mr->material() = Material{std::move(tex), Color{1, 1, 1, 1}};
-        mr->gameObject()->setLocalScale({diameter, diameter, diameter});
+        mr->object()->setLocalScale({diameter, diameter, diameter});
         return mr;
     }
 };
@@ -268,7 +268,7 @@ TEST_F(MeshTest, FaceTurnsWithTheObjectsRotation) {
     const std::pair<int, int> probes[] = {{30, 100}, {70, 100}, {50, 80}, {50, 120}, {50, 100}};
     for (const Case& c : cases) {
         ball->material().texture = c.upright ? upright : sideways;
-        ball->gameObject()->setLocalEulerAngles(c.euler);
+        ball->object()->setLocalEulerAngles(c.euler);
         Image img = render();
         for (int i = 0; i < 5; ++i) {
             if (c.leftRightTopBottomMiddle[i] == '?') continue;
@@ -298,8 +298,8 @@ TEST_F(MeshTest, MaterialIsEachRenderersOwnCopy) {
     MeshRenderer* b = makeBall(nullptr, 2);
     a->setSharedMaterial(face);
     b->setSharedMaterial(face);
-    a->gameObject()->setPosition({-1.2f, 0, 0});
-    b->gameObject()->setPosition({1.2f, 0, 0});
+    a->object()->setPosition({-1.2f, 0, 0});
+    b->object()->setPosition({1.2f, 0, 0});
     a->material().color = Color{0.5f, 0.5f, 0.5f, 1};
     EXPECT_EQ(b->material().color, (Color{1, 1, 1, 1}));
     a->shading = b->shading = false;
@@ -322,7 +322,7 @@ TEST_F(MeshTest, QuadShowsItsFaceFromTheFrontOnly) {
         {{0, 150, 0}, '?', '?'},  // turned away: its back is not drawn
     };
     for (const Case& c : cases) {
-        quad->gameObject()->setLocalEulerAngles(c.euler);
+        quad->object()->setLocalEulerAngles(c.euler);
         Image img = render();
         EXPECT_EQ(hue(img, 40, 100), c.left) << c.euler.y << "," << c.euler.z;
         EXPECT_EQ(hue(img, 60, 100), c.right) << c.euler.y << "," << c.euler.z;
@@ -335,11 +335,11 @@ TEST_F(MeshTest, QuadShowsItsFaceFromTheFrontOnly) {
 // The clean-up component of an effect: gone once its particles are.
 class DestroyOnStop : public Component {
 public:
-    void onParticleSystemStopped() override { destroy(gameObject()); }
+    void onParticlesStopped() override { destroy(object()); }
 };
 
 // A one-shot burst: 8 particles at once, each living `lifetime` seconds.
-void configureBurst(ParticleSystem* ps, float lifetime) {
+void configureBurst(ParticleEffect* ps, float lifetime) {
     ps->looping = false;
     ps->duration = 0.5f;
     ps->startLifetime = lifetime;
@@ -350,17 +350,17 @@ void configureBurst(ParticleSystem* ps, float lifetime) {
 
 class ParticleTest : public RenderTest {
 protected:
-    ParticleSystem* makeBurst(GameObject* parent = nullptr, float lifetime = 1) {
-        auto* ps = GameObject::create("burst", parent)->add<ParticleSystem>();
+    ParticleEffect* makeBurst(Object* parent = nullptr, float lifetime = 1) {
+        auto* ps = Object::create("burst", parent)->add<ParticleEffect>();
         configureBurst(ps, lifetime);
         return ps;
     }
 };
 
 TEST_F(ParticleTest, CallbackReportsTheStopOnceAfterTheLastParticleDies) {
-    ParticleSystem* ps = makeBurst();
-    auto* counter = ps->gameObject()->add<StopCounter>();
-    auto* other = ps->gameObject()->add<StopCounter>();
+    ParticleEffect* ps = makeBurst();
+    auto* counter = ps->object()->add<StopCounter>();
+    auto* other = ps->object()->add<StopCounter>();
     ps->stopAction = ParticleStopAction::Callback;
     frames(1);
     EXPECT_EQ(ps->particleCount(), 8);
@@ -390,9 +390,9 @@ TEST_F(ParticleTest, StopActionsDestroyOrDisableTheObject) {
         {ParticleStopAction::Destroy, false, false},
     };
     for (const Case& c : cases) {
-        ParticleSystem* ps = makeBurst(nullptr, 0.2f);
+        ParticleEffect* ps = makeBurst(nullptr, 0.2f);
         ps->stopAction = c.action;
-        GameObject* raw = ps->gameObject();
+        Object* raw = ps->object();
         auto token = raw->liveToken();
         frames(25);  // 0.5 s duration + 0.2 s life is not yet over
         EXPECT_TRUE(*token);
@@ -409,18 +409,17 @@ TEST_F(ParticleTest, EffectTemplateStopsWhenItsActiveChildrenAreDone) {
     // As the merge effect is used: an instance of a template that plays on awake is
     // moved, one child hidden, played, and told to report its stop to a clean-up
     // component that destroys it.
-    Prefab effect{"effect", [](GameObject& root) {
-                      configureBurst(root.add<ParticleSystem>(), 0.2f);
-                      configureBurst(GameObject::create("long", &root)->add<ParticleSystem>(),
-                                     1.5f);
-                      configureBurst(GameObject::create("hidden", &root)->add<ParticleSystem>(), 5);
-                      root.add<DestroyOnStop>();
-                  }};
-    GameObject* fx = effect.instantiate();
-    auto* parent = fx->get<ParticleSystem>();
-    auto* child = fx->find("long")->get<ParticleSystem>();
-    auto* hidden = fx->find("hidden")->get<ParticleSystem>();
-    hidden->gameObject()->setActive(false);
+    Template effect{"effect", [](Object& root) {
+                        configureBurst(root.add<ParticleEffect>(), 0.2f);
+                        configureBurst(Object::create("long", &root)->add<ParticleEffect>(), 1.5f);
+                        configureBurst(Object::create("hidden", &root)->add<ParticleEffect>(), 5);
+                        root.add<DestroyOnStop>();
+                    }};
+    Object* fx = effect.instantiate();
+    auto* parent = fx->get<ParticleEffect>();
+    auto* child = fx->find("long")->get<ParticleEffect>();
+    auto* hidden = fx->find("hidden")->get<ParticleEffect>();
+    hidden->object()->setActive(false);
     fx->setPosition({2, 0, -0.5f});
     parent->play();
     parent->stopAction = ParticleStopAction::Callback;
@@ -441,10 +440,10 @@ TEST_F(ParticleTest, EffectTemplateStopsWhenItsActiveChildrenAreDone) {
 }
 
 TEST_F(ParticleTest, PlayReachesActiveChildrenOnly) {
-    ParticleSystem* parent = makeBurst();
-    ParticleSystem* child = makeBurst(parent->gameObject());
-    ParticleSystem* hidden = makeBurst(parent->gameObject());
-    hidden->gameObject()->setActive(false);
+    ParticleEffect* parent = makeBurst();
+    ParticleEffect* child = makeBurst(parent->object());
+    ParticleEffect* hidden = makeBurst(parent->object());
+    hidden->object()->setActive(false);
     parent->stop();
     parent->clear();
     frames(40);  // the first plays have ended
@@ -452,12 +451,12 @@ TEST_F(ParticleTest, PlayReachesActiveChildrenOnly) {
     parent->play();
     EXPECT_TRUE(child->isPlaying());
     EXPECT_FALSE(hidden->isPlaying());
-    hidden->gameObject()->setActive(true);  // plays on awake when shown
+    hidden->object()->setActive(true);  // plays on awake when shown
     EXPECT_TRUE(hidden->isPlaying());
 }
 
 TEST_F(ParticleTest, StopEndsEmissionButParticlesLiveOn) {
-    auto* ps = GameObject::create("stream")->add<ParticleSystem>();
+    auto* ps = Object::create("stream")->add<ParticleEffect>();
     ps->emission.rateOverTime = 60;  // one a frame
     ps->startLifetime = 0.5f;
     frames(10);
@@ -478,9 +477,9 @@ TEST_F(ParticleTest, StopEndsEmissionButParticlesLiveOn) {
 }
 
 TEST_F(ParticleTest, TimeScaleZeroFreezesParticles) {
-    ParticleSystem* ps = makeBurst(nullptr, 1);
+    ParticleEffect* ps = makeBurst(nullptr, 1);
     ps->stopAction = ParticleStopAction::Destroy;
-    auto token = ps->gameObject()->liveToken();
+    auto token = ps->object()->liveToken();
     frames(10);
     Bounds2D before;
     ASSERT_TRUE(ps->worldBounds(before));
@@ -499,24 +498,24 @@ TEST_F(ParticleTest, TimeScaleZeroFreezesParticles) {
 
 TEST_F(ParticleTest, SimulationSpaceDecidesWhetherParticlesFollowTheObject) {
     for (SimulationSpace space : {SimulationSpace::Local, SimulationSpace::World}) {
-        ParticleSystem* ps = makeBurst(nullptr, 2);
+        ParticleEffect* ps = makeBurst(nullptr, 2);
         ps->startSpeed = 0;
         ps->shape.radius = 0;
         ps->simulationSpace = space;
         frames(1);
-        ps->gameObject()->setPosition({3, 0, 0});
+        ps->object()->setPosition({3, 0, 0});
         frames(1);
         Bounds2D b;
         ASSERT_TRUE(ps->worldBounds(b));
         float x = (b.min.x + b.max.x) * 0.5f;
         EXPECT_NEAR(x, space == SimulationSpace::Local ? 3 : 0, 1e-4);
-        destroy(ps->gameObject());
+        destroy(ps->object());
     }
 }
 
 TEST_F(ParticleTest, EffectsLeaveTheGamesRandomSequenceAlone) {
     Random before = rng();
-    ParticleSystem* ps = makeBurst(nullptr, 1);
+    ParticleEffect* ps = makeBurst(nullptr, 1);
     ps->startSpeed = MinMax(0.5f, 3);
     ps->startColor2 = kBlue;
     frames(5);
@@ -526,12 +525,12 @@ TEST_F(ParticleTest, EffectsLeaveTheGamesRandomSequenceAlone) {
 
 TEST_F(ParticleTest, ParticlesDrawTintedWhereTheyAre) {
     makeCamera();
-    ParticleSystem* ps = makeBurst(nullptr, 1);
+    ParticleEffect* ps = makeBurst(nullptr, 1);
     ps->startSpeed = 0;
     ps->shape.radius = 0;
     ps->startSize = 2;  // 40 px soft dot
     ps->setStartColor(kRed);
-    ps->gameObject()->setPosition({1, 1, 0});
+    ps->object()->setPosition({1, 1, 0});
     frames(1);
     Image img = render();
     EXPECT_EQ(hue(img, 70, 80), 'R');
@@ -545,10 +544,10 @@ TEST_F(ParticleTest, ParticlesDrawTintedWhereTheyAre) {
 // --- trails --------------------------------------------------------------------------
 
 TEST_F(RenderTest, TrailRecordsMovementExpiresAndClears) {
-    auto* trail = GameObject::create("trail")->add<TrailRenderer>();
+    auto* trail = Object::create("trail")->add<TrailRenderer>();
     trail->time = 0.5f;
     trail->minVertexDistance = 0.1f;
-    GameObject* o = trail->gameObject();
+    Object* o = trail->object();
     for (int i = 0; i < 10; ++i) {
         o->setPosition({0.2f * i, 0, 0});
         frames(1);
@@ -577,12 +576,12 @@ TEST_F(RenderTest, TrailRecordsMovementExpiresAndClears) {
 
 TEST_F(RenderTest, TrailDrawsARibbonThatFades) {
     makeCamera();
-    auto* trail = GameObject::create("trail")->add<TrailRenderer>();
+    auto* trail = Object::create("trail")->add<TrailRenderer>();
     trail->time = 1;
     trail->startWidth = trail->endWidth = 0.5f;  // 10 px
     trail->startColor = kRed;
     trail->endColor = kRed.withAlpha(0);
-    GameObject* o = trail->gameObject();
+    Object* o = trail->object();
     for (int i = 0; i <= 20; ++i) {
         o->setPosition({-2 + 0.2f * i, 0, 0});
         frames(1);

@@ -41,12 +41,12 @@ protected:
     void TearDown() override {
         tw::killAll();
         engine().setTimeScale(1);
-        for (GameObject* o : objects_) destroy(o);
+        for (Object* o : objects_) destroy(o);
         engine().runFrame();  // frees them and drops the killed tweens
     }
 
-    GameObject* make(const char* name, Vec3 at = {}) {
-        GameObject* o = GameObject::create(name);
+    Object* make(const char* name, Vec3 at = {}) {
+        Object* o = Object::create(name);
         o->setLocalPosition(at);
         objects_.push_back(o);
         return o;
@@ -59,7 +59,7 @@ protected:
         for (int i = 0; i < n; ++i) engine().runFrame();
     }
 
-    std::vector<GameObject*> objects_;
+    std::vector<Object*> objects_;
     std::vector<std::string> log_;
     std::function<void()> note(std::string s) {
         return [this, s] { log_.push_back(s); };
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(TweenTest, MoveLocalEndsExactlyAtItsDurationAndCompletesOnce) {
     const Vec3 start{0.3f, 0.37f, -2.7f}, end{-1.1f, -2.7f, 0.3f};
-    GameObject* a = make("a", start);
+    Object* a = make("a", start);
     int completed = 0;
     TweenPtr t = tw::moveLocal(a, end, 1.0f)->onComplete([&] { ++completed; });
 
@@ -116,7 +116,7 @@ TEST_F(TweenTest, EasesHitTheirEndsExactlyAndKnownMidpoints) {
 }
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
-    GameObject* a = make("a");
+    Object* a = make("a");
     EXPECT_EQ(tw::moveLocal(a, {1, 0}, 1)->ease(), Ease::OutQuad);
     float v = 0;
     EXPECT_EQ(tw::to([&] { return v; }, [&](float x) { v = x; }, 1, 1)->ease(), Ease::OutQuad);
@@ -131,7 +131,7 @@ TEST_F(TweenTest, RotateTurnsEachAxisTheShorterWay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
-        GameObject* a = make("a");
+        Object* a = make("a");
         a->setEulerAngles({0, 0, c.from});
         tw::rotate(a, {0, 0, c.to}, 1)->setEase(Ease::Linear);
         step(0.5f);
@@ -142,10 +142,10 @@ TEST_F(TweenTest, RotateTurnsEachAxisTheShorterWay) {
 }
 
 TEST_F(TweenTest, RotateWorksInWorldSpaceAndRotateLocalInTheParents) {
-    GameObject* parent = make("parent");
+    Object* parent = make("parent");
     parent->setEulerAngles({0, 0, 90});
-    GameObject* world = GameObject::create("world", parent);
-    GameObject* local = GameObject::create("local", parent);
+    Object* world = Object::create("world", parent);
+    Object* local = Object::create("local", parent);
     tw::rotate(world, {0, 0, 60}, 1)->setEase(Ease::Linear);        // world 90 -> 60: -30
     tw::rotateLocal(local, {0, 0, 340}, 1)->setEase(Ease::Linear);  // local 0 -> 340: -20
     step(0.5f);
@@ -157,7 +157,7 @@ TEST_F(TweenTest, RotateWorksInWorldSpaceAndRotateLocalInTheParents) {
 }
 
 TEST_F(TweenTest, RotateByKeepsTurningPast360) {
-    GameObject* a = make("a");
+    Object* a = make("a");
     a->setLocalEulerAngles({0, 0, 30});
     tw::rotateBy(a, {0, 0, 720}, 1)->setEase(Ease::Linear);
     step(0.5f);
@@ -167,7 +167,7 @@ TEST_F(TweenTest, RotateByKeepsTurningPast360) {
 }
 
 TEST_F(TweenTest, StartValuesAreReadWhenTheDelayEnds) {
-    GameObject* a = make("a");
+    Object* a = make("a");
     tw::moveLocalX(a, 10, 1)->setDelay(0.5f)->setEase(Ease::Linear);
     step(kQuarter);
     a->setLocalPosition({4, 1});  // moved during the delay: the tween starts from here
@@ -176,14 +176,14 @@ TEST_F(TweenTest, StartValuesAreReadWhenTheDelayEnds) {
 }
 
 TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
-    GameObject* a = make("a", {2, 3});
+    Object* a = make("a", {2, 3});
     tw::moveLocal(a, {1, -1}, 1)->setRelative();
     step(1);
     EXPECT_EQ(a->localPosition(), Vec3(3, 2));
 }
 
 TEST_F(TweenTest, ZeroDurationAppliesTheEndAtTheNextPhase) {
-    GameObject* a = make("a");
+    Object* a = make("a");
     int completed = 0;
     tw::scale(a, 2, 0)->onComplete([&] { ++completed; });
     EXPECT_EQ(a->localScale(), Vec3(1, 1, 1));
@@ -239,8 +239,8 @@ TEST_F(TweenTest, KillCompletingAForeverLoopFinishesTheCurrentLoop) {
 // --- time --------------------------------------------------------------------------
 
 TEST_F(TweenTest, ATweenCreatedInUpdateMovesThatFrameAndOneFromACallbackTheNext) {
-    GameObject* a = make("a");
-    GameObject* b = make("b");
+    Object* a = make("a");
+    Object* b = make("b");
     a->add<OnFirstUpdate>()->fn = [&] {
         tw::moveLocalX(a, 60, 1)->setEase(Ease::Linear)->onComplete([&] {
             tw::moveLocalX(b, 60, 1)->setEase(Ease::Linear);
@@ -256,8 +256,8 @@ TEST_F(TweenTest, ATweenCreatedInUpdateMovesThatFrameAndOneFromACallbackTheNext)
 }
 
 TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensOnly) {
-    GameObject* scaled = make("scaled");
-    GameObject* unscaled = make("unscaled");
+    Object* scaled = make("scaled");
+    Object* unscaled = make("unscaled");
     tw::moveLocalX(scaled, 1, 1)->setEase(Ease::Linear);
     tw::moveLocalX(unscaled, 1, 1)->setEase(Ease::Linear)->setUnscaled();
     engine().setTimeScale(0);
@@ -273,8 +273,8 @@ TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensOnly) {
 // --- sequences ---------------------------------------------------------------------
 
 TEST_F(TweenTest, SequencePlacesPartsIntervalsAndCallbacksInTime) {
-    GameObject* a = make("a");
-    GameObject* b = make("b");
+    Object* a = make("a");
+    Object* b = make("b");
     auto s = tw::sequence();
     s->append(tw::moveLocalX(a, 2, 1)->setEase(Ease::Linear)->onComplete(note("A")))
         ->join(tw::scale(b, 3, 0.5f)->setEase(Ease::Linear)->onComplete(note("B")))
@@ -301,7 +301,7 @@ TEST_F(TweenTest, SequencePlacesPartsIntervalsAndCallbacksInTime) {
 TEST_F(TweenTest, SequencePartsReadTheirStartWhenReachedEvenInOneBigStep) {
     for (float dt : {kQuarter, 0.75f}) {
         SCOPED_TRACE(dt);
-        GameObject* a = make("a");
+        Object* a = make("a");
         auto s = tw::sequence();
         s->append(tw::moveLocal(a, {2, 0}, 0.5f)->setEase(Ease::Linear))
             ->append(tw::moveLocal(a, {2, 2}, 0.5f)->setEase(Ease::Linear));
@@ -311,7 +311,7 @@ TEST_F(TweenTest, SequencePartsReadTheirStartWhenReachedEvenInOneBigStep) {
 }
 
 TEST_F(TweenTest, NestedSequenceLoopsRestartWithTheirCallbacks) {
-    GameObject* a = make("a");
+    Object* a = make("a");
     auto inner = tw::sequence();
     inner->append(tw::moveLocalX(a, 1, 0.5f)->setEase(Ease::Linear))->appendCallback(note("inner"));
     auto outer = tw::sequence();
@@ -334,7 +334,7 @@ TEST_F(TweenTest, NestedSequenceLoopsRestartWithTheirCallbacks) {
 }
 
 TEST_F(TweenTest, YoyoSequencePlaysItsPartsBackwards) {
-    GameObject* a = make("a");
+    Object* a = make("a");
     auto s = tw::sequence();
     s->append(tw::moveLocalX(a, 1, 0.5f)->setEase(Ease::Linear))
         ->append(tw::moveLocalX(a, 2, 0.5f)->setEase(Ease::Linear));
@@ -349,7 +349,7 @@ TEST_F(TweenTest, YoyoSequencePlaysItsPartsBackwards) {
 
 TEST_F(TweenTest, SequenceRefusesCyclesAndChangesAfterItBegan) {
     LogCapture logs;
-    GameObject* a = make("a");
+    Object* a = make("a");
     auto outer = tw::sequence();
     auto inner = tw::sequence();
     outer->append(inner);
@@ -366,8 +366,8 @@ TEST_F(TweenTest, SequenceRefusesCyclesAndChangesAfterItBegan) {
 TEST_F(TweenTest, KillByTargetStopsItsTweensAndOnlyThose) {
     for (bool complete : {false, true}) {
         SCOPED_TRACE(complete);
-        GameObject* a = make("a");
-        GameObject* b = make("b");
+        Object* a = make("a");
+        Object* b = make("b");
         int aDone = 0, bDone = 0;
         TweenPtr ta = tw::moveLocalX(a, 4, 1)->setEase(Ease::Linear)->onComplete([&] { ++aDone; });
         tw::moveLocalX(b, 4, 1)->onComplete([&] { ++bDone; });
@@ -385,8 +385,8 @@ TEST_F(TweenTest, KillByTargetStopsItsTweensAndOnlyThose) {
 }
 
 TEST_F(TweenTest, KillByTargetReachesIntoSequencesWhichGoOn) {
-    GameObject* a = make("a");
-    GameObject* b = make("b");
+    Object* a = make("a");
+    Object* b = make("b");
     auto s = tw::sequence();
     s->append(tw::moveLocalX(a, 4, 1)->setEase(Ease::Linear))
         ->join(tw::moveLocalX(b, 4, 1)->setEase(Ease::Linear));
@@ -409,8 +409,8 @@ TEST_F(TweenTest, KillByTargetReachesIntoSequencesWhichGoOn) {
 }
 
 TEST_F(TweenTest, DestroyedTargetsStopTheirTweensSilently) {
-    GameObject* a = make("a");
-    GameObject* b = make("b");
+    Object* a = make("a");
+    Object* b = make("b");
     int updates = 0;
     tw::moveLocalX(a, 4, 1)
         ->setEase(Ease::Linear)
@@ -434,9 +434,9 @@ TEST_F(TweenTest, DestroyedTargetsStopTheirTweensSilently) {
 }
 
 TEST_F(TweenTest, CallbacksMayDestroyTheirTargetAndStartTweens) {
-    GameObject* a = make("a");
-    GameObject* b = make("b");
-    GameObject* c = make("c");
+    Object* a = make("a");
+    Object* b = make("b");
+    Object* c = make("c");
     // Completes, destroys its own target and starts a tween on another object.
     tw::moveLocalX(a, 1, kQuarter)->onComplete([&] {
         destroy(a);
@@ -467,7 +467,7 @@ TEST_F(TweenTest, ACallbackKillingEverythingStopsTweensLaterInThePhase) {
 }
 
 TEST_F(TweenTest, FinishedTweensFreeWhatTheirCallbacksHold) {
-    GameObject* a = make("a");
+    Object* a = make("a");
     std::weak_ptr<Tween> plain, part, seq;
     {
         TweenPtr t = tw::moveLocalX(a, 1, kQuarter);

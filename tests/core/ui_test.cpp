@@ -33,32 +33,32 @@ protected:
         EngineTest::SetUp();
         engine().setScreenSize(750, 1334);
         engine().ui().cancelPress();
-        canvasObj = GameObject::create("Canvas");
+        canvasObj = Object::create("Canvas");
         canvas = canvasObj->add<Canvas>();
     }
     void TearDown() override { engine().setScreenSize(750, 1334); }
 
     // An element: anchors, pivot, size and anchored position in canvas units.
-    static GameObject* element(const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
-                               Vec2 size, Vec2 pos = {}, Vec2 pivot = {0.5f, 0.5f}) {
-        GameObject* o = GameObject::create(name, parent);
-        auto* rt = o->add<RectTransform>();
+    static Object* element(const char* name, Object* parent, Vec2 anchorMin, Vec2 anchorMax,
+                           Vec2 size, Vec2 pos = {}, Vec2 pivot = {0.5f, 0.5f}) {
+        Object* o = Object::create(name, parent);
+        auto* rt = o->add<UiRect>();
         rt->anchorMin = anchorMin;
         rt->anchorMax = anchorMax;
         rt->pivot = pivot;
-        rt->sizeDelta = size;
+        rt->rectSize = size;
         o->setLocalPosition({pos.x, pos.y, 0});
         return o;
     }
     // A centred box with a plain image on it.
-    static GameObject* box(const char* name, GameObject* parent, Vec2 size, Vec2 pos = {}) {
-        GameObject* o = element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
+    static Object* box(const char* name, Object* parent, Vec2 size, Vec2 pos = {}) {
+        Object* o = element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
         o->add<UiImage>();
         return o;
     }
     static void press(PointerPhase phase, Vec2 px) { engine().ui().dispatch({phase, px}); }
 
-    GameObject* canvasObj = nullptr;
+    Object* canvasObj = nullptr;
     Canvas* canvas = nullptr;
 };
 
@@ -96,7 +96,7 @@ TEST_F(UiTest, CanvasCoversTheScreenInCanvasUnits) {
     EXPECT_NEAR(canvas->scaleFactor(), s, 1e-4f);
     EXPECT_NEAR(engine().ui().canvasScale(), s, 1e-4f);
     expectVec(canvas->size(), {1080 / s, 1920 / s});
-    auto* rt = canvasObj->add<RectTransform>();
+    auto* rt = canvasObj->add<UiRect>();
     expectRect(rt->screenRect(), {0, 0, 1080, 1920});
     // The canvas object's own transform does not move it.
     canvasObj->setLocalPosition({300, 300, 0});
@@ -105,14 +105,14 @@ TEST_F(UiTest, CanvasCoversTheScreenInCanvasUnits) {
 
 TEST_F(UiTest, AnchorsPivotAndLocalPositionPlaceTheRect) {
     // A panel stretched over the canvas with insets left 10, bottom 20, right 30, top 40.
-    GameObject* panel = element("panel", canvasObj, {0, 0}, {1, 1}, {});
-    panel->get<RectTransform>()->stretch(10, 20, 30, 40);
-    expectRect(panel->get<RectTransform>()->screenRect(), {10, 40, 710, 1274});
-    EXPECT_NEAR(panel->get<RectTransform>()->size().x, 710, 0.01f);
+    Object* panel = element("panel", canvasObj, {0, 0}, {1, 1}, {});
+    panel->get<UiRect>()->stretch(10, 20, 30, 40);
+    expectRect(panel->get<UiRect>()->screenRect(), {10, 40, 710, 1274});
+    EXPECT_NEAR(panel->get<UiRect>()->size().x, 710, 0.01f);
 
     // Top-left anchored, top-left pivot, 20 right and 30 down from the corner.
-    GameObject* badge = element("badge", panel, {0, 1}, {0, 1}, {100, 50}, {20, -30}, {0, 1});
-    auto* rt = badge->get<RectTransform>();
+    Object* badge = element("badge", panel, {0, 1}, {0, 1}, {100, 50}, {20, -30}, {0, 1});
+    auto* rt = badge->get<UiRect>();
     expectRect(rt->screenRect(), {30, 70, 100, 50});
     expectVec(rt->screenPosition(), {30, 70});
     // In the panel's space (y up from its pivot at its centre): left edge -355 + 20.
@@ -136,29 +136,27 @@ TEST_F(UiTest, AnchorsPivotAndLocalPositionPlaceTheRect) {
 }
 
 TEST_F(UiTest, RotationAndScaleApplyToTheElementAndItsChildren) {
-    GameObject* coin = box("coin", canvasObj, {200, 100});
-    GameObject* label = element("label", coin, {1, 0.5f}, {1, 0.5f}, {20, 20});  // right edge
+    Object* coin = box("coin", canvasObj, {200, 100});
+    Object* label = element("label", coin, {1, 0.5f}, {1, 0.5f}, {20, 20});  // right edge
     coin->setLocalEulerAngles({0, 0, 90});  // counter-clockwise, y up
-    expectRect(coin->get<RectTransform>()->screenRect(),
-               {kCentre.x - 50, kCentre.y - 100, 100, 200});
+    expectRect(coin->get<UiRect>()->screenRect(), {kCentre.x - 50, kCentre.y - 100, 100, 200});
     // The child at the right edge turns to the top of the screen.
-    expectVec(label->get<RectTransform>()->screenPosition(), {kCentre.x, kCentre.y - 100});
+    expectVec(label->get<UiRect>()->screenPosition(), {kCentre.x, kCentre.y - 100});
 
     coin->setLocalEulerAngles({});
     coin->setLocalScale({2, 0.5f, 1});
-    expectRect(coin->get<RectTransform>()->screenRect(),
-               {kCentre.x - 200, kCentre.y - 25, 400, 50});
-    expectVec(label->get<RectTransform>()->screenPosition(), {kCentre.x + 200, kCentre.y});
-    expectRect(label->get<RectTransform>()->screenRect(), {kCentre.x + 180, kCentre.y - 5, 40, 10});
+    expectRect(coin->get<UiRect>()->screenRect(), {kCentre.x - 200, kCentre.y - 25, 400, 50});
+    expectVec(label->get<UiRect>()->screenPosition(), {kCentre.x + 200, kCentre.y});
+    expectRect(label->get<UiRect>()->screenRect(), {kCentre.x + 180, kCentre.y - 5, 40, 10});
 }
 
 TEST_F(UiTest, SetScreenPositionPutsThePivotOnThePixel) {
-    GameObject* parent = box("parent", canvasObj, {300, 300}, {50, -80});
+    Object* parent = box("parent", canvasObj, {300, 300}, {50, -80});
     parent->setLocalEulerAngles({0, 0, 30});
     parent->setLocalScale({1.5f, 1.5f, 1});
-    GameObject* child = element("child", parent, {0, 1}, {0, 1}, {40, 40}, {}, {0.2f, 0.7f});
+    Object* child = element("child", parent, {0, 1}, {0, 1}, {40, 40}, {}, {0.2f, 0.7f});
     child->setLocalPosition({0, 0, 7});
-    auto* rt = child->get<RectTransform>();
+    auto* rt = child->get<UiRect>();
     engine().setScreenSize(1080, 1920);
     rt->setScreenPosition({123, 456});
     expectVec(rt->screenPosition(), {123, 456}, 0.05f);
@@ -167,12 +165,12 @@ TEST_F(UiTest, SetScreenPositionPutsThePivotOnThePixel) {
 }
 
 TEST_F(UiTest, ObjectWithoutRectTransformIsAPointAtItsParentsPivot) {
-    GameObject* panel = element("panel", canvasObj, {0, 0}, {0, 0}, {200, 100}, {100, 50});
-    GameObject* holder = GameObject::create("holder", panel);  // no RectTransform
+    Object* panel = element("panel", canvasObj, {0, 0}, {0, 0}, {200, 100}, {100, 50});
+    Object* holder = Object::create("holder", panel);  // no UiRect
     holder->setLocalPosition({10, 20, 0});
-    GameObject* child = element("child", holder, {0, 0}, {1, 1}, {30, 30});
+    Object* child = element("child", holder, {0, 0}, {1, 1}, {30, 30});
     // The panel's pivot is its centre (100, 50) from the bottom-left: (100, 1284) on screen.
-    auto* rt = child->get<RectTransform>();
+    auto* rt = child->get<UiRect>();
     expectVec(rt->screenPosition(), {110, 1264});
     expectRect(rt->screenRect(), {95, 1249, 30, 30});  // stretching a zero-size parent
 }
@@ -196,7 +194,7 @@ TEST_F(UiTest, ButtonClicksOnReleaseOverItOnly) {
         {"released just past the edge", {}, {kCentre.x + 101, kCentre.y}, 0},
     };
     for (const Case& c : cases) {
-        GameObject* o = box("button", canvasObj, {200, 100});
+        Object* o = box("button", canvasObj, {200, 100});
         auto* b = o->add<Button>();
         int clicks = 0;
         b->onClick = [&] { ++clicks; };
@@ -228,7 +226,7 @@ TEST_F(UiTest, ClickRunsAfterTheStartOfComponentsMadeBeforeIt) {
     };
     for (bool queued : {true, false}) {
         auto* b = box("button", canvasObj, {200, 100})->add<Button>();
-        auto* s = GameObject::create("controller")->add<Starter>();
+        auto* s = Object::create("controller")->add<Starter>();
         bool sawStart = false;
         b->onClick = [&] { sawStart = s->begun; };
         if (queued) {
@@ -239,14 +237,14 @@ TEST_F(UiTest, ClickRunsAfterTheStartOfComponentsMadeBeforeIt) {
             b->click();
         }
         EXPECT_TRUE(sawStart) << (queued ? "pointer" : "direct click");
-        destroy(b->gameObject());
-        destroy(s->gameObject());
+        destroy(b->object());
+        destroy(s->object());
         frames(1);
     }
 }
 
 TEST_F(UiTest, ClickIsIgnoredUnlessInteractableAndActive) {
-    GameObject* o = box("button", canvasObj, {200, 100});
+    Object* o = box("button", canvasObj, {200, 100});
     auto* b = o->add<Button>();
     int clicks = 0;
     b->onClick = [&] { ++clicks; };
@@ -265,11 +263,11 @@ TEST_F(UiTest, ClickIsIgnoredUnlessInteractableAndActive) {
 }
 
 TEST_F(UiTest, TopmostGraphicDecidesAndBlocksWithoutAReceiver) {
-    GameObject* play = box("play", canvasObj, {600, 600});
+    Object* play = box("play", canvasObj, {600, 600});
     auto* area = play->add<PointerArea>();
     int downs = 0;
     area->onDown = [&](Vec2) { ++downs; };
-    GameObject* panel = box("panel", canvasObj, {300, 300});  // later sibling: on top
+    Object* panel = box("panel", canvasObj, {300, 300});  // later sibling: on top
 
     press(PointerPhase::Down, kCentre);
     press(PointerPhase::Up, kCentre);
@@ -279,12 +277,12 @@ TEST_F(UiTest, TopmostGraphicDecidesAndBlocksWithoutAReceiver) {
     press(PointerPhase::Up, {kCentre.x + 200, kCentre.y});
     EXPECT_EQ(downs, 1);
 
-    panel->get<UiImage>()->raycastTarget = false;
+    panel->get<UiImage>()->takesPointer = false;
     press(PointerPhase::Down, kCentre);
     press(PointerPhase::Up, kCentre);
     EXPECT_EQ(downs, 2) << "graphics that are no raycast targets let the press through";
 
-    panel->get<UiImage>()->raycastTarget = true;
+    panel->get<UiImage>()->takesPointer = true;
     panel->setActive(false);
     press(PointerPhase::Down, kCentre);
     press(PointerPhase::Up, kCentre);
@@ -295,7 +293,7 @@ TEST_F(UiTest, TopmostGraphicDecidesAndBlocksWithoutAReceiver) {
     auto* b = panel->add<Button>();
     int clicks = 0;
     b->onClick = [&] { ++clicks; };
-    GameObject* label = element("label", panel, {0, 0}, {1, 1}, {});
+    Object* label = element("label", panel, {0, 0}, {1, 1}, {});
     label->add<UiImage>();  // a raycast child: its nearest receiver is the button above
     press(PointerPhase::Down, kCentre);
     press(PointerPhase::Up, kCentre);
@@ -304,7 +302,7 @@ TEST_F(UiTest, TopmostGraphicDecidesAndBlocksWithoutAReceiver) {
 }
 
 TEST_F(UiTest, HigherSortingOrderCanvasIsOnTop) {
-    GameObject* laterObj = GameObject::create("Later");
+    Object* laterObj = Object::create("Later");
     Canvas* later = laterObj->add<Canvas>();
     auto* early = box("early", canvasObj, {200, 100})->add<Button>();
     auto* late = box("late", laterObj, {200, 100})->add<Button>();
@@ -316,7 +314,7 @@ TEST_F(UiTest, HigherSortingOrderCanvasIsOnTop) {
     press(PointerPhase::Up, kCentre);
     EXPECT_EQ(lateClicks, 1) << "same order: the canvas made later draws last, on top";
 
-    canvas->sortingOrder = 5;
+    canvas->drawOrder = 5;
     press(PointerPhase::Down, kCentre);
     press(PointerPhase::Up, kCentre);
     EXPECT_EQ(earlyClicks, 1);
@@ -349,20 +347,20 @@ TEST_F(UiTest, PressedPointerAreaFollowsTheDragAnywhere) {
 TEST_F(UiTest, ReceiverTakenAwayMidPressGetsNothingMore) {
     struct Case {
         const char* name;
-        void (*takeAway)(GameObject*, PointerArea*);
+        void (*takeAway)(Object*, PointerArea*);
     };
     const Case cases[] = {
-        {"destroyed", [](GameObject* o, PointerArea*) { destroy(o); }},
-        {"deactivated", [](GameObject* o, PointerArea*) { o->setActive(false); }},
+        {"destroyed", [](Object* o, PointerArea*) { destroy(o); }},
+        {"deactivated", [](Object* o, PointerArea*) { o->setActive(false); }},
         {"deactivated and back",
-         [](GameObject* o, PointerArea*) {
+         [](Object* o, PointerArea*) {
              o->setActive(false);
              o->setActive(true);
          }},
-        {"disabled", [](GameObject*, PointerArea* a) { a->setEnabled(false); }},
+        {"disabled", [](Object*, PointerArea* a) { a->setEnabled(false); }},
     };
     for (const Case& c : cases) {
-        GameObject* o = box("play", canvasObj, {200, 100});
+        Object* o = box("play", canvasObj, {200, 100});
         auto* area = o->add<PointerArea>();
         int after = 0;
         press(PointerPhase::Down, kCentre);
@@ -380,7 +378,7 @@ TEST_F(UiTest, ReceiverTakenAwayMidPressGetsNothingMore) {
 
 TEST_F(UiTest, ButtonsBoundToAHandlerInCreationOrder) {
     auto make = [&](const char* handler) {
-        GameObject* o = box("b", canvasObj, {10, 10});
+        Object* o = box("b", canvasObj, {10, 10});
         auto* b = o->add<Button>();
         b->handler = handler;
         return b;
@@ -391,11 +389,11 @@ TEST_F(UiTest, ButtonsBoundToAHandlerInCreationOrder) {
     Button* locked = make("menuManage.onStartClick");
     Button* last = make("menuManage.onStartClick");
     Button* dead = make("menuManage.onStartClick");
-    inactive->gameObject()->setActive(false);
+    inactive->object()->setActive(false);
     locked->interactable = false;
-    destroy(dead->gameObject());
+    destroy(dead->object());
     // Moving a button earlier in the hierarchy keeps creation order.
-    last->gameObject()->setSiblingIndex(0);
+    last->object()->setSiblingIndex(0);
     EXPECT_EQ(UiSystem::buttonsBoundTo("menuManage.onStartClick"),
               (std::vector<Button*>{first, last}));
     EXPECT_EQ(UiSystem::buttonsBoundTo("menuManage.onShopClick"), (std::vector<Button*>{other}));
@@ -422,15 +420,15 @@ TEST(UiImageFill, AmountIsClampedOnSet) {
 }
 
 TEST_F(UiTest, SetNativeSizeUsesTheSpritePixels) {
-    GameObject* o = element("icon", canvasObj, {0, 0}, {1, 1}, {});
+    Object* o = element("icon", canvasObj, {0, 0}, {1, 1}, {});
     auto* img = o->add<UiImage>();
     img->sprite = Sprite::make("icon", Image(64, 32));
     img->setNativeSize();
-    expectVec(o->get<RectTransform>()->size(), {64, 32});
+    expectVec(o->get<UiRect>()->size(), {64, 32});
 }
 
 TEST_F(UiTest, RichTextRunsCarryTheirColours) {
-    GameObject* o = element("label", canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 100});
+    Object* o = element("label", canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 100});
     auto* t = o->add<UiText>();
     t->color = Color{1, 1, 1, 0.5f};
     t->text = "得分 <color=#ff0000>100</color> pts";
@@ -475,7 +473,7 @@ TEST_F(UiDrawTest, LaterSiblingsDrawOverEarlierOnes) {
 }
 
 TEST_F(UiDrawTest, PressedButtonShrinksAndLockedOneDims) {
-    GameObject* o = box("button", canvasObj, {200, 100});
+    Object* o = box("button", canvasObj, {200, 100});
     auto* b = o->add<Button>();
     Vec2 nearEdge{kCentre.x - 96, kCentre.y};  // inside the box, outside 0.92 of it
     EXPECT_TRUE(near(pixel(drawn(), int(nearEdge.x), int(nearEdge.y)), kWhite));
@@ -521,7 +519,7 @@ TEST_F(UiDrawTest, SlicedImageKeepsItsBorderAndStretchesTheMiddle) {
 }
 
 TEST_F(UiDrawTest, FilledImageShowsItsAmountEvenWhenTurned) {
-    GameObject* o = box("bar", canvasObj, {200, 100});
+    Object* o = box("bar", canvasObj, {200, 100});
     auto* img = o->get<UiImage>();
     img->type = UiImage::Type::Filled;
     img->fillMethod = FillMethod::Horizontal;
@@ -538,7 +536,7 @@ TEST_F(UiDrawTest, FilledImageShowsItsAmountEvenWhenTurned) {
 }
 
 TEST_F(UiDrawTest, RichTextColourRunsReachThePixels) {
-    GameObject* o = element("label", canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 300});
+    Object* o = element("label", canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 300});
     auto* t = o->add<UiText>();
     t->fontSize = 200;
     t->alignment = TextAnchor::MiddleCenter;

@@ -26,21 +26,21 @@
 namespace mf {
 namespace {
 
-using eng::GameObject;
+using eng::Object;
 using eng::Vec3;
 
 // A trough at the origin under a controller that has the board templates and nothing
 // else: no HUD, no menu, no music.
 void buildBallScene(eng::Scene&) {
-    GameObject* models = GameObject::create("models");
-    auto* gm = GameObject::create("gameManage")->add<gameManage>();
+    Object* models = Object::create("models");
+    auto* gm = Object::create("gameManage")->add<gameManage>();
     gm->Ball = &ballTemplate();
     gm->FreeBall = &freeBallTemplate();
     gm->Boom = &boomTemplate();
     gm->Trough = &troughTemplate();
     gm->comPar = &mergeEffectTemplate();
     gm->models.reset(models);
-    GameObject* trough = troughTemplate().instantiate(models, {0, 0, 0});
+    Object* trough = troughTemplate().instantiate(models, {0, 0, 0});
     trough->get<troughControl>()->isNowThrough = true;
     gm->nowTrough.reset(trough);
     gm->targetBallLayer = maxLayer;
@@ -52,7 +52,7 @@ protected:
 
     // A dropped number ball on the board at (x, y), live unless `state` says otherwise.
     static ballControl* ball(int layer, float x, float y, int state = 0) {
-        GameObject* o = ballTemplate().instantiate(gm().models.get(), {x, y, 0});
+        Object* o = ballTemplate().instantiate(gm().models.get(), {x, y, 0});
         auto* b = o->get<ballControl>();
         b->initBall(layer, gm().ballScaleOf(layer), 0);
         b->dropNowBall(false);
@@ -61,14 +61,14 @@ protected:
         return b;
     }
     static freeBallControl* colourBall(float x, float y) {
-        GameObject* o = freeBallTemplate().instantiate(gm().models.get(), {x, y, 0});
+        Object* o = freeBallTemplate().instantiate(gm().models.get(), {x, y, 0});
         auto* f = o->get<freeBallControl>();
         f->dropNowBall();
         gm().BallList.emplace_back(o);
         return f;
     }
     static boomControl* bomb(float x, float y) {
-        GameObject* o = boomTemplate().instantiate(gm().models.get(), {x, y, 0});
+        Object* o = boomTemplate().instantiate(gm().models.get(), {x, y, 0});
         auto* m = o->get<boomControl>();
         m->dropNowBall();
         gm().BallList.emplace_back(o);
@@ -78,14 +78,14 @@ protected:
     static std::vector<int> boardLayers() {
         std::vector<int> out;
         for (auto& r : gm().BallList)
-            if (GameObject* o = r.get())
+            if (Object* o = r.get())
                 if (auto* b = o->get<ballControl>()) out.push_back(b->getLayer());
         std::sort(out.begin(), out.end());
         return out;
     }
     static bool anyCompositing() {
         for (auto& r : gm().BallList)
-            if (GameObject* o = r.get())
+            if (Object* o = r.get())
                 if (auto* b = o->get<ballControl>(); b && b->isCompositing) return true;
         return false;
     }
@@ -176,7 +176,7 @@ TEST_F(BallTest, TheMergedBallWaitsOutItsGrowthBeforeMergingAgain) {
     ballControl* grown = gm().BallList[0]->get<ballControl>();
     ASSERT_TRUE(grown->isCompositing);
     // A "4" held just on top of the growing ball, pressing on it once it is full size.
-    float x = grown->gameObject()->localPosition().x;
+    float x = grown->object()->localPosition().x;
     ballControl* waiting = ball(1, x, floorY(1) + 0.5f * gm().ballScaleOf(1) - 0.02f);
     waiting->ballRigidbody->setBodyType(eng::BodyType::Kinematic);
     run(12);  // well inside the 0.4 s of growth
@@ -220,8 +220,8 @@ TEST_F(BallTest, AMergeIntoTheMissionLayerStartsTheWinMoveAfterTheGrowth) {
     EXPECT_FALSE(winner->ballCollider->enabled());
     run(70);
     Vec3 mid = gm().getMidBallPos();
-    EXPECT_NEAR(winner->gameObject()->position().x, mid.x, 1e-3);
-    EXPECT_NEAR(winner->gameObject()->position().y, mid.y, 1e-3);
+    EXPECT_NEAR(winner->object()->position().x, mid.x, 1e-3);
+    EXPECT_NEAR(winner->object()->position().y, mid.y, 1e-3);
 }
 
 TEST_F(BallTest, TheSecondFaceShowsForThe2048LayersOfTheFirstSkinOnly) {
@@ -234,8 +234,8 @@ TEST_F(BallTest, TheSecondFaceShowsForThe2048LayersOfTheFirstSkinOnly) {
         SCOPED_TRACE(std::to_string(c.layer) + "/" + std::to_string(c.skin));
         ballControl* b = ball(0, 0, 0, -2);
         b->initBall(c.layer, 1.5f, c.skin);
-        EXPECT_EQ(b->ballMaterial_2048->gameObject()->activeSelf(), c.second);
-        EXPECT_EQ(b->ballMaterial->gameObject()->activeSelf(), !c.second);
+        EXPECT_EQ(b->ballMaterial_2048->object()->activeSelf(), c.second);
+        EXPECT_EQ(b->ballMaterial->object()->activeSelf(), !c.second);
         eng::MeshRenderer* shown = c.second ? b->ballMaterial_2048 : b->ballMaterial;
         EXPECT_EQ(shown->material().texture, b->materials[size_t(c.skin)][size_t(c.layer)].texture);
     }
@@ -295,7 +295,7 @@ TEST_F(BallTest, AGliderWhosePartnerIsBlownUpDropsBackIntoPlay) {
     ASSERT_TRUE(runUntil([] { return findGlide().receiver != nullptr; }, 10));
     Glide g = findGlide();
     ASSERT_NE(g.mover, nullptr);
-    gm().destoryBall(g.receiver->gameObject());
+    gm().destoryBall(g.receiver->object());
     run(20);
     ASSERT_EQ(gm().BallList.size(), 1u);
     EXPECT_FALSE(g.mover->isCompositing);
@@ -304,7 +304,7 @@ TEST_F(BallTest, AGliderWhosePartnerIsBlownUpDropsBackIntoPlay) {
     EXPECT_EQ(g.mover->getLayer(), 0);
     EXPECT_EQ(gm().score, 0);
     // Still a ball like any other: a new partner merges with it.
-    ball(0, g.mover->gameObject()->localPosition().x + 0.7f, floorY(0));
+    ball(0, g.mover->object()->localPosition().x + 0.7f, floorY(0));
     run(50);
     EXPECT_EQ(boardLayers(), std::vector<int>{1});
 }
@@ -314,12 +314,12 @@ TEST_F(BallTest, AReceiverWhoseGliderIsBlownUpIsFreedToMergeAgain) {
     ball(0, 0.35f, floorY(0));
     ASSERT_TRUE(runUntil([] { return findGlide().receiver != nullptr; }, 10));
     Glide g = findGlide();
-    gm().destoryBall(g.mover->gameObject());
+    gm().destoryBall(g.mover->object());
     run(2);
     ASSERT_EQ(gm().BallList.size(), 1u);
     EXPECT_FALSE(g.receiver->isCompositing);
     EXPECT_EQ(g.receiver->getLayer(), 0);
-    ball(0, g.receiver->gameObject()->localPosition().x + 0.7f, floorY(0));
+    ball(0, g.receiver->object()->localPosition().x + 0.7f, floorY(0));
     run(50);
     EXPECT_EQ(boardLayers(), std::vector<int>{1});
 }
@@ -331,10 +331,10 @@ TEST_F(BallTest, TheColourBallsGlideDoesNotPushItsPartnerIntoTheFloor) {
     ballControl* target = ball(3, 0, floorY(3));
     run(20);
     eng::Ref<freeBallControl> c(colourBall(0, 2.5f));  // falls on it from high up
-    float lowest = target->gameObject()->localPosition().y;
+    float lowest = target->object()->localPosition().y;
     for (int i = 0; i < 90 && target->getLayer() == 3; ++i) {
         run(1);
-        lowest = std::min(lowest, target->gameObject()->localPosition().y);
+        lowest = std::min(lowest, target->object()->localPosition().y);
     }
     EXPECT_EQ(c.get(), nullptr);  // merged away at the end of its glide
     EXPECT_EQ(target->getLayer(), 4);
@@ -345,14 +345,14 @@ TEST_F(BallTest, AColourBallWhosePartnerIsBlownUpStaysInPlay) {
     ballControl* target = ball(3, 0, floorY(3));
     freeBallControl* c = colourBall(0, floorY(3) + 0.25f * gm().ballScaleOf(3) + 0.45f);
     ASSERT_TRUE(runUntil([&] { return c->isCompositing; }, 30));
-    gm().destoryBall(target->gameObject());
+    gm().destoryBall(target->object());
     run(20);
     ASSERT_EQ(gm().BallList.size(), 1u);
     EXPECT_FALSE(c->isCompositing);
     EXPECT_EQ(c->ballRigidbody->bodyType(), eng::BodyType::Dynamic);
     EXPECT_TRUE(c->ballCollider->enabled());
     // ... and merges with the next live ball it meets.
-    ball(7, c->gameObject()->localPosition().x, 3.0f);
+    ball(7, c->object()->localPosition().x, 3.0f);
     run(90);
     EXPECT_EQ(boardLayers(), std::vector<int>{8});
 }

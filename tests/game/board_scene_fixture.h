@@ -22,7 +22,7 @@ namespace mf::board_testing {
 class BoardSceneFixture : public mf_test::HeadlessTest {
 protected:
     // Once per suite: the engine, the store in a dir of this process, and the scene.
-    static void startSuite(const std::string& scene, eng::SceneManager::Builder build) {
+    static void startSuite(const std::string& scene, eng::SceneLoader::Builder build) {
         startEngine();
         dir_ = std::filesystem::temp_directory_path() /
                ("mf_" + scene + "_" + std::to_string(getpid()));

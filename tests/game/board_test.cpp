@@ -20,9 +20,9 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
-#include "engine/rect_transform.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui_image.h"
+#include "engine/ui_rect.h"
 #include "host/record_host.h"
 #include "match/aim_line_control.h"
 #include "match/dead_line_control.h"
@@ -35,7 +35,7 @@
 namespace mf {
 namespace {
 
-using eng::GameObject;
+using eng::Object;
 using eng::Vec3;
 
 constexpr float kNextTroughY = -11.95f;
@@ -43,18 +43,18 @@ constexpr float kNextTroughY = -11.95f;
 // The current trough at the origin and the next one below it, under a controller with
 // the board templates and nothing else.
 void buildBoardScene(eng::Scene&) {
-    GameObject* models = GameObject::create("models");
-    auto* gm = GameObject::create("gameManage")->add<gameManage>();
+    Object* models = Object::create("models");
+    auto* gm = Object::create("gameManage")->add<gameManage>();
     gm->Ball = &ballTemplate();
     gm->FreeBall = &freeBallTemplate();
     gm->Boom = &boomTemplate();
     gm->Trough = &troughTemplate();
     gm->comPar = &mergeEffectTemplate();
     gm->models.reset(models);
-    GameObject* now = troughTemplate().instantiate(models, {0, 0, 0});
+    Object* now = troughTemplate().instantiate(models, {0, 0, 0});
     now->get<troughControl>()->isNowThrough = true;
     gm->nowTrough.reset(now);
-    GameObject* next = troughTemplate().instantiate(models, {0, kNextTroughY, 0});
+    Object* next = troughTemplate().instantiate(models, {0, kNextTroughY, 0});
     next->get<troughControl>()->openTop();
     gm->nextTrough.reset(next);
     gm->targetBallLayer = 30;
@@ -75,7 +75,7 @@ protected:
 
     // A number ball at world (x, y). Held: kinematic, so it rests wherever it is put.
     static ballControl* ball(int layer, float x, float y, int state, bool held = false) {
-        GameObject* o = ballTemplate().instantiate(gm().models.get(), {x, y, 0});
+        Object* o = ballTemplate().instantiate(gm().models.get(), {x, y, 0});
         auto* b = o->get<ballControl>();
         b->initBall(layer, 1.42f, 0);
         if (state != -2) b->dropNowBall(false);
@@ -88,7 +88,7 @@ protected:
         return b;
     }
     static freeBallControl* heldColourBall(float x, float y) {
-        GameObject* o = freeBallTemplate().instantiate(gm().models.get(), {x, y, 0});
+        Object* o = freeBallTemplate().instantiate(gm().models.get(), {x, y, 0});
         auto* f = o->get<freeBallControl>();
         f->dropNowBall();
         f->ballRigidbody->setBodyType(eng::BodyType::Kinematic);
@@ -108,7 +108,7 @@ TEST_F(BoardTest, ADroppedBallBecomesLiveOnItsWayThroughAndFailsNothing) {
     ballControl* b = ball(0, 1.0f, top.y, -1);
     runSeconds(1.5);
     EXPECT_EQ(b->ballState, 0);
-    EXPECT_LT(b->gameObject()->position().y, 0.0f);
+    EXPECT_LT(b->object()->position().y, 0.0f);
     EXPECT_EQ(deadLine().ballOnDeadLineTime, 0);
     EXPECT_EQ(gm().gameState, 0);
 }
@@ -147,7 +147,7 @@ TEST_F(BoardTest, BallsRestingInTheDeadLineFailTheStageAfterAboutASecond) {
         EXPECT_EQ(gm().gameState, 0);
         runSeconds(0.25);
         EXPECT_EQ(gm().gameState, c.fails ? -1 : 0);
-        EXPECT_EQ(grayLine().gameObject()->activeSelf(), c.fails);
+        EXPECT_EQ(grayLine().object()->activeSelf(), c.fails);
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(BoardTest, TheFailSweepGreysLiveNumberBallsThenOpensTheFailScreen) {
     EXPECT_EQ(resting->ballMaterial->material().color, gray);
     EXPECT_NE(waiting->ballMaterial->material().color, gray);
     EXPECT_NE(falling->ballMaterial->material().color, gray);
-    EXPECT_FALSE(grayLine().gameObject()->activeSelf());
+    EXPECT_FALSE(grayLine().object()->activeSelf());
     EXPECT_TRUE(log.contains("openScene=>>>failScene"));
     // A further threshold during or after the sweep changes nothing.
     EXPECT_EQ(gm().gameState, -1);
@@ -186,7 +186,7 @@ TEST_F(BoardTest, TheWarningLineShowsForLiveBallsInTheCurrentTroughOnly) {
     EXPECT_FLOAT_EQ(next().deadLineSpriteRenderer->color.a, 0);
     (void)below;
     // Out of the region: the line stays three more frames at 60 frames per second.
-    b->gameObject()->setPosition({0, -3.0f, 0});
+    b->object()->setPosition({0, -3.0f, 0});
     for (int i = 0; i < 3 && now().haveBallInDeadLine; ++i) run(1);  // to the next step
     ASSERT_FALSE(now().haveBallInDeadLine);
     run(2);
@@ -200,7 +200,7 @@ TEST_F(BoardTest, TheWarningLineGoesOutWhenTheBallInsideIsRemoved) {
     ballControl* b = ball(0, 0, kInWarning, 0, true);
     run(3);
     ASSERT_TRUE(now().isShowDeadLine);
-    gm().destoryBall(b->gameObject());
+    gm().destoryBall(b->object());
     run(6);
     EXPECT_FALSE(now().haveBallInDeadLine);
     EXPECT_FALSE(now().isShowDeadLine);
@@ -208,7 +208,7 @@ TEST_F(BoardTest, TheWarningLineGoesOutWhenTheBallInsideIsRemoved) {
 
 // --- door, walls, merge light ------------------------------------------------------------------
 
-float angleZ(GameObject* o) {
+float angleZ(Object* o) {
     float a = o->eulerAngles().z;
     return a > 180 ? a - 360 : a;
 }
@@ -270,10 +270,10 @@ TEST_F(BoardTest, TheAimLineFollowsAndTakesTheLayerColour) {
 // --- aim line dots -----------------------------------------------------------------------------
 
 aimLineControl* bareAimLine(int dots) {
-    GameObject* o = GameObject::create("aim");
+    Object* o = Object::create("aim");
     auto* line = o->add<aimLineControl>();
     for (int i = 0; i < dots; ++i) {
-        auto* r = GameObject::create("dot", o)->add<eng::SpriteRenderer>();
+        auto* r = Object::create("dot", o)->add<eng::SpriteRenderer>();
         line->points.push_back(r);
     }
     return line;
@@ -295,17 +295,17 @@ TEST_F(BoardTest, AimLineStartUpSpreadsTheDotsEvenly) {
         EXPECT_NEAR(line->colorSpeed, c.colorSpeed, 1e-9);
         for (int i = 0; i < c.dots; ++i) {
             eng::SpriteRenderer* d = line->points[size_t(i)];
-            EXPECT_NEAR(d->gameObject()->localPosition().y, -c.space * float(i) - 0.01f, 1e-4);
+            EXPECT_NEAR(d->object()->localPosition().y, -c.space * float(i) - 0.01f, 1e-4);
             EXPECT_NEAR(d->color.a, 1 - c.colorSpeed * float(c.moveTime * i) - c.colorSpeed, 1e-4);
         }
-        eng::destroy(line->gameObject());
+        eng::destroy(line->object());
     }
 }
 
 TEST_F(BoardTest, AnAimDotAtTheBottomGoesBackToTheTop) {
     aimLineControl* line = bareAimLine(10);
     run(1);
-    GameObject* dot = line->points[9]->gameObject();
+    Object* dot = line->points[9]->object();
     dot->setLocalPosition({0, -5.995f, 0});
     dot->setLocalScale({2, 2, 2});
     run(1);
@@ -326,7 +326,7 @@ protected:
         ASSERT_NE(tips_, nullptr);
     }
     void TearDown() override { eng::engine().android().setActivity(nullptr); }
-    bool tipShown() const { return tips_->tip->gameObject()->activeSelf(); }
+    bool tipShown() const { return tips_->tip->object()->activeSelf(); }
     doubleHitManage* tips_ = nullptr;
 };
 
@@ -378,12 +378,12 @@ TEST_F(ComboTipTest, ANewTipRestartsFromTheBottomAndTheEarlierExitDoesNotRun) {
 int ghosts() {
     int n = 0;
     for (auto* r : eng::engine().findAll<eng::SpriteRenderer>())
-        if (r->gameObject()->name() == "ghost") ++n;
+        if (r->object()->name() == "ghost") ++n;
     return n;
 }
 
 ghostEffect* ghostMaker(bool fade, float interval, float life) {
-    GameObject* o = GameObject::create("mover");
+    Object* o = Object::create("mover");
     o->add<eng::SpriteRenderer>();
     auto* g = o->add<ghostEffect>();
     g->openFade = fade;
@@ -412,7 +412,7 @@ TEST_F(BoardTest, UnfadedAfterimagesKeepTheirTintAndVanishAfterTheirLife) {
     run(28);  // the frame it came in counts as the first of its 30
     ASSERT_EQ(ghosts(), 1);
     for (auto* r : eng::engine().findAll<eng::SpriteRenderer>()) {
-        if (r->gameObject()->name() == "ghost") {
+        if (r->object()->name() == "ghost") {
             EXPECT_EQ(r->color, g->ghostColor);
         }
     }
@@ -431,7 +431,7 @@ TEST_F(BoardTest, FadingStopsWhileTheEffectIsOffAndGhostsGoWithTheirEffect) {
     ASSERT_EQ(ghosts(), 1);
     EXPECT_FLOAT_EQ(g->ghostList[0]->color.a, before);
     // Its effect gone, the afterimage does not linger on the board for ever.
-    eng::destroy(g->gameObject());
+    eng::destroy(g->object());
     run(60);
     EXPECT_EQ(ghosts(), 0);
 }

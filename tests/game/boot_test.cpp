@@ -37,12 +37,12 @@ TEST_F(BootTest, FastLoadFillsTheBarOverAboutAHundredFramesThenActivates) {
         EXPECT_LE(fill - last, 0.0101f) << "frame " << frames;
         EXPECT_GE(fill, last);
         EXPECT_LT(fill, 1.0f);
-        EXPECT_FALSE(op->allowSceneActivation) << "activation allowed at fill " << fill;
+        EXPECT_FALSE(op->activationAllowed) << "activation allowed at fill " << fill;
         last = fill;
     }
     ASSERT_TRUE(loaded("startScene"));
     // The frame that filled the bar allowed the activation; nothing earlier did.
-    EXPECT_TRUE(op->allowSceneActivation);
+    EXPECT_TRUE(op->activationAllowed);
     EXPECT_GT(last + 0.01f, 0.9999f);
     EXPECT_GE(frames, 100);
     EXPECT_LE(frames, 105);
@@ -66,7 +66,7 @@ TEST_F(BootTest, SlowLoadHoldsTheBarAtTheReportedProgress) {
     EXPECT_NEAR(m->async->progress(), 0.5f, 0.001f);
     EXPECT_GE(barFill(), 0.49f);
     EXPECT_LT(barFill(), 0.51f);
-    EXPECT_FALSE(m->async->allowSceneActivation);
+    EXPECT_FALSE(m->async->activationAllowed);
     EXPECT_FALSE(loaded("startScene"));
 }
 

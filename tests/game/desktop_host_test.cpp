@@ -55,7 +55,7 @@ public:
     }
     static eng::Canvas* overlay() {
         for (eng::Canvas* c : eng::engine().ui().canvases())
-            if (c->gameObject()->name() == "desktopHost") return c;
+            if (c->object()->name() == "desktopHost") return c;
         return nullptr;
     }
     // Whether a press at the screen's centre reaches the game (not the host's overlay).
@@ -63,8 +63,8 @@ public:
         eng::UiGraphic* hit = eng::engine().ui().raycast({375, 667});
         eng::Canvas* o = overlay();
         if (!hit || !o) return true;
-        for (eng::GameObject* p = hit->gameObject(); p; p = p->parent())
-            if (p == o->gameObject()) return false;
+        for (eng::Object* p = hit->object(); p; p = p->parent())
+            if (p == o->object()) return false;
         return true;
     }
 
@@ -76,8 +76,8 @@ TEST_F(DesktopHostTest, BannerFollowsTheBannerPages) {
     EXPECT_TRUE(miniManage::onOS);
     EXPECT_TRUE(host_->bannerShown());  // the menu's page
     ASSERT_NE(overlay(), nullptr);
-    EXPECT_EQ(overlay()->sortingOrder, 1000);
-    EXPECT_EQ(overlay()->gameObject()->scene(), eng::engine().scenes().persistentScene());
+    EXPECT_EQ(overlay()->drawOrder, 1000);
+    EXPECT_EQ(overlay()->object()->scene(), eng::engine().scenes().persistentScene());
     miniManage::deleteBannerPage();
     EXPECT_FALSE(host_->bannerShown());
     miniManage::addBannerPage();
@@ -196,7 +196,7 @@ TEST_F(DesktopHostTest, AnUnwritableAnalyticsFileIsReportedOnce) {
 
 TEST_F(DesktopHostTest, OverlayGoesWithItsHost) {
     ASSERT_NE(overlay(), nullptr);
-    eng::Ref<eng::GameObject> view(overlay()->gameObject());
+    eng::Ref<eng::Object> view(overlay()->object());
     eng::engine().android().setActivity(nullptr);
     run(2);
     EXPECT_FALSE(view);

@@ -50,7 +50,7 @@ protected:
         clearLogs();
     }
 
-    static dragonBallControl* dragon(const eng::Ref<eng::GameObject>& obj) {
+    static dragonBallControl* dragon(const eng::Ref<eng::Object>& obj) {
         return obj ? obj->get<dragonBallControl>() : nullptr;
     }
     static std::vector<dragonBallControl*> boardDragons() {
@@ -130,7 +130,7 @@ TEST_F(DragonTest, CurrentBallDrawFollowsTheHighestDragonMade) {
 TEST_F(DragonTest, DroppedDragonFallsAndBecomesLive) {
     boot();
     startDragon();
-    eng::Ref<eng::GameObject> egg = gm().nowBall;
+    eng::Ref<eng::Object> egg = gm().nowBall;
     gm().moveNowBall(1.0f);
     gm().dropNowBall();
     ASSERT_EQ(gm().BallList.size(), 1u);
@@ -173,12 +173,12 @@ TEST_F(DragonTest, NewDragonStartsNearerTheMiddleAndHigherUpTheBigger) {
         dragonBallControl* d = place(c.layer, c.at);
         ASSERT_EQ(gm().BallList.size(), before + 1);
         ASSERT_NE(d, nullptr);
-        eng::Vec3 p = d->gameObject()->localPosition();
+        eng::Vec3 p = d->object()->localPosition();
         EXPECT_NEAR(p.x, c.want.x, 1e-5);
         EXPECT_NEAR(p.y, c.want.y, 1e-5);
-        EXPECT_NEAR(d->gameObject()->localEulerAngles().z, 45.0f, 1e-3);
+        EXPECT_NEAR(d->object()->localEulerAngles().z, 45.0f, 1e-3);
         EXPECT_EQ(d->getLayer(), c.layer);
-        EXPECT_EQ(d->gameObject()->name(), std::to_string(c.layer));
+        EXPECT_EQ(d->object()->name(), std::to_string(c.layer));
         EXPECT_EQ(d->ballState, 0);  // live at once
         EXPECT_TRUE(d->ballCollider->enabled());
         EXPECT_EQ(d->ballRigidbody->bodyType(), eng::BodyType::Dynamic);
@@ -198,7 +198,7 @@ TEST_F(DragonTest, TouchingSameLayerDragonsBecomeOneOfTheNextLayer) {
     startDragon();
     dragonBallControl* a = place(3, {-touching(3), kLowY, 0});
     dragonBallControl* b = place(3, {touching(3), kLowY, 0});
-    eng::Ref<eng::GameObject> ra(a->gameObject()), rb(b->gameObject());
+    eng::Ref<eng::Object> ra(a->object()), rb(b->object());
     run(30);
     EXPECT_FALSE(ra);
     EXPECT_FALSE(rb);
@@ -206,7 +206,7 @@ TEST_F(DragonTest, TouchingSameLayerDragonsBecomeOneOfTheNextLayer) {
     ASSERT_EQ(dragons.size(), 1u);
     EXPECT_EQ(dragons[0]->getLayer(), 4);
     EXPECT_EQ(dragons[0]->ballState, 0);
-    EXPECT_NEAR(dragons[0]->gameObject()->position().x, 0, 0.8f);  // where the pair met
+    EXPECT_NEAR(dragons[0]->object()->position().x, 0, 0.8f);  // where the pair met
     EXPECT_EQ(gm().score, 4);
     EXPECT_EQ(gm().levelScore, 4);
     EXPECT_EQ(gm().maxDragon, 4);
@@ -301,7 +301,7 @@ TEST_F(DragonTest, PairBrokenMidGlideLeavesTheSurvivorInPlay) {
         ASSERT_EQ(receiver->claimant(), mover);
         dragonBallControl* survivor = takeMover ? receiver : mover;
         eng::Ref<dragonBallControl> kept(survivor);
-        gm().destoryBall((takeMover ? mover : receiver)->gameObject());
+        gm().destoryBall((takeMover ? mover : receiver)->object());
         run(20);
         ASSERT_TRUE(kept);
         EXPECT_FALSE(survivor->isCompositing);
@@ -321,21 +321,21 @@ TEST_F(DragonTest, LayerEightDragonWinsAtOnceAndReplayStartsAfresh) {
     boot(saved);
     startDragon();
     gm().invoke("createNowBall", 1.0f);  // as after a drop
-    eng::Ref<eng::GameObject> waiting = gm().nowBall;
+    eng::Ref<eng::Object> waiting = gm().nowBall;
     place(7, {-touching(7), kLowY, 0});
     place(7, {touching(7), kLowY, 0});
     ASSERT_TRUE(runUntil([] { return gm().gameState == 1; }, 30));
     EXPECT_FALSE(gm().isInvoking("createNowBall"));  // no further current ball
     EXPECT_EQ(gm().score, 8);
-    EXPECT_FALSE(mainManage::instance->gameObject()->activeSelf());  // the HUD hid
+    EXPECT_FALSE(mainManage::instance->object()->activeSelf());  // the HUD hid
     auto dragons = boardDragons();
     ASSERT_EQ(dragons.size(), 1u);
     dragonBallControl* king = dragons[0];
     EXPECT_EQ(king->getLayer(), 8);
     EXPECT_FALSE(king->ballCollider->enabled());
     EXPECT_EQ(king->ballRigidbody->bodyType(), eng::BodyType::Static);
-    float scale = king->gameObject()->localScale().x;
-    eng::Ref<eng::GameObject> kingObj(king->gameObject());
+    float scale = king->object()->localScale().x;
+    eng::Ref<eng::Object> kingObj(king->object());
     // It glides to the trough's middle keeping its size, then the win screen opens.
     run(62);
     eng::Vec3 mid = gm().getMidBallPos();
@@ -358,7 +358,7 @@ TEST_F(DragonTest, LayerEightDragonWinsAtOnceAndReplayStartsAfresh) {
     ASSERT_NE(dragon(gm().nowBall), nullptr);
     EXPECT_EQ(dragon(gm().nowBall)->getLayer(), 0);
     EXPECT_TRUE(gm().dragonTrough->activeSelf());
-    EXPECT_TRUE(mainManage::instance->gameObject()->activeSelf());
+    EXPECT_TRUE(mainManage::instance->object()->activeSelf());
 }
 
 TEST_F(DragonTest, LayerEightMadeWhileFailingDoesNotWin) {
@@ -417,7 +417,7 @@ TEST_F(DragonTest, BackToTheMenuClearsTheBoardAndHidesTheTrough) {
     EXPECT_EQ(gm().maxDragon, 0);
     EXPECT_EQ(gm().models->childCount(), 0u);
     EXPECT_FALSE(sceneLoaded("mainScene"));
-    EXPECT_TRUE(menuManage::instance->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(menuManage::instance->object()->activeInTree());
     // A normal match afterwards plays in its own trough, with number balls.
     press("menuManage.onStartClick");
     run(5);

@@ -49,7 +49,7 @@ public:
     // the record and the sound player as right after a launch: a previous test run in the
     // same process must not leak into this one.
     static void freshLaunch() {
-        if (NativeBridge* b = NativeBridge::Instance()) eng::destroy(b->gameObject());
+        if (NativeBridge* b = NativeBridge::Instance()) eng::destroy(b->object());
         resetFacade();
         commonData::m_gameData.reset();
         commonFun::m_audioManage.reset();
@@ -167,7 +167,7 @@ public:
     static gameData stored() { return readGameData(eng::prefs().getString("gameData")).record; }
     static bool hudShown() {
         mainManage* hud = mainManage::instance.get();
-        return hud && hud->gameObject()->activeInHierarchy();
+        return hud && hud->object()->activeInTree();
     }
 
 protected:

@@ -18,13 +18,13 @@ constexpr eng::Vec2 kPlayPoint{375, 500};
 class HudTest : public ScreensTest {
 protected:
     static mainManage& hud() { return *mainManage::instance.get(); }
-    static std::string badgeOf(const eng::Ref<eng::GameObject>& tool) {
+    static std::string badgeOf(const eng::Ref<eng::Object>& tool) {
         std::string shown;
         for (const char* b : {"shengyu", "gold", "video"})
             if (tool->find(b)->activeSelf()) shown += shown.empty() ? b : std::string("+") + b;
         return shown;
     }
-    static std::string stockText(const eng::Ref<eng::GameObject>& tool) {
+    static std::string stockText(const eng::Ref<eng::Object>& tool) {
         return tool->find("shengyu/num")->get<eng::UiText>()->text;
     }
     static float worldX(eng::Vec2 px) { return eng::Camera::main()->screenToWorld(px).x; }
@@ -169,7 +169,7 @@ struct ToolCase {
     const char* name;
     const char* handler;
     int gameData::*stock;
-    eng::Ref<eng::GameObject> mainManage::*button;
+    eng::Ref<eng::Object> mainManage::*button;
     pieceKind kind;
     const char* videoStart;
     const char* videoSuccess;
@@ -315,8 +315,8 @@ TEST_F(HudTest, TallScreensShrinkTheToolsBelowRatio2AndCountABannerPage) {
         boot();
         const int menuPages = miniManage::bannerPage;
         startMatch();
-        eng::GameObject* color = hud().colorTool.get();
-        eng::GameObject* boom = hud().boomTool.get();
+        eng::Object* color = hud().colorTool.get();
+        eng::Object* boom = hud().boomTool.get();
         if (&c == &cases[0]) {
             colorAt = color->localPosition();
             boomAt = boom->localPosition();

@@ -59,7 +59,7 @@ protected:
     static int posted(const std::string& page, const std::string& eventName = "normal") {
         return postedFor(eventName, page);
     }
-    static ballControl* ball(const eng::Ref<eng::GameObject>& obj) {
+    static ballControl* ball(const eng::Ref<eng::Object>& obj) {
         return obj ? obj->get<ballControl>() : nullptr;
     }
     static std::vector<int> boardLayers() {
@@ -69,8 +69,8 @@ protected:
         return out;
     }
     // A number ball put on the board by hand, dropped (not live) and at rest size 1.
-    static eng::GameObject* addDroppedBall(int layer, float x, float y) {
-        eng::GameObject* obj = gm().Ball->instantiate(gm().models.get(), {x, y, 0});
+    static eng::Object* addDroppedBall(int layer, float x, float y) {
+        eng::Object* obj = gm().Ball->instantiate(gm().models.get(), {x, y, 0});
         ballControl* b = obj->get<ballControl>();
         b->initBall(layer, 1.0f, -1);
         b->dropNowBall(false);
@@ -181,28 +181,28 @@ TEST_F(MatchTest, CameraFitsNarrowScreensAndLogsEachResize) {
     eng::LogCapture log;
     boot();
     eng::Camera& cam = *gm().m_camera.get();
-    EXPECT_FLOAT_EQ(cam.orthographicSize, 6.6f) << "the reference screen gives f = 1";
+    EXPECT_FLOAT_EQ(cam.halfHeight, 6.6f) << "the reference screen gives f = 1";
     EXPECT_FLOAT_EQ(gm().cameraView, 6.6f);
     EXPECT_TRUE(log.contains("Resolution :750 X1334"));
 
     eng::engine().setScreenSize(1080, 2340);
     run(5);
-    EXPECT_NEAR(cam.orthographicSize, 0.5622189f / (1080.0f / 2340.0f) * 6.6f, 1e-4);
+    EXPECT_NEAR(cam.halfHeight, 0.5622189f / (1080.0f / 2340.0f) * 6.6f, 1e-4);
     EXPECT_NEAR(gm().cameraView, 8.04f, 0.01f);
     auto lines = log.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Resolution :1080 X2340"), 1);
 
     // Wider than the reference: the size already set stays.
-    float before = cam.orthographicSize;
+    float before = cam.halfHeight;
     eng::engine().setScreenSize(1080, 1920);
     run(2);
-    EXPECT_FLOAT_EQ(cam.orthographicSize, before);
+    EXPECT_FLOAT_EQ(cam.halfHeight, before);
     EXPECT_FLOAT_EQ(gm().cameraView, before);
 
     // A match starts at the fitted size.
-    cam.orthographicSize = 3;
+    cam.halfHeight = 3;
     startMatch();
-    EXPECT_FLOAT_EQ(cam.orthographicSize, before);
+    EXPECT_FLOAT_EQ(cam.halfHeight, before);
 }
 
 // --- current ball ------------------------------------------------------------------------
@@ -224,7 +224,7 @@ TEST_F(MatchTest, DropJoinsTheBoardCountsAndTheNextBallComesOneSecondLater) {
     boot();
     startMatch();
     gm().moveNowBall(-1.0f);
-    eng::Ref<eng::GameObject> dropped = gm().nowBall;
+    eng::Ref<eng::Object> dropped = gm().nowBall;
     mainManage::instance->OnPointUp({eng::PointerPhase::Up, {375, 700}});
     ASSERT_EQ(gm().BallList.size(), 1u);
     EXPECT_EQ(gm().BallList[0], dropped);
@@ -288,7 +288,7 @@ TEST_F(MatchTest, ToolTakenRightAfterADropWaitsWithoutAimLineAndNoRandomBall) {
     EXPECT_TRUE(gm().nowBall->get<freeBallControl>());
     EXPECT_FALSE(gm().isInvoking("createNowBall"));
     EXPECT_FALSE(gm().nowTroughControl()->aimLine->activeSelf());
-    eng::Ref<eng::GameObject> tool = gm().nowBall;
+    eng::Ref<eng::Object> tool = gm().nowBall;
     runSeconds(2);
     EXPECT_EQ(gm().nowBall, tool) << "no random ball replaces the waiting tool";
 
@@ -341,12 +341,12 @@ TEST_F(MatchTest, ComboCountsTipsLightAndLongVibration) {
         return g.models->child(g.models->childCount() - 1);
     };
 
-    eng::GameObject* fx = merge();
+    eng::Object* fx = merge();
     EXPECT_EQ(g.doubleHitNum, 1);
     EXPECT_EQ(g.doubleHitTime, int(std::floor(1.0f / eng::engine().time().deltaTime)));
     EXPECT_EQ(fx->position(), (eng::Vec3{0.5f, -2, -0.5f}));
     for (size_t i = 0; i < fx->childCount(); ++i) EXPECT_FALSE(fx->child(i)->activeSelf());
-    EXPECT_FALSE(tips->tip->gameObject()->activeSelf());
+    EXPECT_FALSE(tips->tip->object()->activeSelf());
 
     runSeconds(0.5);
     fx = merge();
@@ -354,9 +354,9 @@ TEST_F(MatchTest, ComboCountsTipsLightAndLongVibration) {
     ASSERT_GT(fx->childCount(), 0u);
     for (size_t i = 0; i < fx->childCount(); ++i) {
         ASSERT_TRUE(fx->child(i)->activeSelf());
-        EXPECT_EQ(fx->child(i)->get<eng::ParticleSystem>()->startColor, red.withAlpha(1));
+        EXPECT_EQ(fx->child(i)->get<eng::ParticleEffect>()->startColor, red.withAlpha(1));
     }
-    EXPECT_TRUE(tips->tip->gameObject()->activeSelf());
+    EXPECT_TRUE(tips->tip->object()->activeSelf());
     EXPECT_EQ(tips->tip->sprite, tips->tipIcon[5]) << "level 0, English";
     EXPECT_EQ(g.nowTroughControl()->comLightTime, 0);
 
@@ -398,10 +398,10 @@ TEST_F(MatchTest, ContactVibrationHasATwentyFrameCooldown) {
 TEST_F(MatchTest, DestoryBallRemovesFromTheListOnlyWhatIsOnIt) {
     boot();
     startMatch();
-    eng::GameObject* onBoard = addDroppedBall(1, -2, -3);
+    eng::Object* onBoard = addDroppedBall(1, -2, -3);
     addDroppedBall(2, 2, -3);
-    eng::GameObject* stray = gm().Ball->instantiate(gm().models.get());
-    eng::Ref<eng::GameObject> strayRef(stray);
+    eng::Object* stray = gm().Ball->instantiate(gm().models.get());
+    eng::Ref<eng::Object> strayRef(stray);
     gm().destoryBall(stray);
     EXPECT_FALSE(strayRef);
     EXPECT_EQ(gm().BallList.size(), 2u);
@@ -436,8 +436,8 @@ TEST_F(MatchTest, MakingTheMissionBallWinsSavesAndOpensTheWinScreen) {
     EXPECT_EQ(ball(g.winBall)->getLayer(), 6);
     ASSERT_EQ(g.BallList.size(), 1u);
     EXPECT_NE(g.BallList[0], g.winBall);
-    EXPECT_FLOAT_EQ(g.m_camera->orthographicSize, g.cameraView + 0.5f);
-    EXPECT_TRUE(g.winRffect1->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(g.m_camera->halfHeight, g.cameraView + 0.5f);
+    EXPECT_TRUE(g.winRffect1->object()->activeSelf());
 }
 
 TEST_F(MatchTest, RestoredMissionBallWinsWithoutADrop) {
@@ -459,15 +459,15 @@ TEST_F(MatchTest, NextStageCarriesTheBoardOverAndSwapsTroughsOnTime) {
     startMatch();
     ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 300));
     gameManage& g = gm();
-    eng::Ref<eng::GameObject> first = g.nowTrough, second = g.nextTrough;
+    eng::Ref<eng::Object> first = g.nowTrough, second = g.nextTrough;
     // Dropped, not yet live balls: they cannot merge while they wait.
-    std::vector<eng::Ref<eng::GameObject>> zeros;
+    std::vector<eng::Ref<eng::Object>> zeros;
     const float xs[] = {-2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 2.5f};
     for (float x : xs) zeros.emplace_back(addDroppedBall(0, x, -3.8f));
     addDroppedBall(1, -2.0f, -2.4f);
     addDroppedBall(11, 0, -2.4f);
     addDroppedBall(12, 2.0f, -2.4f);
-    eng::GameObject* colour = gm().FreeBall->instantiate(g.models.get(), {-1, -1, 0});
+    eng::Object* colour = gm().FreeBall->instantiate(g.models.get(), {-1, -1, 0});
     colour->get<freeBallControl>()->dropNowBall();
     g.BallList.emplace_back(colour);
 
@@ -504,9 +504,9 @@ TEST_F(MatchTest, NextStageCarriesTheBoardOverAndSwapsTroughsOnTime) {
     const float cameraView = g.cameraView;
     runTo(1.55);
     EXPECT_NEAR(g.cameraTrans->position().y, -0.23f - kTroughLength, 1e-3);
-    EXPECT_GT(g.m_camera->orthographicSize, cameraView + 0.4f) << "the zoom back follows the move";
+    EXPECT_GT(g.m_camera->halfHeight, cameraView + 0.4f) << "the zoom back follows the move";
     runTo(2.4);
-    EXPECT_FLOAT_EQ(g.m_camera->orthographicSize, cameraView);
+    EXPECT_FLOAT_EQ(g.m_camera->halfHeight, cameraView);
     EXPECT_TRUE(first) << "the old trough lives until 2.5 s";
     EXPECT_EQ(g.gameState, 1);
     runTo(2.6);
@@ -660,7 +660,7 @@ TEST_F(MatchTest, BackFromPauseSavesTheBoardAndTheNextMatchRestoresIt) {
     EXPECT_EQ(g.models->childCount(), 0u);
     EXPECT_FALSE(g.nowBall);
     EXPECT_FALSE(sceneLoaded("mainScene"));
-    EXPECT_TRUE(menuManage::instance->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(menuManage::instance->object()->activeInTree());
     EXPECT_FLOAT_EQ(eng::engine().time().timeScale, 1);
     gameData s = stored();
     ASSERT_EQ(s.BallList.size(), 3u);
@@ -682,7 +682,7 @@ TEST_F(MatchTest, SaveShiftsPiecesIntoTheFirstTrough) {
     gameManage& g = gm();
     g.troughLayer = 2;
     addDroppedBall(4, 1.0f, -30.0f);
-    eng::GameObject* boom = g.Boom->instantiate(g.models.get(), {-1.5f, -28.0f, 0});
+    eng::Object* boom = g.Boom->instantiate(g.models.get(), {-1.5f, -28.0f, 0});
     g.BallList.emplace_back(boom);
     g.score = 17;
     g.levelScore = 4;
@@ -741,7 +741,7 @@ TEST_F(MatchTest, RestoreThinsTheBoardForTheStageAndMakesBallsLive) {
         ASSERT_EQ(g.BallList.size(), c.restored.size());
         for (size_t i = 0; i < c.restored.size(); ++i) {
             const Vector4& e = c.restored[i];
-            eng::GameObject* p = g.BallList[i].get();
+            eng::Object* p = g.BallList[i].get();
             EXPECT_EQ(p->localPosition(), (eng::Vec3{e.x, e.y, 0}));
             if (e.w == 0) {
                 ballControl* b = p->get<ballControl>();

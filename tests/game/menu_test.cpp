@@ -18,11 +18,11 @@ using MenuTest = GameTest;
 
 bool menuActive() {
     menuManage* m = menuManage::instance.get();
-    return m && m->gameObject()->activeInHierarchy();
+    return m && m->object()->activeInTree();
 }
 
 eng::SpritePtr switchSprite(const eng::Ref<eng::Button>& b) {
-    return b ? b->gameObject()->get<eng::UiImage>()->sprite : nullptr;
+    return b ? b->object()->get<eng::UiImage>()->sprite : nullptr;
 }
 
 bool musicPlaying() {
@@ -77,7 +77,7 @@ TEST_F(MenuTest, StoreHidesTheMenuAndShowMyselfBringsItBackWithTheWallet) {
     myGoldManage::instance->hideMyself();
     menuManage::instance->showMyself();
     EXPECT_TRUE(menuActive());
-    EXPECT_TRUE(myGoldManage::instance->gameObject()->activeSelf());
+    EXPECT_TRUE(myGoldManage::instance->object()->activeSelf());
     EXPECT_GE(miniManage::bannerPage, 1);
 }
 
@@ -167,11 +167,11 @@ TEST_F(MenuTest, PicturesFollowTheDeviceLanguage) {
         EXPECT_EQ(LanguageManage::languageIndex(), int(c.index));
         // The menu's logo.
         std::vector<LanguageManage*> images;
-        menuManage::instance->gameObject()->getAllInChildren(images);
+        menuManage::instance->object()->getAllInChildren(images);
         ASSERT_FALSE(images.empty());
         for (LanguageManage* lm : images) {
             EXPECT_EQ(lm->image->sprite, lm->sprites[c.index]);
-            EXPECT_EQ(lm->image->gameObject()->get<eng::RectTransform>()->sizeDelta.x,
+            EXPECT_EQ(lm->image->object()->get<eng::UiRect>()->rectSize.x,
                       float(lm->sprites[c.index]->image.width));
         }
         // The switches, on and then off.

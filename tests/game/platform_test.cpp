@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         useHost("en");
         // Each test starts with a new bridge: its clock and callbacks as at start-up.
-        eng::destroy(NativeBridge::Instance()->gameObject());
+        eng::destroy(NativeBridge::Instance()->object());
         eng::engine().runFrame();
         game_testing::resetFacade();
         miniManage::init();
@@ -76,15 +76,15 @@ struct Outcomes {
 
 TEST_F(PlatformTest, TheBridgeIsOnePersistentObjectMadeAgainWhenDestroyed) {
     EXPECT_EQ(NativeBridge::Instance(), bridge_);
-    EXPECT_EQ(bridge_->gameObject()->name(), "NativeBridge");
+    EXPECT_EQ(bridge_->object()->name(), "NativeBridge");
     eng::engine().scenes().registerScene("platformTestScene", [](eng::Scene&) {});
     eng::engine().scenes().loadScene("platformTestScene");
     eng::engine().runFrame();
     EXPECT_TRUE(bridge_->alive()) << "survives a single scene load";
-    EXPECT_EQ(eng::engine().findObject("NativeBridge"), bridge_->gameObject());
+    EXPECT_EQ(eng::engine().findObject("NativeBridge"), bridge_->object());
 
     eng::Ref<NativeBridge> old(bridge_);
-    eng::destroy(bridge_->gameObject());
+    eng::destroy(bridge_->object());
     NativeBridge* fresh = NativeBridge::Instance();
     EXPECT_FALSE(old);
     ASSERT_NE(fresh, nullptr);

@@ -26,7 +26,7 @@ protected:
     }
     static bool menuShown() {
         menuManage* m = menuManage::instance.get();
-        return m && m->gameObject()->activeInHierarchy();
+        return m && m->object()->activeInTree();
     }
     // The controller ends the stage the way its win or fail does, and the screen opens.
     template <class Screen>
@@ -55,7 +55,7 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
         EXPECT_FALSE(hudShown());
         run(1);
         ASSERT_TRUE(pauseManage::instance);
-        EXPECT_TRUE(pauseManage::instance->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(pauseManage::instance->object()->activeInTree());
         EXPECT_EQ(miniManage::bannerPage, pages + 1);
         const double frozenAt = eng::engine().time().time;
         const eng::Vec3 ballAt = gm().BallList.back()->position();
@@ -67,7 +67,7 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
         press(way);
         EXPECT_EQ(timeScale(), 1);
         EXPECT_TRUE(hudShown());
-        EXPECT_FALSE(pauseManage::instance->gameObject()->activeSelf());
+        EXPECT_FALSE(pauseManage::instance->object()->activeSelf());
         EXPECT_EQ(miniManage::bannerPage, pages);
         runSeconds(1.1);
         EXPECT_TRUE(gm().nowBall) << "the match goes on where it stopped";
@@ -322,9 +322,7 @@ protected:
         run(1);
     }
     static levelUpManage& screen() { return *levelUpManage::instance.get(); }
-    static bool shown(const eng::Ref<eng::Button>& b) {
-        return b->gameObject()->activeInHierarchy();
-    }
+    static bool shown(const eng::Ref<eng::Button>& b) { return b->object()->activeInTree(); }
     static void closeScreen(const char* handler) {
         press(handler);
         run(2);
@@ -336,9 +334,9 @@ TEST_F(LevelUpTest, FreezesTheMatchAndOffersTheBallBelowTheMission) {
     EXPECT_EQ(timeScale(), 0);
     EXPECT_EQ(screen().levelNum->text, "2");
     EXPECT_FALSE(hudShown());
-    EXPECT_FALSE(myGoldManage::instance->gameObject()->activeSelf());
+    EXPECT_FALSE(myGoldManage::instance->object()->activeSelf());
     EXPECT_FALSE(screen().onRewardPage());
-    EXPECT_FALSE(screen().m_ball->gameObject()->activeSelf());
+    EXPECT_FALSE(screen().m_ball->object()->activeSelf());
     EXPECT_FALSE(shown(screen().video));
     EXPECT_FALSE(shown(screen().close));
     EXPECT_EQ(screen().table->sprite, screen().tableSprites[2]);
@@ -351,9 +349,9 @@ TEST_F(LevelUpTest, FreezesTheMatchAndOffersTheBallBelowTheMission) {
     EXPECT_TRUE(shown(screen().video));
     EXPECT_TRUE(shown(screen().close));
     ballControl* ball = screen().m_ball.get();
-    EXPECT_TRUE(ball->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(ball->object()->activeInTree());
     EXPECT_EQ(ball->getLayer(), 8);
-    EXPECT_FLOAT_EQ(ball->gameObject()->localScale().x, 2.7f);
+    EXPECT_FLOAT_EQ(ball->object()->localScale().x, 2.7f);
     EXPECT_EQ(timeScale(), 0);
 }
 
@@ -389,7 +387,7 @@ TEST_F(LevelUpTest, AWatchedVideoMakesTheRewardBallTheNextBall) {
     EXPECT_EQ(posted("video", "levelUp_getReward_success", "2"), 1);
     EXPECT_EQ(timeScale(), 1);
     EXPECT_TRUE(hudShown());
-    EXPECT_TRUE(myGoldManage::instance->gameObject()->activeSelf());
+    EXPECT_TRUE(myGoldManage::instance->object()->activeSelf());
     EXPECT_EQ(live().nextNowBall, 5);
     run(2);
     EXPECT_FALSE(loaded("levelUpScene"));
@@ -454,7 +452,7 @@ TEST_F(LevelUpTest, ClosingLeavesTheHudHiddenWhenTheStageLeftPlayBeforeTheFreeze
     closeScreen("levelUpManage.onCloseClick");
     EXPECT_EQ(timeScale(), 1);
     EXPECT_FALSE(hudShown());
-    EXPECT_TRUE(myGoldManage::instance->gameObject()->activeSelf());
+    EXPECT_TRUE(myGoldManage::instance->object()->activeSelf());
 }
 
 TEST_F(LevelUpTest, OutsideNormalModeConfirmClosesAtOnce) {

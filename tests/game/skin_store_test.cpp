@@ -106,7 +106,7 @@ protected:
     // The skin a ball's face shows, or -1 when it is none of them.
     static int faceSkin(ballControl* b) {
         eng::MeshRenderer* face =
-            b->ballMaterial_2048 && b->ballMaterial_2048->gameObject()->activeSelf()
+            b->ballMaterial_2048 && b->ballMaterial_2048->object()->activeSelf()
                 ? b->ballMaterial_2048
                 : b->ballMaterial;
         for (int skin = 0; skin < art::kSkinCount; ++skin)
@@ -161,7 +161,7 @@ gameData richRecord(int gold, std::vector<int> owned = {0}, int usingSkin = 0) {
 TEST_F(StoreTest, FirstOpeningChoosesTheDefaultSkinAndLocksTheOthers) {
     boot();
     openFromMenu();
-    EXPECT_FALSE(menuManage::instance->gameObject()->activeSelf());
+    EXPECT_FALSE(menuManage::instance->object()->activeSelf());
     EXPECT_EQ(store().chooseId, 2);
     EXPECT_EQ(items(),
               (std::vector<ItemLook>{{2, true, false}, {1, true, false}, {0, false, true}}));
@@ -318,7 +318,7 @@ TEST_F(StoreTest, AWatchedVideoGrantsAThousandGoldWithTheCoinBurst) {
     EXPECT_EQ(stored()->goldNum, 1040);
     EXPECT_EQ(posted("store_addGold_success"), 1);
     std::vector<goldIconmanage*> coins;
-    myGoldManage::instance->gameObject()->getAllInChildren(coins);
+    myGoldManage::instance->object()->getAllInChildren(coins);
     EXPECT_EQ(coins.size(), size_t(myGoldManage::kBurstCoins));
 }
 
@@ -484,7 +484,7 @@ TEST_F(StoreTest, ClosingReturnsToTheMenuWhenNoMatchIsRunning) {
     boot();
     openFromMenu();
     press("storeManage.onBackClick");
-    EXPECT_TRUE(menuManage::instance->gameObject()->activeSelf());
+    EXPECT_TRUE(menuManage::instance->object()->activeSelf());
     run(2);
     EXPECT_FALSE(eng::engine().scenes().getScene("storeScene"));
     EXPECT_FALSE(storeManage::instance.get());
@@ -497,12 +497,12 @@ TEST_F(StoreTest, ClosingReturnsToTheMatchWhenItsHudIsAlive) {
     boot();
     openFromMatch();
     gameManage& game = *gameManage::instance.get();
-    EXPECT_FALSE(mainManage::instance->gameObject()->activeSelf());
+    EXPECT_FALSE(mainManage::instance->object()->activeSelf());
     EXPECT_FALSE(game.models->activeSelf());
     press("storeManage.onBackClick");
-    EXPECT_TRUE(mainManage::instance->gameObject()->activeSelf());
+    EXPECT_TRUE(mainManage::instance->object()->activeSelf());
     EXPECT_TRUE(game.models->activeSelf());
-    EXPECT_FALSE(menuManage::instance->gameObject()->activeSelf());
+    EXPECT_FALSE(menuManage::instance->object()->activeSelf());
     run(2);
     EXPECT_FALSE(eng::engine().scenes().getScene("storeScene"));
 }

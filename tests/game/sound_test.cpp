@@ -18,7 +18,7 @@ public:
         played();
     }
     void makePlayer() {
-        eng::GameObject* obj = eng::GameObject::create("audioManage");
+        eng::Object* obj = eng::Object::create("audioManage");
         player_ = obj->add<audioManage>();
         source_ = obj->add<eng::AudioSource>();
         player_->audioSource.reset(source_);
@@ -103,7 +103,7 @@ TEST_F(SoundTest, ButtonCutsOffTheWinFanfare) {
 TEST_F(SoundTest, ThePlayerIsFoundAgainAfterItsObjectIsGone) {
     commonFun::soundManage("button");
     ASSERT_EQ(commonFun::m_audioManage.get(), player_);
-    eng::destroy(player_->gameObject());
+    eng::destroy(player_->object());
     run(1);
     commonFun::soundManage("button");  // no player anywhere: silence
     EXPECT_FALSE(commonFun::m_audioManage);
@@ -116,7 +116,7 @@ TEST_F(SoundTest, ThePlayerIsFoundAgainAfterItsObjectIsGone) {
 
 TEST_F(SoundTest, TheStartSceneCarriesThePlayerWithTheFiveClips) {
     boot();
-    eng::GameObject* obj = eng::engine().findObject("audioManage");
+    eng::Object* obj = eng::engine().findObject("audioManage");
     ASSERT_NE(obj, nullptr);
     audioManage* player = obj->get<audioManage>();
     ASSERT_NE(player, nullptr);

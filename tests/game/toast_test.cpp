@@ -1,7 +1,7 @@
 #include "boot_fixture.h"
 #include "engine/canvas.h"
-#include "engine/rect_transform.h"
 #include "engine/ui_image.h"
+#include "engine/ui_rect.h"
 #include "platform/share_lp.h"
 #include "platform/toast_manage.h"
 
@@ -96,16 +96,16 @@ public:
         boot();
     }
     static void paintBands() {
-        eng::GameObject* canvas = eng::GameObject::create("testBands");
-        canvas->add<eng::Canvas>()->sortingOrder = 500;  // over the menu
-        canvas->add<eng::RectTransform>()->stretch();
+        eng::Object* canvas = eng::Object::create("testBands");
+        canvas->add<eng::Canvas>()->drawOrder = 500;  // over the menu
+        canvas->add<eng::UiRect>()->stretch();
         auto fill = [&](const char* name, float bottom, float height, eng::Color c) {
-            eng::GameObject* o = eng::GameObject::create(name, canvas);
-            auto* rt = o->add<eng::RectTransform>();
+            eng::Object* o = eng::Object::create(name, canvas);
+            auto* rt = o->add<eng::UiRect>();
             rt->anchorMin = {0, 0};
             rt->anchorMax = {1, 0};
             rt->pivot = {0.5f, 0};
-            rt->sizeDelta = {0, height};
+            rt->rectSize = {0, height};
             o->setLocalPosition({0, bottom, 0});
             o->add<eng::UiImage>()->color = c;
         };

@@ -5,7 +5,7 @@
 #include "economy/gold_icon_manage.h"
 #include "economy/my_gold_manage.h"
 #include "engine/canvas.h"
-#include "engine/rect_transform.h"
+#include "engine/ui_rect.h"
 #include "screens/main_manage.h"
 
 namespace mf::testing_boot {
@@ -18,8 +18,7 @@ int storedGold() {
 }
 std::vector<goldIconmanage*> flyingCoins() {
     std::vector<goldIconmanage*> coins;
-    if (myGoldManage* w = myGoldManage::instance.get())
-        w->gameObject()->getAllInChildren(coins, true);
+    if (myGoldManage* w = myGoldManage::instance.get()) w->object()->getAllInChildren(coins, true);
     return coins;
 }
 
@@ -69,7 +68,7 @@ TEST_F(WalletTest, RewardWithoutAMatchSavesShowsAndBurstsTenCoins) {
     int last = 0;
     for (goldIconmanage* c : coins) {
         EXPECT_EQ(c->moveState, 0);
-        EXPECT_EQ(c->gameObject()->localScale(), (eng::Vec3{0.7f, 0.7f, 0.7f}));
+        EXPECT_EQ(c->object()->localScale(), (eng::Vec3{0.7f, 0.7f, 0.7f}));
         last += c->m_islastone;
     }
     EXPECT_EQ(last, 1);
@@ -131,13 +130,13 @@ public:
         GameTest::SetUp();
         eng::engine().scenes().registerScene("coinTest", [](eng::Scene&) {});
         eng::engine().scenes().loadScene("coinTest");
-        eng::GameObject* canvas = eng::GameObject::create("canvas");
+        eng::Object* canvas = eng::Object::create("canvas");
         canvas->add<eng::Canvas>();
-        parent_ = eng::GameObject::create("wallet", canvas);
-        parent_->add<eng::RectTransform>();
-        coin_ = {"coin", [](eng::GameObject& c) {
-                     auto* rt = c.add<eng::RectTransform>();
-                     c.add<goldIconmanage>()->rectTransform.reset(rt);
+        parent_ = eng::Object::create("wallet", canvas);
+        parent_->add<eng::UiRect>();
+        coin_ = {"coin", [](eng::Object& c) {
+                     auto* rt = c.add<eng::UiRect>();
+                     c.add<goldIconmanage>()->uiRect.reset(rt);
                  }};
         run(1);
     }
@@ -151,8 +150,8 @@ public:
             from, to, coin_, parent_, n, [this] { order_ += "o"; }, [this] { order_ += "A"; });
     }
 
-    eng::GameObject* parent_ = nullptr;
-    eng::Prefab coin_;
+    eng::Object* parent_ = nullptr;
+    eng::Template coin_;
     std::string order_;
 };
 
@@ -162,14 +161,14 @@ TEST_F(CoinFlightTest, CoinBurstsForTwelveFramesThenLandsExactlyOnTheEnd) {
     commonFun::getRewardAni(
         from, to, coin_, parent_, 1,
         [&] {
-            landedAt = coins().at(0)->gameObject()->position();
+            landedAt = coins().at(0)->object()->position();
             order_ += "o";
         },
         [&] { order_ += "A"; });
     auto c = coins();
     ASSERT_EQ(c.size(), 1u);
     goldIconmanage* coin = c[0];
-    eng::GameObject* obj = coin->gameObject();
+    eng::Object* obj = coin->object();
     EXPECT_EQ(obj->position(), (eng::Vec3{from.x, from.y, 0}));
     EXPECT_GE(coin->midx, -150);
     EXPECT_LE(coin->midx, 150);

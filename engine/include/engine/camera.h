@@ -12,7 +12,7 @@ namespace eng {
 // engine's screen, origin top-left, y down.
 class Camera : public Component {
 public:
-    float orthographicSize = 5;  // half the view height in world units
+    float halfHeight = 5;  // half the view height in world units
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     float nearClipPlane = 0.3f;  // distances along +z from the camera
     float farClipPlane = 1000;

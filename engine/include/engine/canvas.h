@@ -13,7 +13,7 @@ namespace eng {
 // Any object carrying a Canvas is such a root, even under another canvas or a world object.
 class Canvas : public Component {
 public:
-    int sortingOrder = 0;  // canvases draw in ascending order (then scene load, then creation)
+    int drawOrder = 0;  // canvases draw in ascending order (then scene load, then creation)
     Vec2 referenceResolution{750, 1334};
     float matchWidthOrHeight = 0.5f;  // 0 width .. 1 height, clamped when used
 

@@ -10,15 +10,15 @@
 
 namespace eng {
 
-class GameObject;
-class Collider2D;
-class Rigidbody2D;
+class Object;
+class Shape;
+class Body;
 
 // What a 2D contact report carries: the other side of the contact.
-struct Collision2D {
-    Collider2D* collider = nullptr;    // the other collider
-    Rigidbody2D* rigidbody = nullptr;  // its body, if any
-    GameObject* gameObject = nullptr;  // its object
+struct Contact {
+    Shape* collider = nullptr;  // the other collider
+    Body* rigidbody = nullptr;  // its body, if any
+    Object* object = nullptr;   // its object
 
     // A world contact point, and the normal from this object towards the other. Read
     // from the solver when first asked for (most listeners never ask), so only valid
@@ -57,7 +57,7 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    GameObject* gameObject() const { return object_; }
+    Object* object() const { return object_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Enabled, on a live object that is active in the hierarchy.
@@ -70,17 +70,17 @@ public:
     virtual void start() {}  // first activation, before its first update
     virtual void onEnable() {}
     virtual void onDisable() {}
-    // The base update and onGUI mark the component as having none, so that the frame's
+    // The base update and beforeDraw mark the component as having none, so that the frame's
     // passes leave it out from then on; an override must not call them.
     virtual void update() { noUpdate_ = true; }
-    virtual void onGUI() { noGui_ = true; }
+    virtual void beforeDraw() { noBeforeDraw_ = true; }
     // Likewise for the contact reports, which a resting pile sends every step.
-    virtual void onCollisionEnter2D(const Collision2D&) { noCollisionEnter_ = true; }
-    virtual void onCollisionStay2D(const Collision2D&) { noCollisionStay_ = true; }
-    virtual void onTriggerEnter2D(Collider2D*) {}
-    virtual void onTriggerStay2D(Collider2D*) {}
-    virtual void onTriggerExit2D(Collider2D*) {}
-    virtual void onParticleSystemStopped() {}
+    virtual void onContactBegin(const Contact&) { noContactBegin_ = true; }
+    virtual void onContactStay(const Contact&) { noContactStay_ = true; }
+    virtual void onSensorEnter(Shape*) {}
+    virtual void onSensorStay(Shape*) {}
+    virtual void onSensorExit(Shape*) {}
+    virtual void onParticlesStopped() {}
 
     // --- named operations: timers and host messages reach a behaviour by name -----
     void registerOp(const std::string& name, std::function<void()> op);
@@ -104,7 +104,7 @@ public:
     // dynamic_cast over every component of the scene.
     bool isRenderer() const { return renderer_; }
     // Engine-internal: false once the base contact hook has run.
-    bool hearsCollision(bool enter) const { return enter ? !noCollisionEnter_ : !noCollisionStay_; }
+    bool hearsCollision(bool enter) const { return enter ? !noContactBegin_ : !noContactStay_; }
 
 protected:
     Component();
@@ -114,22 +114,22 @@ protected:
     virtual void onAttached() {}
     virtual void onDetached() {}
     void markRenderer() { renderer_ = true; }
-    // Still to start, or has an update or onGUI of its own.
-    bool wantsFramePass() const { return !started_ || !noUpdate_ || !noGui_; }
+    // Still to start, or has an update or beforeDraw of its own.
+    bool wantsFramePass() const { return !started_ || !noUpdate_ || !noBeforeDraw_; }
 
 private:
-    friend class GameObject;
+    friend class Object;
     friend class Engine;
-    GameObject* object_ = nullptr;
+    Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool renderer_ = false;
-    bool noUpdate_ = false;  // found to have the base update
-    bool noGui_ = false;     // found to have the base onGUI
-    bool noCollisionEnter_ = false;
-    bool noCollisionStay_ = false;
+    bool noUpdate_ = false;      // found to have the base update
+    bool noBeforeDraw_ = false;  // found to have the base beforeDraw
+    bool noContactBegin_ = false;
+    bool noContactStay_ = false;
     LiveToken token_;
     bool alive_ = true;
     std::map<std::string, std::function<void()>> ops_;

@@ -14,11 +14,11 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "engine/template.h"
 #include "engine/time.h"
 
 namespace eng {
@@ -60,7 +60,7 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
-    SceneManager& scenes() { return *scenes_; }
+    SceneLoader& scenes() { return *scenes_; }
     PhysicsWorld& physics() { return *physics_; }
     TweenManager& tweens() { return *tweens_; }
     RenderSystem& render() { return *render_; }
@@ -76,12 +76,12 @@ public:
     void setScreenSize(int w, int h);
 
     // Live, active object by name, searched depth-first through the loaded scenes.
-    GameObject* findObject(const std::string& name) const;
+    Object* findObject(const std::string& name) const;
     // Every live component of type T in the loaded scenes (active ones unless asked).
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        forEachRoot([&](GameObject& r) { r.getAllInChildren<T>(out, includeInactive); });
+        forEachRoot([&](Object& r) { r.getAllInChildren<T>(out, includeInactive); });
         return out;
     }
 
@@ -94,17 +94,17 @@ public:
     void scheduleTimer(Component* c, const std::string& name, float delay);
     void cancelTimers(const Component* c, const std::string* name);
     bool hasTimer(const Component* c, const std::string& name) const;
-    void queueFree(std::shared_ptr<GameObject> obj);
-    void queueFreeComponent(GameObject* owner);
+    void queueFree(std::shared_ptr<Object> obj);
+    void queueFreeComponent(Object* owner);
     uint64_t nextObjectId() { return ++objectIds_; }
-    void forEachRoot(const std::function<void(GameObject&)>& fn) const;
+    void forEachRoot(const std::function<void(Object&)>& fn) const;
     // Objects being built by a template or scene builder wake when it finishes.
     void beginConstruction() { ++constructionDepth_; }
-    void endConstruction(GameObject* root);
+    void endConstruction(Object* root);
     bool constructing() const { return constructionDepth_ > 0; }
     void wakeComponent(Component* c);  // awake + onEnable as due
-    void wakeTreeOf(GameObject* root);
-    void destroyObject(GameObject* obj);
+    void wakeTreeOf(Object* root);
+    void destroyObject(Object* obj);
     void destroyComponent(Component* c);
     // Starts every awake, active component not started yet. Input reaches components
     // only after their `start`, as in the frame's own pass; clicks made between frames
@@ -132,7 +132,7 @@ private:
     EngineConfig config_;
     Time time_;
     ManualClock clock_;
-    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<SceneLoader> scenes_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<RenderSystem> render_;
@@ -143,16 +143,16 @@ private:
     Input input_;
     AndroidLayer android_;
     std::vector<Timer> timers_;
-    std::vector<Timer> firing_;                   // the timers being run this frame
-    std::vector<Component*> frameComponents_;     // active components, taken once a frame
-    uint64_t snapshotEpoch_ = 0;                  // the tree epoch frameComponents_ shows
-    std::vector<Component*> pendingScratch_;      // the early start pass's own snapshot
-    bool startingPending_ = false;                // no re-entry from a start hook's click
-    mutable std::vector<GameObject*> walkStack_;  // scratch of the hierarchy walk
+    std::vector<Timer> firing_;                // the timers being run this frame
+    std::vector<Component*> frameComponents_;  // active components, taken once a frame
+    uint64_t snapshotEpoch_ = 0;               // the tree epoch frameComponents_ shows
+    std::vector<Component*> pendingScratch_;   // the early start pass's own snapshot
+    bool startingPending_ = false;             // no re-entry from a start hook's click
+    mutable std::vector<Object*> walkStack_;   // scratch of the hierarchy walk
     uint64_t timerSeq_ = 0;
-    std::vector<std::shared_ptr<GameObject>> freeList_;
+    std::vector<std::shared_ptr<Object>> freeList_;
     bool componentsToPurge_ = false;
-    std::vector<GameObject*> purgeOwners_;
+    std::vector<Object*> purgeOwners_;
     std::vector<std::function<void(const Image&)>> captures_;
     uint64_t objectIds_ = 0;
     int constructionDepth_ = 0;

@@ -13,17 +13,17 @@
 namespace eng {
 
 class Scene;
-struct Prefab;
+struct Template;
 
-class GameObject {
+class Object {
 public:
-    ~GameObject();
-    GameObject(const GameObject&) = delete;
-    GameObject& operator=(const GameObject&) = delete;
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
 
     // Creates an object under `parent` (or a root of the scene being built / the active
     // scene when null). Its components awake once it is active in the hierarchy.
-    static GameObject* create(std::string name, GameObject* parent = nullptr);
+    static Object* create(std::string name, Object* parent = nullptr);
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -31,18 +31,18 @@ public:
     bool alive() const { return alive_; }  // mirrors the token, without a pointer chase
     const LiveToken& liveToken() const { return token_; }
     Scene* scene() const;
-    const Prefab* prefab() const { return prefab_; }  // template it was built from
+    const Template* builtFrom() const { return builtFrom_; }  // template it was built from
 
     // --- hierarchy -----------------------------------------------------------------
-    GameObject* parent() const { return parent_; }
+    Object* parent() const { return parent_; }
     // Keeps the local transform unless worldPositionStays, as the scenes expect.
-    void setParent(GameObject* parent, bool worldPositionStays = false);
+    void setParent(Object* parent, bool worldPositionStays = false);
     size_t childCount() const { return children_.size(); }
-    GameObject* child(size_t i) const { return children_[i].get(); }
+    Object* child(size_t i) const { return children_[i].get(); }
     // Direct child by name; "a/b" walks a path. Null when absent.
-    GameObject* find(std::string_view path) const;
+    Object* find(std::string_view path) const;
     // Depth-first search of the whole subtree (self excluded).
-    GameObject* findDeep(std::string_view name) const;
+    Object* findDeep(std::string_view name) const;
     int siblingIndex() const;
     void setSiblingIndex(int index);
 
@@ -78,7 +78,7 @@ public:
 
     // --- activation -------------------------------------------------------------------
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInTree() const;
     void setActive(bool on);
 
     // --- components --------------------------------------------------------------------
@@ -105,7 +105,7 @@ public:
     // Self first, then the subtree depth-first; includeInactive as the name says.
     template <class T>
     T* getInChildren(bool includeInactive = false) const {
-        if (includeInactive || activeInHierarchy())
+        if (includeInactive || activeInTree())
             if (auto* t = get<T>()) return t;
         for (auto& ch : children_)
             if (auto* t = ch->getInChildren<T>(includeInactive)) return t;
@@ -113,22 +113,22 @@ public:
     }
     template <class T>
     void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return;
+        if (!includeInactive && !activeInTree()) return;
         for (auto* t : getAll<T>()) out.push_back(t);
         for (auto& ch : children_) ch->getAllInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Survive single scene loads.
-    void dontDestroyOnLoad();
+    void keepAcrossScenes();
 
 private:
     friend class Engine;
     friend class Scene;
-    friend class SceneManager;
-    friend struct Prefab;
-    friend GameObject* instantiateCopy(const GameObject&, GameObject*);
-    explicit GameObject(std::string name);
+    friend class SceneLoader;
+    friend struct Template;
+    friend Object* instantiateCopy(const Object&, Object*);
+    explicit Object(std::string name);
     void attach(std::unique_ptr<Component> c);
     void markDead();                       // recursive: flags, detach from systems
     void propagateActive(bool wasActive);  // onEnable/onDisable along the subtree
@@ -139,10 +139,10 @@ private:
     LiveToken token_;
     bool alive_ = true;
     Scene* scene_ = nullptr;  // only meaningful on roots; children ask their root
-    GameObject* parent_ = nullptr;
-    std::vector<std::shared_ptr<GameObject>> children_;
+    Object* parent_ = nullptr;
+    std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    const Prefab* prefab_ = nullptr;
+    const Template* builtFrom_ = nullptr;
     Vec3 localPos_;
     Quat localRot_;
     Vec3 localEulerHint_;  // what was last set, so reads give back the same angles
@@ -160,7 +160,7 @@ private:
         Mat4 toLocal;
     };
     mutable WorldCache cache_;
-    // activeInHierarchy() is asked for every component on every pass and contact; it is
+    // activeInTree() is asked for every component on every pass and contact; it is
     // cached until any object's activation, parent or liveness changes.
     mutable uint64_t activeEpoch_ = 0;
     mutable bool activeCached_ = false;
@@ -169,7 +169,7 @@ private:
 
 // Destroys at once (hooks, timers, tweens and physics stop; hidden) and frees at the
 // end of the frame, so a caller holding it may finish its current call.
-void destroy(GameObject* obj);
+void destroy(Object* obj);
 void destroy(Component* c);
 
 }  // namespace eng

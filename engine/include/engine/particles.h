@@ -66,7 +66,7 @@ enum class ParticleStopAction {
     None,
     Disable,   // deactivates the object
     Destroy,   // destroys the object
-    Callback,  // calls onParticleSystemStopped() on every component of the object
+    Callback,  // calls onParticlesStopped() on every component of the object
 };
 
 // Emits for `duration` seconds (again and again when looping) once played. The object's
@@ -76,9 +76,9 @@ enum class ParticleStopAction {
 //
 // When a played system has finished — no longer emitting, every particle dead, and so
 // for every active particle system below it — its stop action runs, once per play.
-class ParticleSystem : public Renderer {
+class ParticleEffect : public Renderer {
 public:
-    ParticleSystem() {
+    ParticleEffect() {
         timed_ = true;
         afterSimulate_ = true;
     }
@@ -133,7 +133,7 @@ public:
     void simulate(float dt) override;
     bool worldBounds(Bounds2D& out) const override;
     void draw(GfxDevice& gfx, const RenderView& view) override;
-    const char* typeName() const override { return "ParticleSystem"; }
+    const char* typeName() const override { return "ParticleEffect"; }
 
     // Engine-internal: runs the stop action when a played system has just finished.
     // Called by the render system after every system has simulated.
@@ -158,7 +158,7 @@ private:
     void emit(int count);
     void emitOne();
     void advanceEmission(float dt);
-    std::vector<ParticleSystem*> childSystems() const;
+    std::vector<ParticleEffect*> childSystems() const;
     float worldScale() const;  // of the object, for sizes
 
     std::vector<Particle> particles_;

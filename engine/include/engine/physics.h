@@ -21,21 +21,21 @@
 // max(|sx|, |sy|), boxes and polygons by (sx, sy). A scale change rebuilds the fixtures at
 // the next step; a touching pair stays touching through the rebuild (no second enter).
 //
-// A collider belongs to the Rigidbody2D on its own object or on the nearest ancestor; with
+// A collider belongs to the Body on its own object or on the nearest ancestor; with
 // none it stands alone as a static collider at its object's transform.
 //
 // Report order. Every pair is identified by its two colliders' ids (creation order,
-// Collider2D::physicsId()). After each step the pairs are visited in ascending
+// Shape::physicsId()). After each step the pairs are visited in ascending
 // (lower id, higher id) order; for each pair the lower-id side is told first, then the
 // higher-id side. A side is told through every live, active and enabled component of
-// the object holding its Rigidbody2D, then (if it is a different object) of the object
-// holding the collider itself, in component order. Collision2D describes the other side;
-// its gameObject is the other's Rigidbody2D object when it has one (as in Unity), else the
-// other collider's object.
-//   - Solid pairs (neither collider a trigger): onCollisionEnter2D in the first step
-//     they touch, onCollisionStay2D in every later step while they touch.
-//   - Trigger pairs (either collider a trigger): onTriggerEnter2D, then onTriggerStay2D
-//     each later step, then onTriggerExit2D once they separate, or when either side is
+// the object holding its Body, then (if it is a different object) of the object
+// holding the collider itself, in component order. Contact describes the other side;
+// its object is the other side's Body object when it has one, so a ball hears of the
+// ball it touched, not of a child shape; else the other shape's object.
+//   - Solid pairs (neither collider a trigger): onContactBegin in the first step
+//     they touch, onContactStay in every later step while they touch.
+//   - Trigger pairs (either collider a trigger): onSensorEnter, then onSensorStay
+//     each later step, then onSensorExit once they separate, or when either side is
 //     disabled, deactivated, destroyed or stops being simulated (that exit arrives at the
 //     next step). Exits go only to live sides that heard the enter; the `other` argument of
 //     an exit is null when that other collider has been destroyed. Triggers see dynamic
@@ -58,7 +58,7 @@ namespace eng {
 
 namespace physics_detail {
 struct BodyRec;
-struct ColliderRec;
+struct ShapeRec;
 struct ShapeDesc;
 }  // namespace physics_detail
 
@@ -84,8 +84,8 @@ public:
     // poses of the last step (colliders made since then join at the next step; those
     // switched off or destroyed since are left out at once). overlapCircle is sorted by
     // physicsId(); overlapPoint gives the lowest-id collider or null.
-    std::vector<Collider2D*> overlapCircle(Vec2 center, float radius) const;
-    Collider2D* overlapPoint(Vec2 point) const;
+    std::vector<Shape*> overlapCircle(Vec2 center, float radius) const;
+    Shape* overlapPoint(Vec2 point) const;
 
     // Box2D bodies currently alive (static colliders count one each). For tests and tools.
     int bodyCount() const;
@@ -94,16 +94,16 @@ public:
     struct Impl;
 
 private:
-    friend class Rigidbody2D;
-    friend class Collider2D;
+    friend class Body;
+    friend class Shape;
     std::unique_ptr<Impl> impl_;
 };
 
-class Rigidbody2D : public Component {
+class Body : public Component {
 public:
-    Rigidbody2D() = default;
-    ~Rigidbody2D() override;
-    const char* typeName() const override { return "Rigidbody2D"; }
+    Body() = default;
+    ~Body() override;
+    const char* typeName() const override { return "Body"; }
 
     // Switchable at any time; applied at the next step. A body made kinematic stops
     // (velocity zeroed) until given a velocity; a static body never moves by itself.
@@ -165,10 +165,10 @@ private:
     Vec2 impulse_;
 };
 
-class Collider2D : public Component {
+class Shape : public Component {
 public:
-    ~Collider2D() override;
-    const char* typeName() const override { return "Collider2D"; }
+    ~Shape() override;
+    const char* typeName() const override { return "Shape"; }
 
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool on);
@@ -181,13 +181,13 @@ public:
     float density() const { return density_; }
     void setDensity(float d);
 
-    // The Rigidbody2D this collider moves with: on its object or the nearest ancestor.
-    Rigidbody2D* attachedRigidbody() const;
+    // The Body this collider moves with: on its object or the nearest ancestor.
+    Body* attachedRigidbody() const;
     // Creation order among bodies and colliders; fixes the report order. 0 until attached.
     uint64_t physicsId() const { return id_; }
 
 protected:
-    Collider2D() = default;
+    Shape() = default;
     // Subclasses call this when their shape parameters change.
     void shapeChanged();
 
@@ -198,7 +198,7 @@ private:
     // The shape in the object's local space, before offset and scale.
     virtual void describeShape(physics_detail::ShapeDesc& out) const = 0;
 
-    physics_detail::ColliderRec* rec_ = nullptr;
+    physics_detail::ShapeRec* rec_ = nullptr;
     uint64_t id_ = 0;
     bool trigger_ = false;
     Vec2 offset_;
@@ -207,9 +207,9 @@ private:
     float density_ = 1;
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleShape : public Shape {
 public:
-    const char* typeName() const override { return "CircleCollider2D"; }
+    const char* typeName() const override { return "CircleShape"; }
     float radius() const { return radius_; }
     void setRadius(float r);
 
@@ -218,9 +218,9 @@ private:
     float radius_ = 0.5f;
 };
 
-class BoxCollider2D : public Collider2D {
+class BoxShape : public Shape {
 public:
-    const char* typeName() const override { return "BoxCollider2D"; }
+    const char* typeName() const override { return "BoxShape"; }
     Vec2 size() const { return size_; }
     void setSize(Vec2 s);
 
@@ -233,10 +233,10 @@ private:
 // into convex pieces; pieces of more than 8 vertices are split further. A
 // self-intersecting or degenerate outline is replaced by its convex hull (logged).
 // Default: the unit square.
-class PolygonCollider2D : public Collider2D {
+class PolygonShape : public Shape {
 public:
-    PolygonCollider2D();
-    const char* typeName() const override { return "PolygonCollider2D"; }
+    PolygonShape();
+    const char* typeName() const override { return "PolygonShape"; }
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> pts);
     // The convex pieces the outline was cut into (local space, before offset and scale).

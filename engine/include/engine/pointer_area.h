@@ -8,7 +8,7 @@
 namespace eng {
 
 // Positions are screen pixels (y down). Like every receiver it is reached through a
-// graphic with raycastTarget on it or below it (a transparent image will do). Once
+// graphic with takesPointer on it or below it (a transparent image will do). Once
 // pressed it gets every move and the release, wherever the pointer goes.
 class PointerArea final : public PointerReceiver {
 public:

@@ -62,10 +62,10 @@ struct RenderView {
 };
 
 // Base of everything the render system draws in the world. Renderers draw in order of
-// sortingOrder, then further (larger world z) first, then by object creation order.
+// drawOrder, then further (larger world z) first, then by object creation order.
 class Renderer : public Component {
 public:
-    int sortingOrder = 0;
+    int drawOrder = 0;
     Renderer() { markRenderer(); }
     // True for renderers that live in time (particles, trails): only those are simulated.
     bool timed() const { return timed_; }

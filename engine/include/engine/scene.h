@@ -8,23 +8,23 @@
 
 namespace eng {
 
-class GameObject;
+class Object;
 
 class Scene {
 public:
     const std::string& name() const { return name_; }
     bool isLoaded() const { return loaded_; }
-    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
-    GameObject* findRoot(const std::string& name) const;
+    const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
+    Object* findRoot(const std::string& name) const;
 
 private:
-    friend class SceneManager;
-    friend class GameObject;
+    friend class SceneLoader;
+    friend class Object;
     friend class Engine;
     std::string name_;
     bool loaded_ = false;
     bool unloading_ = false;
-    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::vector<std::shared_ptr<Object>> roots_;
 };
 
 enum class LoadMode { Single, Additive };
@@ -35,7 +35,7 @@ class AsyncOperation {
 public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
-    bool allowSceneActivation = true;
+    bool activationAllowed = true;
     const std::string& sceneName() const { return scene_; }
     // Runs once when done (immediately if already done).
     void onCompleted(std::function<void(AsyncOperation&)> cb);
@@ -43,7 +43,7 @@ public:
     std::string toString() const;
 
 private:
-    friend class SceneManager;
+    friend class SceneLoader;
     std::string scene_;
     LoadMode mode_ = LoadMode::Single;
     float progress_ = 0;
@@ -53,7 +53,7 @@ private:
 };
 using AsyncOperationPtr = std::shared_ptr<AsyncOperation>;
 
-class SceneManager {
+class SceneLoader {
 public:
     using Builder = std::function<void(Scene&)>;
     void registerScene(const std::string& name, Builder builder);

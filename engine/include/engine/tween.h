@@ -1,5 +1,5 @@
 // Tweens: values eased over time (positions, rotations, scales, colours, any float),
-// chained into sequences. Modelled on DOTween so game code reads the same way:
+// chained into sequences. A chain reads as what happens to the object:
 //
 //     tw::moveLocal(ball, {0, 3}, 0.4f)->setEase(Ease::OutBack)->onComplete([] { ... });
 //
@@ -19,9 +19,9 @@
 // - End. The end value is applied exactly once the duration is reached, then onComplete
 //   runs, still inside the tween phase. A duration of 0 applies the end value at the next
 //   tween phase and completes (its loops are ignored).
-// - Ease. The default ease is Ease::OutQuad, as in DOTween. A sequence's own timeline is
+// - Ease. The default ease is Ease::OutQuad. A sequence's own timeline is
 //   Linear unless setEase is called on it.
-// - Target. A tween with a target (each GameObject shortcut targets its object) stops
+// - Target. A tween with a target (each Object shortcut targets its object) stops
 //   silently, with no further values and no onComplete, once its target is destroyed.
 // - Callbacks may create and kill tweens and destroy objects, their own target included:
 //   a tween phase drives the tweens that existed when it began.
@@ -36,7 +36,7 @@
 
 namespace eng {
 
-class GameObject;
+class Object;
 class Component;
 class Sequence;
 class Tween;
@@ -47,7 +47,7 @@ namespace tw {
 SequencePtr sequence();
 }
 
-// Easing curves after Robert Penner's equations, as DOTween names them.
+// Easing curves after Robert Penner's equations.
 enum class Ease {
     Linear,
     InQuad,
@@ -83,7 +83,7 @@ enum class LoopType {
 struct TweenTarget {
     TweenTarget() = default;
     TweenTarget(std::nullptr_t) {}
-    TweenTarget(const GameObject* obj);
+    TweenTarget(const Object* obj);
     TweenTarget(const Component* c);
 
     bool empty() const { return ptr == nullptr; }
@@ -289,24 +289,24 @@ TweenPtr toColor(std::function<Color()> get, std::function<void(Color)> set, Col
 
 // Transform shortcuts; each targets `obj`. A null object gives a tween that is already
 // killed (and a log line), so chained setters stay safe.
-TweenPtr moveLocal(GameObject* obj, Vec3 to, float duration);
-TweenPtr moveLocalX(GameObject* obj, float x, float duration);
-TweenPtr moveLocalY(GameObject* obj, float y, float duration);
-TweenPtr move(GameObject* obj, Vec3 worldTo, float duration);
+TweenPtr moveLocal(Object* obj, Vec3 to, float duration);
+TweenPtr moveLocalX(Object* obj, float x, float duration);
+TweenPtr moveLocalY(Object* obj, float y, float duration);
+TweenPtr move(Object* obj, Vec3 worldTo, float duration);
 // One axis in world space; the other axes stay free for other tweens.
-TweenPtr moveX(GameObject* obj, float x, float duration);
-TweenPtr moveY(GameObject* obj, float y, float duration);
+TweenPtr moveX(Object* obj, float x, float duration);
+TweenPtr moveY(Object* obj, float y, float duration);
 // To world Euler angles, each axis the shorter way round (350° to 10° turns +20°). At
 // the end the angles read back as given.
-TweenPtr rotate(GameObject* obj, Vec3 worldEulerTo, float duration);
-TweenPtr rotateLocal(GameObject* obj, Vec3 localEulerTo, float duration);
+TweenPtr rotate(Object* obj, Vec3 worldEulerTo, float duration);
+TweenPtr rotateLocal(Object* obj, Vec3 localEulerTo, float duration);
 // Adds `deltaDegrees` to the local Euler angles, beyond 360° if asked (spins).
-TweenPtr rotateBy(GameObject* obj, Vec3 deltaDegrees, float duration);
-TweenPtr scale(GameObject* obj, Vec3 to, float duration);
-TweenPtr scale(GameObject* obj, float uniform, float duration);
+TweenPtr rotateBy(Object* obj, Vec3 deltaDegrees, float duration);
+TweenPtr scale(Object* obj, Vec3 to, float duration);
+TweenPtr scale(Object* obj, float uniform, float duration);
 // Local scale swings around its start by up to `punch`, `vibrato` times, dying out to
 // the start value.
-TweenPtr punchScale(GameObject* obj, Vec3 punch, float duration, int vibrato = 10);
+TweenPtr punchScale(Object* obj, Vec3 punch, float duration, int vibrato = 10);
 
 // `fn` after `delay` seconds; with a target, not once it is destroyed.
 TweenPtr delayedCall(float delay, std::function<void()> fn, TweenTarget target = {});

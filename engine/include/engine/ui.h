@@ -9,9 +9,9 @@
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/pointer_area.h"
-#include "engine/rect_transform.h"
 #include "engine/ui_image.h"
 #include "engine/ui_raw_image.h"
+#include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 
 namespace eng {
@@ -20,7 +20,7 @@ class GfxDevice;
 
 // Draws every live, active canvas and routes the pointer to its receivers.
 //
-// A press hits the topmost graphic with raycastTarget under the pointer (canvases by
+// A press hits the topmost graphic with takesPointer under the pointer (canvases by
 // draw order, within one the last drawn first); the nearest receiver at or above that
 // graphic gets the press, and if there is none the press is blocked. Moves and the
 // release go to the pressed receiver only, until the release or until it is disabled,

@@ -22,7 +22,7 @@ struct UiDrawContext {
 class UiGraphic : public Component {
 public:
     Color color;
-    bool raycastTarget = true;  // whether the pointer can hit it (transparent ones too)
+    bool takesPointer = true;  // whether the pointer can hit it (transparent ones too)
 
     // Draws into `gfx`; the UI system calls it in hierarchy order.
     virtual void drawUi(GfxDevice& gfx, const UiDrawContext& ctx) const = 0;
@@ -30,7 +30,7 @@ public:
     virtual bool hitTest(Vec2 local, const Rect& rect) const { return rect.contains(local); }
 
 protected:
-    explicit UiGraphic(bool raycastByDefault) : raycastTarget(raycastByDefault) {}
+    explicit UiGraphic(bool raycastByDefault) : takesPointer(raycastByDefault) {}
 };
 
 }  // namespace eng

@@ -40,7 +40,7 @@ public:
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);  // clamped to 0..1 (NaN reads as 0)
 
-    // Sets the rect's sizeDelta to the sprite's size in pixels (adds a RectTransform if
+    // Sets the rect's rectSize to the sprite's size in pixels (adds a UiRect if
     // there is none). No sprite: nothing changes.
     void setNativeSize();
 

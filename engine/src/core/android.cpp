@@ -23,7 +23,7 @@ void AndroidLayer::deliver() {
         msgs.swap(queue_);
     }
     for (const Message& m : msgs) {
-        GameObject* obj = engine().findObject(m.object);
+        Object* obj = engine().findObject(m.object);
         if (!obj) {
             logLine("Android message to unknown object \"" + m.object + "\" ignored (" + m.method +
                     ")");

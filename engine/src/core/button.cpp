@@ -14,7 +14,7 @@ void Button::click() {
 
 UiGraphic* Button::target() const {
     if (UiGraphic* g = targetGraphic.get()) return g;
-    return gameObject() ? gameObject()->get<UiGraphic>() : nullptr;
+    return object() ? object()->get<UiGraphic>() : nullptr;
 }
 
 void Button::pointerDown(Vec2) {

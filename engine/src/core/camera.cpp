@@ -38,7 +38,7 @@ Camera* Camera::main() {
     for (auto& r : list) {
         Camera* c = r.get();
         if (!c->isActiveAndEnabled()) continue;
-        if (!best || c->gameObject()->id() < best->gameObject()->id()) best = c;
+        if (!best || c->object()->id() < best->object()->id()) best = c;
     }
     return best;
 }
@@ -49,12 +49,12 @@ void Camera::setMain(Camera* camera) {
 
 RenderView Camera::view(float widthPx, float heightPx) const {
     RenderView v;
-    Vec3 p = gameObject() ? gameObject()->position() : Vec3{};
+    Vec3 p = object() ? object()->position() : Vec3{};
     v.center = p.xy();
     v.cameraZ = p.z;
     v.width = widthPx;
     v.height = heightPx;
-    v.pixelsPerUnit = heightPx / (2 * std::max(orthographicSize, kMinOrthographicSize));
+    v.pixelsPerUnit = heightPx / (2 * std::max(halfHeight, kMinOrthographicSize));
     v.nearClip = nearClipPlane;
     v.farClip = farClipPlane;
     return v;

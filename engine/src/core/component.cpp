@@ -10,14 +10,14 @@ Component::~Component() {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return alive() && enabled_ && object_ && object_->activeInHierarchy();
+    return alive() && enabled_ && object_ && object_->activeInTree();
 }
 
 void Component::setEnabled(bool on) {
     if (on == enabled_ || !alive()) return;
     enabled_ = on;
-    GameObject::touchTree();
-    if (!object_ || !object_->activeInHierarchy() || engine().constructing()) return;
+    Object::touchTree();
+    if (!object_ || !object_->activeInTree() || engine().constructing()) return;
     if (on && awoken_ && !enabledCalled_) {
         enabledCalled_ = true;
         onEnable();

@@ -34,7 +34,7 @@ int64_t Time::wallClockMs() const {
 }
 
 Engine::Engine()
-    : scenes_(std::make_unique<SceneManager>()),
+    : scenes_(std::make_unique<SceneLoader>()),
       physics_(std::make_unique<PhysicsWorld>()),
       tweens_(std::make_unique<TweenManager>()),
       render_(std::make_unique<RenderSystem>()),
@@ -225,7 +225,7 @@ void Engine::pumpPlatformEvents() {
     }
 }
 
-void Engine::forEachRoot(const std::function<void(GameObject&)>& fn) const {
+void Engine::forEachRoot(const std::function<void(Object&)>& fn) const {
     // Scenes in load order, then the objects that survive scene loads.
     for (size_t i = 0; i < scenes_->scenes().size(); ++i) {
         Scene* s = scenes_->scenes()[i].get();
@@ -243,11 +243,11 @@ void Engine::forEachRoot(const std::function<void(GameObject&)>& fn) const {
 
 void Engine::collectActive(std::vector<Component*>& out) const {
     out.clear();
-    std::vector<GameObject*>& stack = walkStack_;
-    forEachRoot([&](GameObject& root) {
+    std::vector<Object*>& stack = walkStack_;
+    forEachRoot([&](Object& root) {
         stack.push_back(&root);
         while (!stack.empty()) {
-            GameObject* o = stack.back();
+            Object* o = stack.back();
             stack.pop_back();
             if (!o->alive() || !o->activeSelf()) continue;
             for (auto& c : o->components())
@@ -265,9 +265,9 @@ void Engine::collectActive(std::vector<Component*>& out) const {
 // Components made during the frame are not started yet, so none of the passes would
 // run them anyway; they join the next frame's snapshot.
 void Engine::runStarts() {
-    if (GameObject::treeEpoch() != snapshotEpoch_) {
+    if (Object::treeEpoch() != snapshotEpoch_) {
         collectActive(frameComponents_);
-        snapshotEpoch_ = GameObject::treeEpoch();
+        snapshotEpoch_ = Object::treeEpoch();
     }
     startEach(frameComponents_);
 }
@@ -296,7 +296,7 @@ void Engine::runUpdates() {
 
 void Engine::runGui() {
     for (Component* c : frameComponents_)
-        if (c->started_ && !c->noGui_ && c->isActiveAndEnabled()) c->onGUI();
+        if (c->started_ && !c->noBeforeDraw_ && c->isActiveAndEnabled()) c->beforeDraw();
 }
 
 void Engine::runPhysics() {
@@ -401,7 +401,7 @@ void Engine::captureAtEndOfFrame(std::function<void(const Image&)> cb) {
 
 // --- liveness --------------------------------------------------------------------
 
-void Engine::destroyObject(GameObject* obj) {
+void Engine::destroyObject(Object* obj) {
     if (!obj->alive()) return;
     obj->markDead();
     // Leave the hierarchy at once; the memory stays until the end of the frame.
@@ -414,38 +414,38 @@ void Engine::destroyObject(GameObject* obj) {
 }
 
 void Engine::destroyComponent(Component* c) {
-    GameObject::touchTree();
+    Object::touchTree();
     *c->token_ = false;
     c->alive_ = false;
     c->onDetached();
     if (c->object_) purgeOwners_.push_back(c->object_);
 }
 
-void Engine::queueFree(std::shared_ptr<GameObject> obj) {
+void Engine::queueFree(std::shared_ptr<Object> obj) {
     freeList_.push_back(std::move(obj));
 }
-void Engine::queueFreeComponent(GameObject* owner) {
+void Engine::queueFreeComponent(Object* owner) {
     purgeOwners_.push_back(owner);
 }
 
-void Engine::endConstruction(GameObject* root) {
+void Engine::endConstruction(Object* root) {
     if (--constructionDepth_ > 0 || !root) return;
     wakeTreeOf(root);
 }
 
 namespace {
-GameObject* findActive(GameObject& o, const std::string& name) {
+Object* findActive(Object& o, const std::string& name) {
     if (!o.alive() || !o.activeSelf()) return nullptr;
     if (o.name() == name) return &o;
     for (size_t i = 0; i < o.childCount(); ++i)
-        if (GameObject* f = findActive(*o.child(i), name)) return f;
+        if (Object* f = findActive(*o.child(i), name)) return f;
     return nullptr;
 }
 }  // namespace
 
-GameObject* Engine::findObject(const std::string& name) const {
-    GameObject* found = nullptr;
-    forEachRoot([&](GameObject& root) {
+Object* Engine::findObject(const std::string& name) const {
+    Object* found = nullptr;
+    forEachRoot([&](Object& root) {
         if (!found) found = findActive(root, name);
     });
     return found;
@@ -454,7 +454,7 @@ GameObject* Engine::findObject(const std::string& name) const {
 void Engine::endFrame() {
     audio_->advance(frameDt_);
     scenes_->advance();
-    for (GameObject* owner : purgeOwners_) {
+    for (Object* owner : purgeOwners_) {
         // Owners freed this frame are in the free list, still valid here.
         std::erase_if(owner->components_, [](auto& c) { return !c->alive(); });
     }

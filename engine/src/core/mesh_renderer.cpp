@@ -22,7 +22,7 @@ Vec2 absXY(Vec3 s) {
 
 bool MeshRenderer::worldBounds(Bounds2D& out) const {
     if (material_.color.a <= 0) return false;
-    const GameObject* o = gameObject();
+    const Object* o = object();
     Vec2 d = absXY(o->lossyScale());
     if (d.x <= 0 || d.y <= 0) return false;
     Vec2 half = d * 0.5f;
@@ -40,7 +40,7 @@ void MeshRenderer::draw(GfxDevice& gfx, const RenderView& view) {
 
 void MeshRenderer::drawSphere(GfxDevice& gfx, const RenderView& view) {
     const SphereMesh& sphere = SphereMesh::shared();
-    const GameObject* o = gameObject();
+    const Object* o = object();
     Vec2 center = view.toScreen(o->position());
     Vec2 radius = absXY(o->lossyScale()) * (0.5f * view.pixelsPerUnit);
     // Scratch kept between draws: every ball has the same vertex count.
@@ -62,7 +62,7 @@ void MeshRenderer::drawSphere(GfxDevice& gfx, const RenderView& view) {
 }
 
 void MeshRenderer::drawQuad(GfxDevice& gfx, const RenderView& view) {
-    const GameObject* o = gameObject();
+    const Object* o = object();
     // The face looks towards -z at rotation 0; turned away, its back is not drawn.
     if (o->rotation().rotate({0, 0, -1}).z >= 0) return;
     Mat4 m = o->localToWorld();

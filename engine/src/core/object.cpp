@@ -8,24 +8,24 @@ namespace eng {
 
 namespace {
 uint64_t gTransformClock = 0;
-uint64_t gActivationEpoch = 1;  // bumped by every change that can alter activeInHierarchy
+uint64_t gActivationEpoch = 1;  // bumped by every change that can alter activeInTree
 uint64_t gTreeEpoch = 1;        // bumped by every change to what the frame's passes walk
 uint64_t gParentEpoch = 1;      // bumped by every reparenting
 
-void wakeTree(GameObject& obj);
+void wakeTree(Object& obj);
 }  // namespace
 
-GameObject::GameObject(std::string name)
+Object::Object(std::string name)
     : name_(std::move(name)), id_(engine().nextObjectId()), token_(std::make_shared<bool>(true)) {}
 
-GameObject::~GameObject() {
+Object::~Object() {
     *token_ = false;
 }
 
-GameObject* GameObject::create(std::string name, GameObject* parent) {
+Object* Object::create(std::string name, Object* parent) {
     ++gTreeEpoch;
-    auto obj = std::shared_ptr<GameObject>(new GameObject(std::move(name)));
-    GameObject* raw = obj.get();
+    auto obj = std::shared_ptr<Object>(new Object(std::move(name)));
+    Object* raw = obj.get();
     if (parent && parent->alive()) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(obj));
@@ -37,21 +37,21 @@ GameObject* GameObject::create(std::string name, GameObject* parent) {
     return raw;
 }
 
-Scene* GameObject::scene() const {
-    const GameObject* o = this;
+Scene* Object::scene() const {
+    const Object* o = this;
     while (o->parent_) o = o->parent_;
     return o->scene_;
 }
 
-void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+void Object::setParent(Object* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || !alive()) return;
-    for (GameObject* p = parent; p; p = p->parent_)
+    for (Object* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
-    std::shared_ptr<GameObject> self;
-    auto take = [&](std::vector<std::shared_ptr<GameObject>>& v) {
+    std::shared_ptr<Object> self;
+    auto take = [&](std::vector<std::shared_ptr<Object>>& v) {
         auto it = std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == this; });
         if (it != v.end()) {
             self = *it;
@@ -63,7 +63,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     else if (scene_)
         take(scene_->roots_);
     if (!self) return;
-    bool wasActive = activeInHierarchy();
+    bool wasActive = activeInTree();
     ++gActivationEpoch;
     ++gTreeEpoch;
     ++gParentEpoch;
@@ -87,12 +87,12 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     propagateActive(wasActive);
 }
 
-GameObject* GameObject::find(std::string_view path) const {
-    const GameObject* cur = this;
+Object* Object::find(std::string_view path) const {
+    const Object* cur = this;
     while (!path.empty()) {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
-        const GameObject* next = nullptr;
+        const Object* next = nullptr;
         for (auto& c : cur->children_)
             if (c->alive() && c->name_ == part) {
                 next = c.get();
@@ -103,10 +103,10 @@ GameObject* GameObject::find(std::string_view path) const {
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
     }
-    return const_cast<GameObject*>(cur == this ? nullptr : cur);
+    return const_cast<Object*>(cur == this ? nullptr : cur);
 }
 
-GameObject* GameObject::findDeep(std::string_view name) const {
+Object* Object::findDeep(std::string_view name) const {
     for (auto& c : children_) {
         if (!c->alive()) continue;
         if (c->name_ == name) return c.get();
@@ -115,14 +115,14 @@ GameObject* GameObject::findDeep(std::string_view name) const {
     return nullptr;
 }
 
-int GameObject::siblingIndex() const {
+int Object::siblingIndex() const {
     const auto& v = parent_ ? parent_->children_ : scene_->roots_;
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i].get() == this) return int(i);
     return -1;
 }
 
-void GameObject::setSiblingIndex(int index) {
+void Object::setSiblingIndex(int index) {
     auto& v = parent_ ? parent_->children_ : scene_->roots_;
     int cur = siblingIndex();
     if (cur < 0) return;
@@ -135,22 +135,22 @@ void GameObject::setSiblingIndex(int index) {
 
 // --- transform -------------------------------------------------------------------
 
-void GameObject::touchTransform() {
+void Object::touchTransform() {
     transformVersion_ = ++gTransformClock;
 }
 
-uint64_t GameObject::transformVersion() const {
+uint64_t Object::transformVersion() const {
     uint64_t v = transformVersion_;
-    for (const GameObject* p = parent_; p; p = p->parent_) v = std::max(v, p->transformVersion_);
+    for (const Object* p = parent_; p; p = p->parent_) v = std::max(v, p->transformVersion_);
     return v;
 }
 
-void GameObject::setLocalPosition(Vec3 p) {
+void Object::setLocalPosition(Vec3 p) {
     localPos_ = p;
     touchTransform();
 }
 
-const GameObject::WorldCache& GameObject::worldCache() const {
+const Object::WorldCache& Object::worldCache() const {
     uint64_t v = transformVersion();
     if (cache_.version != v) {
         Mat4 m = Mat4::trs(localPos_, localRot_, localScale_);
@@ -168,11 +168,11 @@ const GameObject::WorldCache& GameObject::worldCache() const {
     return cache_;
 }
 
-Mat4 GameObject::localToWorld() const {
+Mat4 Object::localToWorld() const {
     return worldCache().toWorld;
 }
 
-Mat4 GameObject::worldToLocal() const {
+Mat4 Object::worldToLocal() const {
     const WorldCache& c = worldCache();
     if (!c.hasInverse) {
         cache_.toLocal = c.toWorld.inverse();
@@ -181,49 +181,49 @@ Mat4 GameObject::worldToLocal() const {
     return cache_.toLocal;
 }
 
-Vec3 GameObject::position() const {
+Vec3 Object::position() const {
     return parent_ ? parent_->worldCache().toWorld.transformPoint(localPos_) : localPos_;
 }
 
-void GameObject::setPosition(Vec3 p) {
+void Object::setPosition(Vec3 p) {
     setLocalPosition(parent_ ? parent_->worldToLocal().transformPoint(p) : p);
 }
 
-void GameObject::setLocalRotation(Quat q) {
+void Object::setLocalRotation(Quat q) {
     localRot_ = q;
     eulerHintValid_ = false;
     touchTransform();
 }
 
-Vec3 GameObject::localEulerAngles() const {
+Vec3 Object::localEulerAngles() const {
     return eulerHintValid_ ? localEulerHint_ : localRot_.toEuler();
 }
 
-void GameObject::setLocalEulerAngles(Vec3 degrees) {
+void Object::setLocalEulerAngles(Vec3 degrees) {
     localRot_ = Quat::fromEuler(degrees);
     localEulerHint_ = degrees;
     eulerHintValid_ = true;
     touchTransform();
 }
 
-Quat GameObject::rotation() const {
+Quat Object::rotation() const {
     return worldCache().rotation;
 }
 
-void GameObject::setRotation(Quat q) {
+void Object::setRotation(Quat q) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
 }
 
-Vec3 GameObject::eulerAngles() const {
+Vec3 Object::eulerAngles() const {
     return parent_ ? rotation().toEuler() : localEulerAngles();
 }
 
-float GameObject::eulerZ() const {
+float Object::eulerZ() const {
     if (parent_) return rotation().eulerZ();
     return eulerHintValid_ ? localEulerHint_.z : localRot_.eulerZ();
 }
 
-void GameObject::setEulerAngles(Vec3 degrees) {
+void Object::setEulerAngles(Vec3 degrees) {
     if (!parent_) {
         setLocalEulerAngles(degrees);
         return;
@@ -231,52 +231,52 @@ void GameObject::setEulerAngles(Vec3 degrees) {
     setRotation(Quat::fromEuler(degrees));
 }
 
-void GameObject::setLocalScale(Vec3 s) {
+void Object::setLocalScale(Vec3 s) {
     localScale_ = s;
     touchTransform();
 }
 
-Vec3 GameObject::lossyScale() const {
+Vec3 Object::lossyScale() const {
     Vec3 s = localScale_;
-    for (const GameObject* p = parent_; p; p = p->parent_)
+    for (const Object* p = parent_; p; p = p->parent_)
         s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
     return s;
 }
 
 // --- activation ------------------------------------------------------------------
 
-uint64_t GameObject::parentEpoch() {
+uint64_t Object::parentEpoch() {
     return gParentEpoch;
 }
 
-uint64_t GameObject::treeEpoch() {
+uint64_t Object::treeEpoch() {
     return gTreeEpoch;
 }
 
-void GameObject::touchTree() {
+void Object::touchTree() {
     ++gTreeEpoch;
 }
 
-bool GameObject::activeInHierarchy() const {
+bool Object::activeInTree() const {
     if (activeEpoch_ != gActivationEpoch) {
-        activeCached_ = activeSelf_ && alive() && (!parent_ || parent_->activeInHierarchy());
+        activeCached_ = activeSelf_ && alive() && (!parent_ || parent_->activeInTree());
         activeEpoch_ = gActivationEpoch;
     }
     return activeCached_;
 }
 
-void GameObject::setActive(bool on) {
+void Object::setActive(bool on) {
     if (on == activeSelf_ || !alive()) return;
-    bool was = activeInHierarchy();
+    bool was = activeInTree();
     activeSelf_ = on;
     ++gActivationEpoch;
     ++gTreeEpoch;
     propagateActive(was);
 }
 
-void GameObject::propagateActive(bool wasActive) {
+void Object::propagateActive(bool wasActive) {
     if (engine().constructing()) return;  // the template wakes the tree when built
-    bool now = activeInHierarchy();
+    bool now = activeInTree();
     if (now == wasActive) return;
     if (now) {
         wakeTree(*this);
@@ -284,9 +284,9 @@ void GameObject::propagateActive(bool wasActive) {
     }
     // Deactivated: onDisable for everything that had been enabled, parents first,
     // the same order activation uses.
-    std::vector<GameObject*> stack{this};
+    std::vector<Object*> stack{this};
     while (!stack.empty()) {
-        GameObject* o = stack.back();
+        Object* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components_)
             if (c->alive() && c->enabledCalled_) {
@@ -300,8 +300,8 @@ void GameObject::propagateActive(bool wasActive) {
 
 namespace {
 
-void wakeTree(GameObject& obj) {
-    if (!obj.alive() || !obj.activeInHierarchy()) return;
+void wakeTree(Object& obj) {
+    if (!obj.alive() || !obj.activeInTree()) return;
     // Index loops: a hook may add components or children.
     for (size_t i = 0; i < obj.components().size(); ++i) {
         Component* c = obj.components()[i].get();
@@ -314,31 +314,31 @@ void wakeTree(GameObject& obj) {
 }  // namespace
 
 void Engine::wakeComponent(Component* c) {
-    if (!c->alive() || !c->object_ || !c->object_->activeInHierarchy()) return;
+    if (!c->alive() || !c->object_ || !c->object_->activeInTree()) return;
     if (!c->awoken_) {
         c->awoken_ = true;
         c->awake();
     }
-    if (c->alive() && c->enabled_ && !c->enabledCalled_ && c->object_->activeInHierarchy()) {
+    if (c->alive() && c->enabled_ && !c->enabledCalled_ && c->object_->activeInTree()) {
         c->enabledCalled_ = true;
         c->onEnable();
     }
 }
 
-void Engine::wakeTreeOf(GameObject* root) {
+void Engine::wakeTreeOf(Object* root) {
     wakeTree(*root);
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     ++gTreeEpoch;
     components_.push_back(std::move(c));
     raw->onAttached();
-    if (!engine().constructing() && activeInHierarchy()) engine().wakeComponent(raw);
+    if (!engine().constructing() && activeInTree()) engine().wakeComponent(raw);
 }
 
-void GameObject::markDead() {
+void Object::markDead() {
     if (!alive()) return;
     ++gActivationEpoch;
     ++gTreeEpoch;
@@ -353,7 +353,7 @@ void GameObject::markDead() {
     for (auto& ch : children_) ch->markDead();
 }
 
-void GameObject::dontDestroyOnLoad() {
+void Object::keepAcrossScenes() {
     if (parent_ || !alive()) return;
     Scene* target = engine().scenes().persistentScene();
     if (scene_ == target) return;
@@ -367,7 +367,7 @@ void GameObject::dontDestroyOnLoad() {
     target->roots_.push_back(std::move(self));
 }
 
-void destroy(GameObject* obj) {
+void destroy(Object* obj) {
     if (!obj || !obj->alive()) return;
     engine().destroyObject(obj);
 }

@@ -30,73 +30,73 @@ float pick(Random& r, MinMax m) {
 
 // --- control -----------------------------------------------------------------------
 
-std::vector<ParticleSystem*> ParticleSystem::childSystems() const {
-    std::vector<ParticleSystem*> all;
-    const GameObject* o = gameObject();
+std::vector<ParticleEffect*> ParticleEffect::childSystems() const {
+    std::vector<ParticleEffect*> all;
+    const Object* o = object();
     for (size_t i = 0; i < o->childCount(); ++i)
-        o->child(i)->getAllInChildren<ParticleSystem>(all, true);
+        o->child(i)->getAllInChildren<ParticleEffect>(all, true);
     return all;
 }
 
-void ParticleSystem::playSelf() {
+void ParticleEffect::playSelf() {
     if (playing_) return;
     ++plays_;
     random_.seed(
-        splitMix(gameObject()->id() ^ (uint64_t(plays_) << 40) ^ (uint64_t(randomSeed) << 20)));
+        splitMix(object()->id() ^ (uint64_t(plays_) << 40) ^ (uint64_t(randomSeed) << 20)));
     time_ = 0;
     rateCarry_ = 0;
     playing_ = emitting_ = true;
     stopPending_ = true;
 }
 
-void ParticleSystem::stopSelf() {
+void ParticleEffect::stopSelf() {
     playing_ = false;
     emitting_ = false;
 }
 
-void ParticleSystem::play() {
+void ParticleEffect::play() {
     if (!alive()) return;
     playSelf();
     // Hidden children stay out: they play on their own when shown, if they play on awake.
-    for (ParticleSystem* c : childSystems())
+    for (ParticleEffect* c : childSystems())
         if (c->isActiveAndEnabled()) c->playSelf();
 }
 
-void ParticleSystem::stop() {
+void ParticleEffect::stop() {
     stopSelf();
     if (!alive()) return;
-    for (ParticleSystem* c : childSystems()) c->stopSelf();
+    for (ParticleEffect* c : childSystems()) c->stopSelf();
 }
 
-void ParticleSystem::clear() {
+void ParticleEffect::clear() {
     particles_.clear();
     if (!alive()) return;
-    for (ParticleSystem* c : childSystems()) c->particles_.clear();
+    for (ParticleEffect* c : childSystems()) c->particles_.clear();
 }
 
-bool ParticleSystem::isAlive(bool withChildren) const {
+bool ParticleEffect::isAlive(bool withChildren) const {
     if (emitting_ || !particles_.empty()) return true;
     if (!withChildren || !alive()) return false;
-    for (ParticleSystem* c : childSystems())
+    for (ParticleEffect* c : childSystems())
         if (c->isActiveAndEnabled() && c->isAlive(false)) return true;
     return false;
 }
 
-void ParticleSystem::onEnable() {
+void ParticleEffect::onEnable() {
     if (playOnAwake) playSelf();
 }
 
-void ParticleSystem::onDisable() {
+void ParticleEffect::onDisable() {
     // A hidden system starts over when shown again, as a reused effect expects.
     stopSelf();
     particles_.clear();
     stopPending_ = false;
 }
 
-void ParticleSystem::checkStopped() {
+void ParticleEffect::checkStopped() {
     if (!stopPending_ || isAlive(true)) return;
     stopPending_ = false;
-    GameObject* o = gameObject();
+    Object* o = object();
     switch (stopAction) {
         case ParticleStopAction::None:
             break;
@@ -111,7 +111,7 @@ void ParticleSystem::checkStopped() {
             std::vector<Ref<Component>> comps;
             for (auto& c : o->components()) comps.emplace_back(c.get());
             for (auto& r : comps)
-                if (Component* c = r.get()) c->onParticleSystemStopped();
+                if (Component* c = r.get()) c->onParticlesStopped();
             break;
         }
     }
@@ -119,12 +119,12 @@ void ParticleSystem::checkStopped() {
 
 // --- simulation --------------------------------------------------------------------
 
-float ParticleSystem::worldScale() const {
-    Vec3 s = gameObject()->lossyScale();
+float ParticleEffect::worldScale() const {
+    Vec3 s = object()->lossyScale();
     return (std::fabs(s.x) + std::fabs(s.y)) * 0.5f;
 }
 
-void ParticleSystem::emitOne() {
+void ParticleEffect::emitOne() {
     Random& r = random_;
     Vec3 pos, dir;
     float rad = shape.radius;
@@ -163,7 +163,7 @@ void ParticleSystem::emitOne() {
     p.angularVelocity = pick(r, angularVelocity);
     p.color = startColor2 ? lerp(startColor, *startColor2, r.value()) : startColor;
     if (simulationSpace == SimulationSpace::World) {
-        Mat4 m = gameObject()->localToWorld();
+        Mat4 m = object()->localToWorld();
         p.pos = m.transformPoint(pos);
         p.vel = m.transformVector(dir) * speed;
         p.size *= worldScale();
@@ -174,12 +174,12 @@ void ParticleSystem::emitOne() {
     particles_.push_back(p);
 }
 
-void ParticleSystem::emit(int count) {
+void ParticleEffect::emit(int count) {
     int room = std::max(0, maxParticles - int(particles_.size()));
     for (int i = std::min(count, room); i > 0; --i) emitOne();
 }
 
-void ParticleSystem::advanceEmission(float dt) {
+void ParticleEffect::advanceEmission(float dt) {
     float d = std::max(duration, kMinDuration);
     float remaining = dt;
     while (emitting_ && remaining > 0) {
@@ -204,11 +204,11 @@ void ParticleSystem::advanceEmission(float dt) {
     }
 }
 
-void ParticleSystem::simulate(float dt) {
+void ParticleEffect::simulate(float dt) {
     if (dt <= 0) return;
     Vec3 g{0, -kGravity * gravityModifier, 0};
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0)
-        g = gameObject()->worldToLocal().transformVector(g);  // falls straight down on screen
+        g = object()->worldToLocal().transformVector(g);  // falls straight down on screen
     float keep = std::max(0.0f, 1 - drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;
@@ -223,10 +223,10 @@ void ParticleSystem::simulate(float dt) {
 
 // --- drawing -----------------------------------------------------------------------
 
-bool ParticleSystem::worldBounds(Bounds2D& out) const {
+bool ParticleEffect::worldBounds(Bounds2D& out) const {
     if (particles_.empty()) return false;
     bool local = simulationSpace == SimulationSpace::Local;
-    Mat4 m = local ? gameObject()->localToWorld() : Mat4{};
+    Mat4 m = local ? object()->localToWorld() : Mat4{};
     float biggest = 0;
     bool first = true;
     for (const Particle& p : particles_) {
@@ -245,13 +245,13 @@ bool ParticleSystem::worldBounds(Bounds2D& out) const {
     return true;
 }
 
-void ParticleSystem::draw(GfxDevice& gfx, const RenderView& view) {
+void ParticleEffect::draw(GfxDevice& gfx, const RenderView& view) {
     SpritePtr tex = texture ? texture : render_detail::softDotSprite();
     bool local = simulationSpace == SimulationSpace::Local;
-    Mat4 m = local ? gameObject()->localToWorld() : Mat4{};
+    Mat4 m = local ? object()->localToWorld() : Mat4{};
     float sizeScale = local ? worldScale() : 1.0f;
     // Local particles turn with the object (about Z, as seen on screen).
-    float baseTurn = local ? gameObject()->eulerAngles().z : 0.0f;
+    float baseTurn = local ? object()->eulerAngles().z : 0.0f;
     std::vector<Vertex> v;
     std::vector<int> idx;
     v.reserve(particles_.size() * 4);

@@ -1,4 +1,4 @@
-// Rigidbody2D: what game code sets is kept here and applied by the world at its next sync.
+// Body: what game code sets is kept here and applied by the world at its next sync.
 #include "engine/engine.h"
 #include "physics_internal.h"
 
@@ -12,11 +12,11 @@ b2Body* liveBody(const BodyRec* rec) {
 }
 }  // namespace
 
-Rigidbody2D::~Rigidbody2D() {
+Body::~Body() {
     if (rec_) rec_->comp = nullptr;
 }
 
-void Rigidbody2D::onAttached() {
+void Body::onAttached() {
     PhysicsWorld::Impl& w = *engine().physics().impl_;
     auto rec = std::make_unique<BodyRec>();
     rec->comp = this;
@@ -26,7 +26,7 @@ void Rigidbody2D::onAttached() {
     ++w.bodySetVersion;  // colliders below may belong to this body now
 }
 
-void Rigidbody2D::onDetached() {
+void Body::onDetached() {
     if (!rec_) return;
     // Velocity and pose go with the component; the record dies at the next sync.
     rec_->comp = nullptr;
@@ -34,84 +34,84 @@ void Rigidbody2D::onDetached() {
     ++engine().physics().impl_->bodySetVersion;
 }
 
-void Rigidbody2D::setBodyType(BodyType t) {
+void Body::setBodyType(BodyType t) {
     type_ = t;
 }
 
-void Rigidbody2D::setSimulated(bool on) {
+void Body::setSimulated(bool on) {
     simulated_ = on;
 }
 
-Vec2 Rigidbody2D::velocity() const {
+Vec2 Body::velocity() const {
     // A body switched off keeps its velocity for when it comes back.
     if (rec_ && rec_->body && !velocityDirty_) return fromB2(rec_->body->GetLinearVelocity());
     return velocity_;
 }
 
-void Rigidbody2D::setVelocity(Vec2 v) {
+void Body::setVelocity(Vec2 v) {
     velocity_ = v;
     velocityDirty_ = true;
     impulse_ = {};  // a velocity set after an impulse wins, as it would applied at once
 }
 
-float Rigidbody2D::angularVelocity() const {
+float Body::angularVelocity() const {
     if (rec_ && rec_->body && !angularDirty_) return rec_->body->GetAngularVelocity() * kRad2Deg;
     return angularVelocity_;
 }
 
-void Rigidbody2D::setAngularVelocity(float degPerSec) {
+void Body::setAngularVelocity(float degPerSec) {
     angularVelocity_ = degPerSec;
     angularDirty_ = true;
 }
 
-void Rigidbody2D::setGravityScale(float s) {
+void Body::setGravityScale(float s) {
     gravityScale_ = s;
     propsDirty_ = true;
 }
 
-float Rigidbody2D::mass() const {
+float Body::mass() const {
     if (mass_ > 0) return mass_;
     return rec_ && rec_->body ? rec_->body->GetMass() : 0.0f;
 }
 
-void Rigidbody2D::setMass(float kg) {
+void Body::setMass(float kg) {
     mass_ = kg > 0 ? kg : 0;
     if (rec_) rec_->massDirty = true;
 }
 
-void Rigidbody2D::setLinearDrag(float d) {
+void Body::setLinearDrag(float d) {
     linearDrag_ = d;
     propsDirty_ = true;
 }
 
-void Rigidbody2D::setAngularDrag(float d) {
+void Body::setAngularDrag(float d) {
     angularDrag_ = d;
     propsDirty_ = true;
 }
 
-void Rigidbody2D::setFreezeRotation(bool on) {
+void Body::setFreezeRotation(bool on) {
     freezeRotation_ = on;
     propsDirty_ = true;
 }
 
-void Rigidbody2D::setBullet(bool on) {
+void Body::setBullet(bool on) {
     bullet_ = on;
     propsDirty_ = true;
 }
 
-void Rigidbody2D::addForce(Vec2 force) {
+void Body::addForce(Vec2 force) {
     force_ = force_ + force;
 }
-void Rigidbody2D::addImpulse(Vec2 impulse) {
+void Body::addImpulse(Vec2 impulse) {
     impulse_ = impulse_ + impulse;
 }
 
 // Only flags change: safe at any time, reports included.
-void Rigidbody2D::wakeUp() {
+void Body::wakeUp() {
     if (b2Body* b = liveBody(rec_); b && b->GetType() != b2_staticBody) b->SetAwake(true);
 }
 
-bool Rigidbody2D::isAwake() const {
+bool Body::isAwake() const {
     b2Body* b = liveBody(rec_);
     return b && b->IsAwake();
 }

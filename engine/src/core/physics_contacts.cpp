@@ -9,10 +9,10 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
-ContactPair& pairFor(std::map<PairKey, ContactPair>& pairs, ColliderRec& a, ColliderRec& b,
+ContactPair& pairFor(std::map<PairKey, ContactPair>& pairs, ShapeRec& a, ShapeRec& b,
                      bool trigger) {
-    ColliderRec& lo = a.id < b.id ? a : b;
-    ColliderRec& hi = a.id < b.id ? b : a;
+    ShapeRec& lo = a.id < b.id ? a : b;
+    ShapeRec& hi = a.id < b.id ? b : a;
     auto [it, fresh] = pairs.try_emplace(PairKey{lo.id, hi.id, trigger});
     if (fresh) {
         it->second.lo = lo.shared_from_this();
@@ -44,8 +44,8 @@ void readManifold(b2Contact* c, ContactPair& p) {
 }  // namespace
 
 void ContactRecorder::BeginContact(b2Contact* c) {
-    ColliderRec* a = recOf(c->GetFixtureA());
-    ColliderRec* b = recOf(c->GetFixtureB());
+    ShapeRec* a = recOf(c->GetFixtureA());
+    ShapeRec* b = recOf(c->GetFixtureB());
     if (!a || !b || a == b) return;
     ContactPair& p = pairFor(pairs_, *a, *b, isTriggerContact(c));
     p.contacts.push_back(c);
@@ -54,8 +54,8 @@ void ContactRecorder::BeginContact(b2Contact* c) {
 }
 
 void ContactRecorder::EndContact(b2Contact* c) {
-    ColliderRec* a = recOf(c->GetFixtureA());
-    ColliderRec* b = recOf(c->GetFixtureB());
+    ShapeRec* a = recOf(c->GetFixtureA());
+    ShapeRec* b = recOf(c->GetFixtureB());
     if (!a || !b || a == b) return;
     auto it =
         pairs_.find(PairKey{std::min(a->id, b->id), std::max(a->id, b->id), isTriggerContact(c)});
@@ -72,12 +72,12 @@ void PhysicsWorld::Impl::findStaticTriggerOverlaps() {
         BodyRec& b = *bp;
         if (!b.active || !b.comp || b.body->GetType() != b2_kinematicBody) continue;
         for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
-            ColliderRec* a = recOf(f);
+            ShapeRec* a = recOf(f);
             if (!a) continue;
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
                 queryAABB(*world, f->GetAABB(i), [&](b2Fixture* g) {
                     b2Body* other = g->GetBody();
-                    ColliderRec* r = recOf(g);
+                    ShapeRec* r = recOf(g);
                     if (!r || r == a || other == b.body || other->GetType() == b2_dynamicBody)
                         return true;
                     if (!f->IsSensor() && !g->IsSensor()) return true;
@@ -98,11 +98,11 @@ namespace {
 
 enum class Phase { Enter, Stay, Exit };
 
-// The objects told about a side: its Rigidbody2D's object, then the collider's own.
-int audienceOf(const ColliderRec& side, GameObject* out[2]) {
+// The objects told about a side: its Body's object, then the collider's own.
+int audienceOf(const ShapeRec& side, Object* out[2]) {
     int n = 0;
-    if (side.owner && side.owner->comp) out[n++] = side.owner->comp->gameObject();
-    GameObject* own = side.comp->gameObject();
+    if (side.owner && side.owner->comp) out[n++] = side.owner->comp->object();
+    Object* own = side.comp->object();
     if (n == 0 || own != out[0]) out[n++] = own;
     return n;
 }
@@ -110,11 +110,11 @@ int audienceOf(const ColliderRec& side, GameObject* out[2]) {
 // Calls `call` on every active, enabled component of the side's objects that `hears`
 // while `going()` holds. Components added by a callback hear from the next step on.
 template <class Hears, class Call, class Going>
-void tell(const ColliderRec& side, Hears&& hears, Call&& call, Going&& going) {
-    GameObject* audience[2];
+void tell(const ShapeRec& side, Hears&& hears, Call&& call, Going&& going) {
+    Object* audience[2];
     int n = audienceOf(side, audience);
     for (int k = 0; k < n; ++k) {
-        GameObject* obj = audience[k];
+        Object* obj = audience[k];
         size_t count = obj->components().size();
         for (size_t i = 0; i < count; ++i) {
             if (!going() || !obj->alive()) return;
@@ -136,11 +136,11 @@ void readPair(void* source, Vec2& point, Vec2& normal) {
     normal = fromB2(p.normal);
 }
 
-Collision2D describe(ContactPair& p, const ColliderRec& other, bool flip) {
-    Collision2D info;
+Contact describe(ContactPair& p, const ShapeRec& other, bool flip) {
+    Contact info;
     info.collider = other.comp;
     info.rigidbody = other.owner ? other.owner->comp : nullptr;
-    info.gameObject = info.rigidbody ? info.rigidbody->gameObject() : other.comp->gameObject();
+    info.object = info.rigidbody ? info.rigidbody->object() : other.comp->object();
     info.reader = readPair;
     info.source = &p;
     info.flip = flip;
@@ -159,16 +159,16 @@ void sendCollision(ContactPair& p, Phase phase) {
     else if (!p.contacts.empty() && moving(p.contacts.front()))
         p.manifoldRead = false;
     auto both = [&] { return p.lo->comp && p.hi->comp; };
-    auto deliver = [&](const ColliderRec& side, const ColliderRec& other, bool flip) {
+    auto deliver = [&](const ShapeRec& side, const ShapeRec& other, bool flip) {
         if (!both()) return;
-        Collision2D info = describe(p, other, flip);
+        Contact info = describe(p, other, flip);
         tell(
             side, [&](const Component& c) { return c.hearsCollision(phase == Phase::Enter); },
             [&](Component& c) {
                 if (phase == Phase::Enter)
-                    c.onCollisionEnter2D(info);
+                    c.onContactBegin(info);
                 else
-                    c.onCollisionStay2D(info);
+                    c.onContactStay(info);
             },
             both);
     };
@@ -178,7 +178,7 @@ void sendCollision(ContactPair& p, Phase phase) {
 
 void sendTrigger(ContactPair& p, Phase phase) {
     // Exits go to each side still alive that heard the enter; enter and stay need both.
-    auto deliver = [&](const ColliderRec& side, const ColliderRec& other, bool& told) {
+    auto deliver = [&](const ShapeRec& side, const ShapeRec& other, bool& told) {
         auto going = [&] { return side.comp && (phase == Phase::Exit || other.comp); };
         if (!going() || (phase == Phase::Exit && !told)) return;
         told = true;
@@ -187,13 +187,13 @@ void sendTrigger(ContactPair& p, Phase phase) {
             [&](Component& c) {
                 switch (phase) {
                     case Phase::Enter:
-                        c.onTriggerEnter2D(other.comp);
+                        c.onSensorEnter(other.comp);
                         break;
                     case Phase::Stay:
-                        c.onTriggerStay2D(other.comp);
+                        c.onSensorStay(other.comp);
                         break;
                     case Phase::Exit:
-                        c.onTriggerExit2D(other.comp);
+                        c.onSensorExit(other.comp);
                         break;
                 }
             },

@@ -32,10 +32,10 @@ struct BodyShape {
     bool operator==(const BodyShape&) const = default;
 };
 
-// World-side record of a Rigidbody2D. Outlives its component until the next sync, so
+// World-side record of a Body. Outlives its component until the next sync, so
 // colliders and reports can still ask about it after a destroy.
 struct BodyRec {
-    Rigidbody2D* comp = nullptr;  // null once the component is gone
+    Body* comp = nullptr;  // null once the component is gone
     uint64_t id = 0;
     b2Body* body = nullptr;
     bool active = false;             // took part at the last sync
@@ -49,10 +49,10 @@ struct BodyRec {
     bool wrote = false;              // wrote its pose back in this step
 };
 
-struct ColliderRec : std::enable_shared_from_this<ColliderRec> {
-    Collider2D* comp = nullptr;  // null once the component is gone
+struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
+    Shape* comp = nullptr;  // null once the component is gone
     uint64_t id = 0;
-    BodyRec* owner = nullptr;      // its Rigidbody2D's record; null: a static collider
+    BodyRec* owner = nullptr;      // its Body's record; null: a static collider
     b2Body* staticBody = nullptr;  // the body of a static collider
     b2Body* builtOn = nullptr;     // body the fixtures were made on; null: none made
     std::vector<b2Fixture*> fixtures;
@@ -64,10 +64,10 @@ struct ColliderRec : std::enable_shared_from_this<ColliderRec> {
     Vec3 builtScale;               // the object's world scale at the last reshape check
 };
 
-using ColliderRecPtr = std::shared_ptr<ColliderRec>;
+using ColliderRecPtr = std::shared_ptr<ShapeRec>;
 
-inline ColliderRec* recOf(b2Fixture* f) {
-    return reinterpret_cast<ColliderRec*>(f->GetUserData().pointer);
+inline ShapeRec* recOf(b2Fixture* f) {
+    return reinterpret_cast<ShapeRec*>(f->GetUserData().pointer);
 }
 
 // Two colliders that touch (or touched at the last report). Keyed by (lower id, higher
@@ -99,8 +99,7 @@ private:
 };
 
 // Pair bookkeeping shared by the recorder and the overlap pass.
-ContactPair& pairFor(std::map<PairKey, ContactPair>& pairs, ColliderRec& a, ColliderRec& b,
-                     bool trigger);
+ContactPair& pairFor(std::map<PairKey, ContactPair>& pairs, ShapeRec& a, ShapeRec& b, bool trigger);
 
 }  // namespace eng::physics_detail
 
@@ -112,17 +111,17 @@ struct PhysicsWorld::Impl {
 
     // --- sync (physics_world.cpp) --------------------------------------------------
     void sync();
-    void syncColliderOwner(physics_detail::ColliderRec& c, bool bodiesChanged);
+    void syncColliderOwner(physics_detail::ShapeRec& c, bool bodiesChanged);
     void syncBody(physics_detail::BodyRec& b);
-    void syncCollider(physics_detail::ColliderRec& c);
+    void syncCollider(physics_detail::ShapeRec& c);
     void applyMotion(physics_detail::BodyRec& b);
     void writeBack();
-    void removeFixtures(physics_detail::ColliderRec& c);
-    void buildFixtures(physics_detail::ColliderRec& c, b2Body* body,
+    void removeFixtures(physics_detail::ShapeRec& c);
+    void buildFixtures(physics_detail::ShapeRec& c, b2Body* body,
                        const physics_detail::BodyShape& shape);
-    bool resizeCircle(physics_detail::ColliderRec& c, const physics_detail::BodyShape& shape);
-    physics_detail::BodyRec* findOwner(const Collider2D& c) const;
-    physics_detail::BodyShape shapeFor(const physics_detail::ColliderRec& c) const;
+    bool resizeCircle(physics_detail::ShapeRec& c, const physics_detail::BodyShape& shape);
+    physics_detail::BodyRec* findOwner(const Shape& c) const;
+    physics_detail::BodyShape shapeFor(const physics_detail::ShapeRec& c) const;
     void resetWorld();
     void wakeTouching(b2Body* body);
     void wakeOverlapping(b2Body* body);
@@ -140,7 +139,7 @@ struct PhysicsWorld::Impl {
     int velocityIterations = 8;
     int positionIterations = 3;
     uint64_t nextId = 0;
-    uint64_t bodySetVersion = 0;  // bumped when a Rigidbody2D comes or goes
+    uint64_t bodySetVersion = 0;  // bumped when a Body comes or goes
     uint64_t seenBodySetVersion = ~0ull;
     bool worldUsed = false;  // something was made since the world was created
     bool stepping = false;   // inside step(): a nested step is refused

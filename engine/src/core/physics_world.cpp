@@ -33,9 +33,9 @@ float normalizeDegrees(float d) {
 }
 
 // The object's own transforms from `from` up to, not including, `to`.
-Mat4 chainTo(const GameObject* from, const GameObject* to) {
+Mat4 chainTo(const Object* from, const Object* to) {
     Mat4 m;
-    for (const GameObject* o = from; o && o != to; o = o->parent())
+    for (const Object* o = from; o && o != to; o = o->parent())
         m = Mat4::trs(o->localPosition(), o->localRotation(), o->localScale()) * m;
     return m;
 }
@@ -118,13 +118,13 @@ int PhysicsWorld::awakeBodyCount() const {
 namespace {
 // Fixtures of colliders switched off or destroyed since the last step stay in Box2D
 // until the next sync; queries skip them.
-bool queryable(const ColliderRec* r) {
-    return r && r->comp && r->comp->enabled() && r->comp->gameObject()->activeInHierarchy();
+bool queryable(const ShapeRec* r) {
+    return r && r->comp && r->comp->enabled() && r->comp->object()->activeInTree();
 }
 }  // namespace
 
-std::vector<Collider2D*> PhysicsWorld::overlapCircle(Vec2 center, float radius) const {
-    std::vector<Collider2D*> out;
+std::vector<Shape*> PhysicsWorld::overlapCircle(Vec2 center, float radius) const {
+    std::vector<Shape*> out;
     if (!(radius >= 0)) return out;
     b2CircleShape circle;
     circle.m_p = toB2(center);
@@ -134,9 +134,9 @@ std::vector<Collider2D*> PhysicsWorld::overlapCircle(Vec2 center, float radius) 
     b2AABB box;
     box.lowerBound = circle.m_p - b2Vec2(radius, radius);
     box.upperBound = circle.m_p + b2Vec2(radius, radius);
-    std::vector<ColliderRec*> hits;
+    std::vector<ShapeRec*> hits;
     queryAABB(*impl_->world, box, [&](b2Fixture* f) {
-        ColliderRec* r = recOf(f);
+        ShapeRec* r = recOf(f);
         if (!queryable(r)) return true;
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
             if (b2TestOverlap(&circle, 0, f->GetShape(), i, origin, f->GetBody()->GetTransform())) {
@@ -147,18 +147,18 @@ std::vector<Collider2D*> PhysicsWorld::overlapCircle(Vec2 center, float radius) 
     });
     std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->id < b->id; });
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-    for (ColliderRec* r : hits) out.push_back(r->comp);
+    for (ShapeRec* r : hits) out.push_back(r->comp);
     return out;
 }
 
-Collider2D* PhysicsWorld::overlapPoint(Vec2 point) const {
+Shape* PhysicsWorld::overlapPoint(Vec2 point) const {
     b2Vec2 p = toB2(point);
     b2AABB box;
     box.lowerBound = p - b2Vec2(b2_epsilon, b2_epsilon);
     box.upperBound = p + b2Vec2(b2_epsilon, b2_epsilon);
-    ColliderRec* best = nullptr;
+    ShapeRec* best = nullptr;
     queryAABB(*impl_->world, box, [&](b2Fixture* f) {
-        ColliderRec* r = recOf(f);
+        ShapeRec* r = recOf(f);
         if (queryable(r) && (!best || r->id < best->id) && f->TestPoint(p)) best = r;
         return true;
     });
@@ -226,23 +226,23 @@ void PhysicsWorld::Impl::sync() {
     for (auto& b : bodies) applyMotion(*b);
 }
 
-BodyRec* PhysicsWorld::Impl::findOwner(const Collider2D& c) const {
-    for (GameObject* o = c.gameObject(); o; o = o->parent())
-        if (auto* rb = o->get<Rigidbody2D>(); rb && rb->rec_) return rb->rec_;
+BodyRec* PhysicsWorld::Impl::findOwner(const Shape& c) const {
+    for (Object* o = c.object(); o; o = o->parent())
+        if (auto* rb = o->get<Body>(); rb && rb->rec_) return rb->rec_;
     return nullptr;
 }
 
-void PhysicsWorld::Impl::syncColliderOwner(ColliderRec& c, bool bodiesChanged) {
+void PhysicsWorld::Impl::syncColliderOwner(ShapeRec& c, bool bodiesChanged) {
     if (!c.comp) {
         removeFixtures(c);
         c.owner = nullptr;
         c.wanted = false;
         return;
     }
-    GameObject* obj = c.comp->gameObject();
-    // A collider whose Rigidbody2D went must not keep pointing at its record.
+    Object* obj = c.comp->object();
+    // A collider whose Body went must not keep pointing at its record.
     // Only a new parent or a body coming or going can change the owner, not a move.
-    uint64_t epoch = GameObject::parentEpoch();
+    uint64_t epoch = Object::parentEpoch();
     if (bodiesChanged || c.dirty || !c.wanted || epoch != c.ownerEpoch) {
         c.ownerEpoch = epoch;
         BodyRec* owner = findOwner(*c.comp);
@@ -251,14 +251,14 @@ void PhysicsWorld::Impl::syncColliderOwner(ColliderRec& c, bool bodiesChanged) {
             c.owner = owner;
         }
     }
-    c.wanted = c.comp->enabled() && obj->activeInHierarchy();
+    c.wanted = c.comp->enabled() && obj->activeInTree();
     if (!c.wanted) removeFixtures(c);
 }
 
 void PhysicsWorld::Impl::syncBody(BodyRec& b) {
-    Rigidbody2D& rb = *b.comp;
-    GameObject* obj = rb.gameObject();
-    bool want = rb.enabled() && rb.simulated_ && obj->activeInHierarchy();
+    Body& rb = *b.comp;
+    Object* obj = rb.object();
+    bool want = rb.enabled() && rb.simulated_ && obj->activeInTree();
     if (!b.body) {
         b.active = false;
         if (!want) return;
@@ -330,16 +330,16 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
     if (type != b2_dynamicBody) wakeOverlapping(b.body);
 }
 
-BodyShape PhysicsWorld::Impl::shapeFor(const ColliderRec& c) const {
-    const Collider2D& col = *c.comp;
+BodyShape PhysicsWorld::Impl::shapeFor(const ShapeRec& c) const {
+    const Shape& col = *c.comp;
     ShapeDesc desc;
     col.describeShape(desc);
-    const GameObject* obj = col.gameObject();
+    const Object* obj = col.object();
     Vec3 scale = obj->lossyScale();
     // Into the body's frame: the body carries position and rotation, not scale.
     Mat4 m;
     if (c.owner) {
-        const GameObject* bodyObj = c.owner->comp->gameObject();
+        const Object* bodyObj = c.owner->comp->object();
         m = Mat4::trs({}, Quat{}, bodyObj->lossyScale()) * chainTo(obj, bodyObj);
     } else {
         m = Mat4::trs({}, Quat{}, scale);
@@ -364,10 +364,10 @@ BodyShape PhysicsWorld::Impl::shapeFor(const ColliderRec& c) const {
     return out;
 }
 
-void PhysicsWorld::Impl::syncCollider(ColliderRec& c) {
+void PhysicsWorld::Impl::syncCollider(ShapeRec& c) {
     if (!c.comp || !c.wanted) return;
-    GameObject* obj = c.comp->gameObject();
-    if (c.owner && !c.owner->body) return;  // its Rigidbody2D has not been simulated yet
+    Object* obj = c.comp->object();
+    if (c.owner && !c.owner->body) return;  // its Body has not been simulated yet
     uint64_t v = obj->transformVersion();
     bool moved = v != c.seenVersion;
     b2Body* target = c.owner ? c.owner->body : c.staticBody;
@@ -375,7 +375,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& c) {
     c.seenVersion = v;
     // On its body's own object, a collider keeps its shape through moves and turns: only
     // a new scale reshapes it (a rolling, spinning ball is not rebuilt every step).
-    bool onBodyObject = c.owner && c.owner->comp && c.owner->comp->gameObject() == obj;
+    bool onBodyObject = c.owner && c.owner->comp && c.owner->comp->object() == obj;
     Vec3 scale = obj->lossyScale();
     if (!c.dirty && onBodyObject && c.builtOn == target && scale == c.builtScale) return;
     c.builtScale = scale;
@@ -406,7 +406,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& c) {
 
 // A growing ball changes only its circle: resized in place it keeps its contacts (and
 // their warm start) instead of ending and beginning them again at every step.
-bool PhysicsWorld::Impl::resizeCircle(ColliderRec& c, const BodyShape& shape) {
+bool PhysicsWorld::Impl::resizeCircle(ShapeRec& c, const BodyShape& shape) {
     // A static body's proxies are never refitted: it is rebuilt instead.
     if (!shape.circle || !c.shape.circle || c.fixtures.size() != 1 || shape == c.shape ||
         shape.radius < kMinRadius || c.builtOn->GetType() == b2_staticBody)
@@ -421,11 +421,11 @@ bool PhysicsWorld::Impl::resizeCircle(ColliderRec& c, const BodyShape& shape) {
     return true;
 }
 
-void PhysicsWorld::Impl::buildFixtures(ColliderRec& c, b2Body* body, const BodyShape& shape) {
+void PhysicsWorld::Impl::buildFixtures(ShapeRec& c, b2Body* body, const BodyShape& shape) {
     if (c.builtOn)
         for (b2Fixture* f : c.fixtures) c.builtOn->DestroyFixture(f);
     c.fixtures.clear();
-    const Collider2D& col = *c.comp;
+    const Shape& col = *c.comp;
     b2FixtureDef def;
     def.friction = col.friction();
     def.restitution = col.bounciness();
@@ -460,7 +460,7 @@ void PhysicsWorld::Impl::buildFixtures(ColliderRec& c, b2Body* body, const BodyS
         wakeOverlapping(body);
 }
 
-void PhysicsWorld::Impl::removeFixtures(ColliderRec& c) {
+void PhysicsWorld::Impl::removeFixtures(ShapeRec& c) {
     // Box2D wakes both sides of every touching contact it destroys here.
     if (c.staticBody) {
         world->DestroyBody(c.staticBody);  // its fixtures go with it
@@ -476,7 +476,7 @@ void PhysicsWorld::Impl::removeFixtures(ColliderRec& c) {
 }
 
 void PhysicsWorld::Impl::applyMotion(BodyRec& b) {
-    Rigidbody2D& rb = *b.comp;
+    Body& rb = *b.comp;
     if (!b.active) {
         // Forces do not wait for a body that is switched off; a set velocity does.
         rb.force_ = {};
@@ -555,7 +555,7 @@ void PhysicsWorld::Impl::writeBack() {
         b2Vec2 pos = b.body->GetPosition();
         float angle = b.body->GetAngle();
         if (pos == b.bodyPos && angle == b.bodyAngle) continue;
-        GameObject* obj = b.comp->gameObject();
+        Object* obj = b.comp->object();
         if (!(pos == b.bodyPos)) {
             obj->setPosition({pos.x, pos.y, obj->position().z});
             b.objPos = obj->position().xy();  // as read back, so a later sync sees no move
@@ -579,7 +579,7 @@ void PhysicsWorld::Impl::writeBack() {
     }
     for (auto& c : colliders)
         if (c->comp && c->wanted && c->owner && c->owner->wrote)
-            c->seenVersion = c->comp->gameObject()->transformVersion();
+            c->seenVersion = c->comp->object()->transformVersion();
 }
 
 }  // namespace eng

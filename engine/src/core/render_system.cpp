@@ -13,7 +13,7 @@ namespace eng {
 namespace {
 
 // Live, enabled renderers on active objects, depth-first in scene order.
-void collectRenderers(GameObject& o, std::vector<Renderer*>& out, bool timedOnly) {
+void collectRenderers(Object& o, std::vector<Renderer*>& out, bool timedOnly) {
     if (!o.alive() || !o.activeSelf()) return;
     for (auto& c : o.components())
         if (c->isRenderer() && c->alive() && c->enabled()) {
@@ -49,8 +49,7 @@ struct RenderSystem::Impl {
 
     void collect(bool timedOnly = false) {
         renderers.clear();
-        engine().forEachRoot(
-            [&](GameObject& root) { collectRenderers(root, renderers, timedOnly); });
+        engine().forEachRoot([&](Object& root) { collectRenderers(root, renderers, timedOnly); });
     }
 };
 
@@ -110,12 +109,12 @@ void RenderSystem::draw(GfxDevice& gfx) {
         for (Renderer* r : m.renderers) {
             Bounds2D b;
             if (!r->worldBounds(b)) continue;  // nothing to draw
-            float z = r->gameObject()->position().z;
+            float z = r->object()->position().z;
             if (!view.depthVisible(z) || !b.overlaps(visible)) {
                 ++m.culled;
                 continue;
             }
-            m.items.push_back({r, r->sortingOrder, z, r->gameObject()->id(), m.items.size()});
+            m.items.push_back({r, r->drawOrder, z, r->object()->id(), m.items.size()});
         }
         std::sort(m.items.begin(), m.items.end(), drawsBefore);
         for (const DrawItem& it : m.items) it.renderer->draw(gfx, view);

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-GameObject* Scene::findRoot(const std::string& n) const {
+Object* Scene::findRoot(const std::string& n) const {
     for (auto& r : roots_)
         if (r->alive() && r->name() == n) return r.get();
     return nullptr;
@@ -28,7 +28,7 @@ std::string AsyncOperation::toString() const {
            (done_ ? ", done)" : ")");
 }
 
-void SceneManager::registerScene(const std::string& name, Builder builder) {
+void SceneLoader::registerScene(const std::string& name, Builder builder) {
     for (auto& b : builders_)
         if (b.first == name) {
             b.second = std::move(builder);
@@ -37,12 +37,12 @@ void SceneManager::registerScene(const std::string& name, Builder builder) {
     builders_.emplace_back(name, std::move(builder));
 }
 
-bool SceneManager::hasScene(const std::string& name) const {
+bool SceneLoader::hasScene(const std::string& name) const {
     return std::any_of(builders_.begin(), builders_.end(),
                        [&](auto& b) { return b.first == name; });
 }
 
-Scene* SceneManager::persistentScene() {
+Scene* SceneLoader::persistentScene() {
     if (!persistent_) {
         persistent_ = std::make_unique<Scene>();
         persistent_->name_ = "DontDestroyOnLoad";
@@ -51,7 +51,7 @@ Scene* SceneManager::persistentScene() {
     return persistent_.get();
 }
 
-Scene* SceneManager::sceneForNewRoots() {
+Scene* SceneLoader::sceneForNewRoots() {
     if (building_) return building_;
     if (active_) return active_;
     // Objects made before any scene (tests, tools) go to an untitled scene.
@@ -62,27 +62,27 @@ Scene* SceneManager::sceneForNewRoots() {
     return active_;
 }
 
-Scene* SceneManager::activeScene() const {
+Scene* SceneLoader::activeScene() const {
     return active_;
 }
-std::string SceneManager::activeSceneName() const {
+std::string SceneLoader::activeSceneName() const {
     return active_ ? active_->name_ : "";
 }
 
-Scene* SceneManager::getScene(const std::string& name) const {
+Scene* SceneLoader::getScene(const std::string& name) const {
     for (auto& s : scenes_)
         if (s->loaded_ && !s->unloading_ && s->name_ == name) return s.get();
     return nullptr;
 }
 
-std::vector<std::string> SceneManager::loadedSceneNames() const {
+std::vector<std::string> SceneLoader::loadedSceneNames() const {
     std::vector<std::string> out;
     for (auto& s : scenes_)
         if (s->loaded_ && !s->name_.empty()) out.push_back(s->name_);
     return out;
 }
 
-void SceneManager::unloadNow(Scene* s) {
+void SceneLoader::unloadNow(Scene* s) {
     for (auto& r : s->roots_) {
         r->markDead();
         engine().queueFree(r);
@@ -104,11 +104,11 @@ void SceneManager::unloadNow(Scene* s) {
             }
 }
 
-Scene* SceneManager::build(const std::string& name, LoadMode mode) {
+Scene* SceneLoader::build(const std::string& name, LoadMode mode) {
     auto b =
         std::find_if(builders_.begin(), builders_.end(), [&](auto& x) { return x.first == name; });
     if (b == builders_.end()) {
-        logLine("SceneManager: no scene named \"" + name + "\"");
+        logLine("SceneLoader: no scene named \"" + name + "\"");
         return nullptr;
     }
     if (mode == LoadMode::Single) {
@@ -140,13 +140,13 @@ Scene* SceneManager::build(const std::string& name, LoadMode mode) {
     return raw;
 }
 
-void SceneManager::loadScene(const std::string& name, LoadMode mode) {
+void SceneLoader::loadScene(const std::string& name, LoadMode mode) {
     build(name, mode);
 }
 
-AsyncOperationPtr SceneManager::loadSceneAsync(const std::string& name, LoadMode mode) {
+AsyncOperationPtr SceneLoader::loadSceneAsync(const std::string& name, LoadMode mode) {
     if (!hasScene(name)) {
-        logLine("SceneManager: no scene named \"" + name + "\"");
+        logLine("SceneLoader: no scene named \"" + name + "\"");
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
@@ -156,10 +156,10 @@ AsyncOperationPtr SceneManager::loadSceneAsync(const std::string& name, LoadMode
     return op;
 }
 
-AsyncOperationPtr SceneManager::unloadSceneAsync(const std::string& name) {
+AsyncOperationPtr SceneLoader::unloadSceneAsync(const std::string& name) {
     Scene* s = getScene(name);
     if (!s) {
-        logLine("SceneManager: cannot unload \"" + name + "\": not loaded");
+        logLine("SceneLoader: cannot unload \"" + name + "\": not loaded");
         return nullptr;
     }
     s->unloading_ = true;
@@ -171,7 +171,7 @@ AsyncOperationPtr SceneManager::unloadSceneAsync(const std::string& name) {
     return op;
 }
 
-void SceneManager::advance() {
+void SceneLoader::advance() {
     graveyard_.clear();
     // Work on the operations present now; callbacks may queue new ones for later.
     auto ops = pending_;
@@ -187,7 +187,7 @@ void SceneManager::advance() {
             if (op->progress_ < 0.9f)
                 op->progress_ =
                     std::min(0.9f, op->progress_ + 0.9f / float(std::max(1, loadFrames)));
-            if (op->progress_ < 0.9f || !op->allowSceneActivation) {
+            if (op->progress_ < 0.9f || !op->activationAllowed) {
                 keep.push_back(op);
                 continue;
             }

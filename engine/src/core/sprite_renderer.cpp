@@ -25,7 +25,7 @@ bool SpriteRenderer::worldBounds(Bounds2D& out) const {
     if (!sprite || sprite->image.empty() || color.a <= 0) return false;
     Vec3 tl, tr, bl;
     localCorners(tl, tr, bl);
-    Mat4 m = gameObject()->localToWorld();
+    Mat4 m = object()->localToWorld();
     Vec3 a = m.transformPoint(tl), b = m.transformPoint(tr), c = m.transformPoint(bl);
     Vec3 d = b + (c - a);  // bottom-right completes the parallelogram
     out = {a.xy(), a.xy()};
@@ -38,7 +38,7 @@ bool SpriteRenderer::worldBounds(Bounds2D& out) const {
 void SpriteRenderer::draw(GfxDevice& gfx, const RenderView& view) {
     Vec3 tl, tr, bl;
     localCorners(tl, tr, bl);
-    Mat4 m = gameObject()->localToWorld();
+    Mat4 m = object()->localToWorld();
     Vec2 o = view.toScreen(m.transformPoint(tl));
     Vec2 x = view.toScreen(m.transformPoint(tr)) - o;
     Vec2 y = view.toScreen(m.transformPoint(bl)) - o;

@@ -30,7 +30,7 @@ void TrailRenderer::simulate(float dt) {
         std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return p.age < time; });
     points_.erase(points_.begin(), expired);
     if (!emitting) return;
-    Vec3 here = gameObject()->position();
+    Vec3 here = object()->position();
     if (points_.empty() || (here - points_.back().pos).length() >= minVertexDistance)
         points_.push_back({here, 0});
 }
@@ -40,7 +40,7 @@ bool TrailRenderer::worldBounds(Bounds2D& out) const {
     Vec2 first = points_.front().pos.xy();
     out = {first, first};
     for (const Point& p : points_) out.include(p.pos.xy());
-    if (emitting) out.include(gameObject()->position().xy());
+    if (emitting) out.include(object()->position().xy());
     out = out.grown(std::max(std::fabs(startWidth), std::fabs(endWidth)) * 0.5f);
     return true;
 }
@@ -63,7 +63,7 @@ void TrailRenderer::draw(GfxDevice& gfx, const RenderView& view) {
     };
     for (const Point& p : points_) add(p.pos, p.age);
     // The head follows the object between recorded points.
-    if (emitting) add(gameObject()->position(), 0);
+    if (emitting) add(object()->position(), 0);
     if (s.size() < 2) return;
 
     std::vector<Vertex> v;

@@ -11,7 +11,7 @@
 
 namespace eng {
 
-TweenTarget::TweenTarget(const GameObject* obj) {
+TweenTarget::TweenTarget(const Object* obj) {
     if (!obj) return;
     ptr = obj;
     token = obj->liveToken();

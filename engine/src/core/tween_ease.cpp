@@ -1,4 +1,4 @@
-// Penner's easing equations, with DOTween's Back overshoot.
+// Penner's easing equations, with the usual Back overshoot of 1.70158.
 #include <cmath>
 
 #include "engine/tween.h"

@@ -24,7 +24,7 @@ class CallTween final : public Tween {
 // Swings the local scale around its start and settles back on it.
 class PunchTween final : public Tween {
 public:
-    PunchTween(GameObject* obj, Vec3 punch, float duration, int vibrato)
+    PunchTween(Object* obj, Vec3 punch, float duration, int vibrato)
         : obj_(obj), punch_(punch), vibrato_(std::max(1, vibrato)) {
         duration_ = std::max(0.0f, duration);
     }
@@ -41,7 +41,7 @@ private:
         obj_->setLocalScale(start_ + punch_ * swing);
     }
 
-    GameObject* obj_;  // only used while the target is alive
+    Object* obj_;  // only used while the target is alive
     Vec3 punch_;
     int vibrato_;
     Vec3 start_;
@@ -70,7 +70,7 @@ TweenPtr valueTween(std::function<T()> get, std::function<void(T)> set, T end, f
 
 // The getters and setters below use `obj` only while the tween's target (obj) is alive.
 
-TweenPtr moveAxis(GameObject* obj, int axis, bool world, float value, float duration,
+TweenPtr moveAxis(Object* obj, int axis, bool world, float value, float duration,
                   const char* what) {
     if (!obj) return noObject(what);
     auto read = [obj, world] { return world ? obj->position() : obj->localPosition(); };
@@ -103,46 +103,46 @@ TweenPtr toColor(std::function<Color()> get, std::function<void(Color)> set, Col
     return valueTween<Color>(std::move(get), std::move(set), end, duration, std::move(target));
 }
 
-TweenPtr moveLocal(GameObject* obj, Vec3 to, float duration) {
+TweenPtr moveLocal(Object* obj, Vec3 to, float duration) {
     if (!obj) return noObject("moveLocal");
     return valueTween<Vec3>([obj] { return obj->localPosition(); },
                             [obj](Vec3 v) { obj->setLocalPosition(v); }, to, duration, obj);
 }
 
-TweenPtr move(GameObject* obj, Vec3 worldTo, float duration) {
+TweenPtr move(Object* obj, Vec3 worldTo, float duration) {
     if (!obj) return noObject("move");
     return valueTween<Vec3>([obj] { return obj->position(); },
                             [obj](Vec3 v) { obj->setPosition(v); }, worldTo, duration, obj);
 }
 
-TweenPtr moveLocalX(GameObject* obj, float x, float duration) {
+TweenPtr moveLocalX(Object* obj, float x, float duration) {
     return moveAxis(obj, 0, false, x, duration, "moveLocalX");
 }
-TweenPtr moveLocalY(GameObject* obj, float y, float duration) {
+TweenPtr moveLocalY(Object* obj, float y, float duration) {
     return moveAxis(obj, 1, false, y, duration, "moveLocalY");
 }
-TweenPtr moveX(GameObject* obj, float x, float duration) {
+TweenPtr moveX(Object* obj, float x, float duration) {
     return moveAxis(obj, 0, true, x, duration, "moveX");
 }
-TweenPtr moveY(GameObject* obj, float y, float duration) {
+TweenPtr moveY(Object* obj, float y, float duration) {
     return moveAxis(obj, 1, true, y, duration, "moveY");
 }
 
-TweenPtr rotate(GameObject* obj, Vec3 worldEulerTo, float duration) {
+TweenPtr rotate(Object* obj, Vec3 worldEulerTo, float duration) {
     if (!obj) return noObject("rotate");
     return valueTween<Vec3>([obj] { return obj->eulerAngles(); },
                             [obj](Vec3 v) { obj->setEulerAngles(v); }, worldEulerTo, duration, obj,
                             ValuePath::ShorterAngles);
 }
 
-TweenPtr rotateLocal(GameObject* obj, Vec3 localEulerTo, float duration) {
+TweenPtr rotateLocal(Object* obj, Vec3 localEulerTo, float duration) {
     if (!obj) return noObject("rotateLocal");
     return valueTween<Vec3>([obj] { return obj->localEulerAngles(); },
                             [obj](Vec3 v) { obj->setLocalEulerAngles(v); }, localEulerTo, duration,
                             obj, ValuePath::ShorterAngles);
 }
 
-TweenPtr rotateBy(GameObject* obj, Vec3 deltaDegrees, float duration) {
+TweenPtr rotateBy(Object* obj, Vec3 deltaDegrees, float duration) {
     if (!obj) return noObject("rotateBy");
     return valueTween<Vec3>([obj] { return obj->localEulerAngles(); },
                             [obj](Vec3 v) { obj->setLocalEulerAngles(v); }, deltaDegrees, duration,
@@ -150,17 +150,17 @@ TweenPtr rotateBy(GameObject* obj, Vec3 deltaDegrees, float duration) {
         ->setRelative(true);
 }
 
-TweenPtr scale(GameObject* obj, Vec3 to, float duration) {
+TweenPtr scale(Object* obj, Vec3 to, float duration) {
     if (!obj) return noObject("scale");
     return valueTween<Vec3>([obj] { return obj->localScale(); },
                             [obj](Vec3 v) { obj->setLocalScale(v); }, to, duration, obj);
 }
 
-TweenPtr scale(GameObject* obj, float uniform, float duration) {
+TweenPtr scale(Object* obj, float uniform, float duration) {
     return scale(obj, Vec3{uniform, uniform, uniform}, duration);
 }
 
-TweenPtr punchScale(GameObject* obj, Vec3 punch, float duration, int vibrato) {
+TweenPtr punchScale(Object* obj, Vec3 punch, float duration, int vibrato) {
     if (!obj) return noObject("punchScale");
     auto t = std::make_shared<PunchTween>(obj, punch, duration, vibrato);
     t->setTarget(obj);

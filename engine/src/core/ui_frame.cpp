@@ -5,7 +5,7 @@
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
-#include "engine/rect_transform.h"
+#include "engine/ui_rect.h"
 
 namespace eng {
 
@@ -27,7 +27,7 @@ UiFrame rootFrame(float scale) {
 
 // The object's local rotation and scale seen straight on: the images of its x and y axes
 // projected onto the screen plane, so a Z turn rotates and a flip about Y mirrors.
-Affine2D localLinear(const GameObject& obj) {
+Affine2D localLinear(const Object& obj) {
     Quat q = obj.localRotation();
     Vec3 s = obj.localScale();
     Vec3 ax = q.rotate({1, 0, 0});
@@ -45,19 +45,19 @@ UiFrame screenFrame() {
     return rootFrame(1.0f);
 }
 
-Vec2 anchorReference(const UiFrame& parent, const GameObject& obj) {
-    const RectTransform* rt = obj.get<RectTransform>();
+Vec2 anchorReference(const UiFrame& parent, const Object& obj) {
+    const UiRect* rt = obj.get<UiRect>();
     if (!rt) return {};  // the parent's pivot
     const Rect& p = parent.rect;
     return {p.x + lerp(rt->anchorMin.x, rt->anchorMax.x, rt->pivot.x) * p.w,
             p.y + lerp(rt->anchorMin.y, rt->anchorMax.y, rt->pivot.y) * p.h};
 }
 
-UiFrame childFrame(const UiFrame& parent, const GameObject& obj) {
+UiFrame childFrame(const UiFrame& parent, const Object& obj) {
     UiFrame f;
-    if (const RectTransform* rt = obj.get<RectTransform>()) {
-        Vec2 size{(rt->anchorMax.x - rt->anchorMin.x) * parent.rect.w + rt->sizeDelta.x,
-                  (rt->anchorMax.y - rt->anchorMin.y) * parent.rect.h + rt->sizeDelta.y};
+    if (const UiRect* rt = obj.get<UiRect>()) {
+        Vec2 size{(rt->anchorMax.x - rt->anchorMin.x) * parent.rect.w + rt->rectSize.x,
+                  (rt->anchorMax.y - rt->anchorMin.y) * parent.rect.h + rt->rectSize.y};
         f.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
     }
     f.pivotInParent = anchorReference(parent, obj) + obj.localPosition().xy();
@@ -68,11 +68,11 @@ UiFrame childFrame(const UiFrame& parent, const GameObject& obj) {
     return f;
 }
 
-UiFrame parentFrameOf(const GameObject& obj) {
+UiFrame parentFrameOf(const Object& obj) {
     return obj.parent() ? frameOf(*obj.parent()) : screenFrame();
 }
 
-UiFrame frameOf(const GameObject& obj) {
+UiFrame frameOf(const Object& obj) {
     if (const Canvas* c = obj.get<Canvas>()) return canvasFrame(*c);
     return childFrame(parentFrameOf(obj), obj);
 }
@@ -90,10 +90,10 @@ Rect boundsOnScreen(const Affine2D& m, const Rect& r) {
 
 namespace {
 
-void walk(GameObject& obj, UiFrame frame, const UiVisitor& visit) {
+void walk(Object& obj, UiFrame frame, const UiVisitor& visit) {
     visit(obj, frame);
     for (size_t i = 0; i < obj.childCount(); ++i) {
-        GameObject* ch = obj.child(i);
+        Object* ch = obj.child(i);
         if (!ch->alive() || !ch->activeSelf() || ch->get<Canvas>()) continue;
         walk(*ch, childFrame(frame, *ch), visit);
     }
@@ -102,7 +102,7 @@ void walk(GameObject& obj, UiFrame frame, const UiVisitor& visit) {
 }  // namespace
 
 void walkCanvas(Canvas& canvas, const UiVisitor& visit) {
-    GameObject* root = canvas.gameObject();
+    Object* root = canvas.object();
     if (!root || !root->alive()) return;
     walk(*root, canvasFrame(canvas), visit);
 }

@@ -10,7 +10,7 @@
 namespace eng {
 
 class Canvas;
-class GameObject;
+class Object;
 
 // An element's placement: its rect in its own space (canvas units, y up, origin at the
 // pivot, x/y the bottom-left corner), where that pivot sits in the parent's space, and
@@ -26,18 +26,18 @@ UiFrame canvasFrame(const Canvas& canvas);
 // What UI outside any canvas hangs from: the screen in pixels, y up from the centre.
 UiFrame screenFrame();
 // The pivot of `obj` relative to its parent's rect, before its localPosition.
-Vec2 anchorReference(const UiFrame& parent, const GameObject& obj);
-UiFrame childFrame(const UiFrame& parent, const GameObject& obj);
+Vec2 anchorReference(const UiFrame& parent, const Object& obj);
+UiFrame childFrame(const UiFrame& parent, const Object& obj);
 // The parent frame `obj` is laid out in (screenFrame above the top of the chain).
-UiFrame parentFrameOf(const GameObject& obj);
-UiFrame frameOf(const GameObject& obj);
+UiFrame parentFrameOf(const Object& obj);
+UiFrame frameOf(const Object& obj);
 // Screen-axis bounding box of a rect under a transform.
 Rect boundsOnScreen(const Affine2D& toScreen, const Rect& rect);
 
 // Visits a canvas' hierarchy depth-first, parents before children in sibling order,
 // skipping inactive and dead objects and subtrees that carry their own canvas. The
 // visitor may adjust the frame its children are laid out from.
-using UiVisitor = std::function<void(GameObject&, UiFrame&)>;
+using UiVisitor = std::function<void(Object&, UiFrame&)>;
 void walkCanvas(Canvas& canvas, const UiVisitor& visit);
 
 }  // namespace eng

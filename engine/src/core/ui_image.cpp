@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/object.h"
-#include "engine/rect_transform.h"
+#include "engine/ui_rect.h"
 #include "ui_draw.h"
 
 namespace eng {
@@ -14,12 +14,12 @@ void UiImage::setFillAmount(float amount) {
 }
 
 void UiImage::setNativeSize() {
-    if (!sprite || !gameObject()) return;
-    auto* rt = gameObject()->get<RectTransform>();
-    if (!rt) rt = gameObject()->add<RectTransform>();
+    if (!sprite || !object()) return;
+    auto* rt = object()->get<UiRect>();
+    if (!rt) rt = object()->add<UiRect>();
     // Anchors collapse to one point, so the size is exactly the sprite's whatever the parent.
     rt->anchorMax = rt->anchorMin;
-    rt->sizeDelta = {float(sprite->image.width), float(sprite->image.height)};
+    rt->rectSize = {float(sprite->image.width), float(sprite->image.height)};
 }
 
 Rect UiImage::aspectRect(const Rect& r) const {

@@ -17,7 +17,7 @@ UiSystem::~UiSystem() = default;
 namespace {
 
 // Loaded scenes in load order, then the objects that survive scene loads.
-size_t sceneRank(const GameObject& obj) {
+size_t sceneRank(const Object& obj) {
     const auto& scenes = engine().scenes().scenes();
     const Scene* s = obj.scene();
     for (size_t i = 0; i < scenes.size(); ++i)
@@ -26,12 +26,12 @@ size_t sceneRank(const GameObject& obj) {
 }
 
 template <class Fn>
-void forEachGraphic(GameObject& obj, Fn&& fn) {
+void forEachGraphic(Object& obj, Fn&& fn) {
     for (const auto& c : obj.components())
         if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->alive() && g->enabled()) fn(*g);
 }
 
-PointerReceiver* receiverOn(GameObject& obj) {
+PointerReceiver* receiverOn(Object& obj) {
     for (const auto& c : obj.components())
         if (auto* r = dynamic_cast<PointerReceiver*>(c.get()); r && r->alive() && r->enabled())
             return r;
@@ -41,14 +41,14 @@ PointerReceiver* receiverOn(GameObject& obj) {
 // How buttons make their target graphics look this frame.
 struct ButtonLooks {
     std::vector<std::pair<const UiGraphic*, Color>> tints;
-    std::vector<std::pair<const GameObject*, float>> scales;
+    std::vector<std::pair<const Object*, float>> scales;
 
     ButtonLooks() {
         for (Button* b : engine().findAll<Button>()) {
             UiGraphic* g = b->target();
             if (!g || !b->enabled() || b->transition != Button::Transition::ScaleAndTint) continue;
             if (!b->interactable) tints.push_back({g, b->disabledColor});
-            if (b->isPressed()) scales.push_back({g->gameObject(), b->pressedScale});
+            if (b->isPressed()) scales.push_back({g->object(), b->pressedScale});
         }
     }
     Color tintOf(const UiGraphic* g) const {
@@ -57,7 +57,7 @@ struct ButtonLooks {
             if (graphic == g) t = t * c;
         return t;
     }
-    float scaleOf(const GameObject* o) const {
+    float scaleOf(const Object* o) const {
         float s = 1;
         for (auto& [obj, k] : scales)
             if (obj == o) s *= k;
@@ -82,8 +82,7 @@ std::vector<Canvas*> UiSystem::canvases() const {
     std::vector<Entry> entries;
     for (Canvas* c : engine().findAll<Canvas>())
         if (c->enabled())
-            entries.push_back(
-                {c, c->sortingOrder, sceneRank(*c->gameObject()), c->gameObject()->id()});
+            entries.push_back({c, c->drawOrder, sceneRank(*c->object()), c->object()->id()});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.scene != b.scene) return a.scene < b.scene;
@@ -97,11 +96,11 @@ std::vector<Canvas*> UiSystem::canvases() const {
 UiGraphic* UiSystem::raycast(Vec2 px) const {
     UiGraphic* top = nullptr;  // the last one drawn under the point
     for (Canvas* c : canvases()) {
-        walkCanvas(*c, [&](GameObject& obj, UiFrame& f) {
+        walkCanvas(*c, [&](Object& obj, UiFrame& f) {
             if (!f.toScreen.invertible()) return;
             Vec2 local = f.toScreen.inverse().apply(px);
             forEachGraphic(obj, [&](UiGraphic& g) {
-                if (g.raycastTarget && g.hitTest(local, f.rect)) top = &g;
+                if (g.takesPointer && g.hitTest(local, f.rect)) top = &g;
             });
         });
     }
@@ -111,7 +110,7 @@ UiGraphic* UiSystem::raycast(Vec2 px) const {
 PointerReceiver* UiSystem::receiverAt(Vec2 px) const {
     UiGraphic* hit = raycast(px);
     if (!hit) return nullptr;
-    for (GameObject* o = hit->gameObject(); o; o = o->parent()) {
+    for (Object* o = hit->object(); o; o = o->parent()) {
         if (PointerReceiver* r = receiverOn(*o)) return r;
         if (o->get<Canvas>()) break;  // receivers above the canvas are not part of its UI
     }
@@ -154,7 +153,7 @@ void UiSystem::dispatch(const PointerEvent& e) {
 void UiSystem::draw(GfxDevice& gfx) {
     ButtonLooks looks;
     for (Canvas* c : canvases()) {
-        walkCanvas(*c, [&](GameObject& obj, UiFrame& f) {
+        walkCanvas(*c, [&](Object& obj, UiFrame& f) {
             if (float s = looks.scaleOf(&obj); s != 1)
                 f.toScreen = f.toScreen * Affine2D::scaling(s);  // about the pivot
             forEachGraphic(obj, [&](UiGraphic& g) {
@@ -183,9 +182,8 @@ std::vector<Button*> UiSystem::buttonsBoundTo(const std::string& handler) {
     std::vector<Button*> out;
     for (Button* b : engine().findAll<Button>())
         if (b->handler == handler && b->canClick()) out.push_back(b);
-    std::stable_sort(out.begin(), out.end(), [](Button* a, Button* b) {
-        return a->gameObject()->id() < b->gameObject()->id();
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Button* a, Button* b) { return a->object()->id() < b->object()->id(); });
     return out;
 }
 

@@ -54,8 +54,8 @@ TextOptions UiText::options(float px) const {
 }
 
 TextLayout UiText::layout() const {
-    if (!gameObject()) return {};
-    UiFrame f = frameOf(*gameObject());
+    if (!object()) return {};
+    UiFrame f = frameOf(*object());
     float px = pixelsPerUnit(f.toScreen);
     if (px <= 0) return {};
     return RichTextLayout().layout(runs(), textBox(f.toScreen, f.rect), options(px));

@@ -1,41 +1,41 @@
-#include "engine/prefab.h"
+#include "engine/template.h"
 
 #include "engine/engine.h"
 
 namespace eng {
 
-GameObject* Prefab::instantiate(GameObject* parent) const {
+Object* Template::instantiate(Object* parent) const {
     Engine& e = engine();
     e.beginConstruction();
-    GameObject* root = GameObject::create(name, parent);
-    root->prefab_ = this;
+    Object* root = Object::create(name, parent);
+    root->builtFrom_ = this;
     if (build) build(*root);
     e.endConstruction(root);
     return root;
 }
 
-GameObject* Prefab::instantiate(GameObject* parent, Vec3 localPosition) const {
+Object* Template::instantiate(Object* parent, Vec3 localPosition) const {
     // Positioned before it wakes, as a template placed in a scene would be.
     Engine& e = engine();
     e.beginConstruction();
-    GameObject* root = GameObject::create(name, parent);
-    root->prefab_ = this;
+    Object* root = Object::create(name, parent);
+    root->builtFrom_ = this;
     if (build) build(*root);
     root->setLocalPosition(localPosition);
     e.endConstruction(root);
     return root;
 }
 
-GameObject* instantiateCopy(const GameObject& original, GameObject* parent) {
-    const Prefab* p = original.prefab();
+Object* instantiateCopy(const Object& original, Object* parent) {
+    const Template* p = original.builtFrom();
     if (!p) {
         logLine("instantiateCopy: \"" + original.name() + "\" was not made from a template");
         return nullptr;
     }
     Engine& e = engine();
     e.beginConstruction();
-    GameObject* root = GameObject::create(original.name(), parent);
-    root->prefab_ = p;
+    Object* root = Object::create(original.name(), parent);
+    root->builtFrom_ = p;
     if (p->build) p->build(*root);
     root->setName(original.name());
     root->setLocalPosition(original.localPosition());

@@ -1,4 +1,4 @@
-// Templates (prefabs): functions that build an object tree with its components.
+// Templates: functions that build an object tree with its components.
 #pragma once
 
 #include <functional>
@@ -8,21 +8,21 @@
 
 namespace eng {
 
-class GameObject;
+class Object;
 
-struct Prefab {
-    std::string name;                        // name of the root object it builds
-    std::function<void(GameObject&)> build;  // fills the root: children, components
+struct Template {
+    std::string name;                    // name of the root object it builds
+    std::function<void(Object&)> build;  // fills the root: children, components
 
     // Builds a new tree under `parent`. Components of the tree awake and enable only
     // after the whole tree is built, so build code may wire references freely.
-    GameObject* instantiate(GameObject* parent = nullptr) const;
-    GameObject* instantiate(GameObject* parent, Vec3 localPosition) const;
+    Object* instantiate(Object* parent = nullptr) const;
+    Object* instantiate(Object* parent, Vec3 localPosition) const;
 };
 
 // Builds a fresh copy of an object made from a template (its template again, with the
 // original's name and local transform). Objects not made from a template cannot be
 // copied: null is returned and the fact logged.
-GameObject* instantiateCopy(const GameObject& original, GameObject* parent);
+Object* instantiateCopy(const Object& original, Object* parent);
 
 }  // namespace eng

@@ -15,20 +15,20 @@ class Canvas;
 // localPosition (x, y; z is ignored), so the engine's position tweens move UI elements
 // too; the object's local Z rotation and local scale turn and scale the element and its
 // children about its pivot. Layout is computed on demand from the parent chain up to the
-// canvas, so nothing goes stale. A UI object without a RectTransform acts as a zero-size
+// canvas, so nothing goes stale. A UI object without a UiRect acts as a zero-size
 // rect at its parent's pivot plus its local position.
-class RectTransform : public Component {
+class UiRect : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};  // size beyond what the anchors span
+    Vec2 rectSize{100, 100};  // size beyond what the anchors span
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);  // keeps localPosition.z
     // Stretches over the whole parent with the given insets (canvas units).
     void stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
-    // Sets sizeDelta so the rect gets this size with the current anchors.
+    // Sets rectSize so the rect gets this size with the current anchors.
     void setSize(Vec2 size);
 
     // The element's rect in its parent's space: canvas units, y up, x/y its bottom-left
@@ -50,7 +50,7 @@ public:
     // The canvas this element is laid out in, or null.
     Canvas* canvas() const;
 
-    const char* typeName() const override { return "RectTransform"; }
+    const char* typeName() const override { return "UiRect"; }
 };
 
 }  // namespace eng
