@@ -5,8 +5,8 @@
 
 #include "data/common_data.h"
 #include "dragon/dragon_game_manage.h"
-#include "scenes/registry.h"
-#include "screens/hud_dump.h"
+#include "match/hud_dump.h"
+#include "platform/registry.h"
 
 namespace mf {
 

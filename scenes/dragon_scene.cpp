@@ -8,7 +8,7 @@
 #include "scenes/art/dragon_art.h"
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 
 namespace mf {
 namespace {

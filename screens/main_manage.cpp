@@ -7,11 +7,11 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
+#include "match/hud_dump.h"
+#include "platform/common_fun.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
-#include "scenes/registry.h"
-#include "screens/common_fun.h"
-#include "screens/hud_dump.h"
+#include "platform/registry.h"
 
 namespace mf {
 

@@ -8,7 +8,7 @@
 #include "engine/ref.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
-#include "scenes/registry.h"
+#include "platform/registry.h"
 
 namespace mf {
 
