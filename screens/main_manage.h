@@ -8,10 +8,11 @@
 #include "engine/ref.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "match/board_screens.h"
 
 namespace mf {
 
-class mainManage : public eng::Component {
+class mainManage : public eng::Component, public matchHud {
 public:
     static inline eng::Ref<mainManage> instance;
 
@@ -47,22 +48,23 @@ public:
     void onBoomClick();
     void onFreeBallVideoCallback();
     void onBoomVideoCallback();
-    void onPauseClick();
+    void onPauseClick() override;
     void onStoreClick();
 
-    void setNowScore();
-    void setMaxScore();
+    void setNowScore() override;
+    void setMaxScore() override;
     void setLevel();
-    void setBar();
+    void setBar() override;
     void setTool();
     void setToolNum(eng::Object* tool, int toolNum);
-    void costColorTool();
-    void costBoomTool();
+    void costColorTool() override;
+    void costBoomTool() override;
 
-    void showMyself();
-    void hideMyself();
+    bool shown() const override { return object()->activeInTree(); }
+    void showMyself() override;
+    void hideMyself() override;
     void showModel();
-    void closeMyself();
+    void closeMyself() override;
 
     // Height / width of the screen, as the tall-screen rules read it.
     static float screenRatio();
