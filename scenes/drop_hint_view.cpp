@@ -1,8 +1,8 @@
 #include "scenes/drop_hint_view.h"
 
 #include "engine/path.h"
+#include "platform/mini_manage.h"
 #include "scenes/art/art.h"
-#include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 #include "screens/drop_hint.h"
 
@@ -53,8 +53,9 @@ eng::Object* buildDropHint(eng::Object* hudRoot) {
     icon->takesPointer = false;
     eng::UiText* words = ui::text(
         hint, "words",
-        screens_art::tr("Press, move to aim, release to drop", "按住，移动瞄准，松开投下"), 30,
-        ui::color::white, ui::kStretch, {kPictogram / 2 + 8, 0}, {-(kPictogram + 48), -16});
+        miniManage::lastToldEnglish() ? "Press, move to aim, release to drop"
+                                      : "按住，移动瞄准，松开投下",
+        30, ui::color::white, ui::kStretch, {kPictogram / 2 + 8, 0}, {-(kPictogram + 48), -16});
     ui::styleLabel(words);
     words->minSize = 16;
     return hint;

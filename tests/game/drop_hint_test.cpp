@@ -74,5 +74,18 @@ TEST_F(DropHintTest, AKeyDropEndsItTooAndASeenHintNeverComesBack) {
     expectRecordUntouched();
 }
 
+TEST_F(DropHintTest, TheWordsFollowTheDeviceLanguage) {
+    for (const char* lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        freshLaunch();
+        bootAndStart(std::nullopt, lang);
+        eng::Object* hint = shownHint();
+        ASSERT_NE(hint, nullptr);
+        const std::string words = hint->find("words")->get<eng::UiText>()->text;
+        EXPECT_EQ(words.find("release") != std::string::npos, std::string(lang) == "en") << words;
+        closeRun();
+    }
+}
+
 }  // namespace
 }  // namespace mf
