@@ -1,6 +1,9 @@
 # Installing like a desktop program: the binary, a menu entry, the icon in the theme's
 # sizes and the README, in the usual prefix layout; `cpack -G DEB` packs the same tree.
 include(GNUInstallDirs)
+# Installing and packing copy what the build made instead of building everything first:
+# the package check runs beside the other tests, which must not be relinked under them.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # The icons are painted by the game itself, so the menu shows the window's picture.
 set(MF_ICON_SIZES 16 24 32 48 64 128 256 512)
