@@ -38,6 +38,7 @@ shot() {
 
 shot menu-en menu.script en
 shot menu-zh menu.script zh
+shot first-en first.script en
 shot board-en board.script en
 shot stage-zh stage.script zh stage-board.json
 shot dragon-zh dragon.script zh
