@@ -8,7 +8,6 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "engine/engine.h"
-#include "engine/gfx.h"
 #include "engine/image.h"
 #include "engine/paths.h"
 #include "scenes/art/icon_art.h"
@@ -76,6 +75,7 @@ int runGame(const app::Options& o) {
     cfg.width = o.width;
     cfg.height = o.height;
     cfg.title = "MERGE FALL";  // as the logo spells it
+    if (!o.headless) cfg.icon = mf::art::paintGameIcon(128);
     std::string err;
     if (!eng::engine().init(cfg, &err)) {
         std::fprintf(stderr, "mergefall: %s\n", err.c_str());
@@ -87,8 +87,6 @@ int runGame(const app::Options& o) {
                          "mergefall\n");
         return 1;
     }
-    if (eng::GfxDevice* window = eng::engine().window())
-        window->setIcon(mf::art::paintGameIcon(128));
 
     mf::GameOptions g;
     g.lang = o.lang;
