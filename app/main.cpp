@@ -8,10 +8,36 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "engine/engine.h"
+#include "engine/image.h"
 #include "engine/paths.h"
+#include "scenes/art/icon_art.h"
 #include "scenes/game.h"
 
 namespace {
+
+// A window run logs to the desktop's state dir, so a player has a log to send without
+// knowing any flag. The file keeps this run and the one before it.
+void openWindowLog() {
+    const std::string dir = eng::defaultStateDir();
+    std::string err;
+    if (!eng::ensureDir(dir, &err)) {
+        std::fprintf(stderr, "mergefall: no log file: %s\n", err.c_str());
+        return;
+    }
+    const std::string path = dir + "/mergefall.log";
+    std::rename(path.c_str(), (path + ".1").c_str());  // none yet is fine
+    if (!eng::setLogFile(path, &err))
+        std::fprintf(stderr, "mergefall: no log file: %s\n", err.c_str());
+}
+
+int writeIcon(const app::Options& o) {
+    std::string err;
+    if (!eng::writePng(mf::art::paintGameIcon(o.iconSize), o.iconFile, &err)) {
+        std::fprintf(stderr, "mergefall: %s\n", err.c_str());
+        return 1;
+    }
+    return 0;
+}
 
 int runGame(const app::Options& o) {
     std::vector<app::ScriptLine> script;
@@ -37,6 +63,8 @@ int runGame(const app::Options& o) {
             std::fprintf(stderr, "mergefall: %s\n", err.c_str());
             return 2;
         }
+    } else if (!o.headless) {
+        openWindowLog();
     }
     std::string dataDir = o.dataDir.empty() ? eng::defaultDataDir() : o.dataDir;
     eng::prefs().open(dataDir);
@@ -46,6 +74,8 @@ int runGame(const app::Options& o) {
     cfg.headless = o.headless;
     cfg.width = o.width;
     cfg.height = o.height;
+    cfg.title = "MERGE FALL";  // as the logo spells it
+    if (!o.headless) cfg.icon = mf::art::paintGameIcon(128);
     std::string err;
     if (!eng::engine().init(cfg, &err)) {
         std::fprintf(stderr, "mergefall: %s\n", err.c_str());
@@ -124,5 +154,6 @@ int main(int argc, char** argv) {
         std::printf("mergefall %s\n", MF_VERSION);
         return 0;
     }
+    if (opts->iconSize > 0) return writeIcon(*opts);
     return runGame(*opts);
 }

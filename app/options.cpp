@@ -28,6 +28,22 @@ bool parseScreen(const std::string& s, int& w, int& h) {
 
 std::string usage() {
     return "usage: mergefall [options]\n"
+           "\n"
+           "How to play: numbered balls fall into a trough; two touching balls of the same\n"
+           "number merge into the next power of two. Press on the board, move to aim, release\n"
+           "to drop (mouse or touch). Make the stage's mission ball to move on to the next\n"
+           "trough; balls resting on the dead line at the top end the stage. The colour ball\n"
+           "(raises a ball by one) and the bomb (clears around it) at the bottom corners are\n"
+           "tools; the button at the top right pauses.\n"
+           "\n"
+           "Keys: left/right aim, space drops, escape pauses.\n"
+           "\n"
+           "Files: the saved game is prefs.json in the data dir ($XDG_DATA_HOME/mergefall,\n"
+           "else ~/.local/share/mergefall). In a window the log goes to mergefall.log in the\n"
+           "state dir ($XDG_STATE_HOME/mergefall, else ~/.local/state/mergefall) unless --log\n"
+           "is given.\n"
+           "\n"
+           "Options:\n"
            "  --headless           run without a window (fixed 1/60 s frames)\n"
            "  --script FILE        run an automation script headless, then exit\n"
            "  --frames N           stop after N frames\n"
@@ -41,7 +57,8 @@ std::string usage() {
            "  --debug-toasts       show debug toasts\n"
            "  --autoplay [normal|dragon]  let a bot play\n"
            "  --check              check the game's invariants every frame\n"
-           "  --log FILE           append the engine log to FILE\n"
+           "  --log FILE           append the engine log to FILE (default: none headless,\n"
+           "                       the state dir's mergefall.log in a window)\n"
            "  --quiet              no log on stderr\n"
            "  --help, --version\n";
 }
@@ -103,6 +120,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return fail("--ads must be fill or nofill");
         } else if (a == "--log") {
             if (!value(o.logFile)) return fail("--log needs a file");
+        } else if (a == "--write-icon") {
+            int64_t n;
+            if (!value(v) || !parseInt(v, n) || n < 1 || n > 1024 || !value(o.iconFile))
+                return fail("--write-icon needs a size in pixels (1..1024) and a PNG file");
+            o.iconSize = int(n);
         } else if (a == "--autoplay") {
             o.autoplay = "normal";
             if (i + 1 < args.size() && (args[i + 1] == "normal" || args[i + 1] == "dragon"))

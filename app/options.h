@@ -25,6 +25,10 @@ struct Options {
     std::string ads = "fill";  // fill | nofill (desktop host)
     std::string autoplay;      // "", normal, dragon
     bool check = false;
+    // --write-icon SIZE FILE: paints the game's icon to a PNG and exits (the build makes
+    // the desktop icons with it; not in --help).
+    int iconSize = 0;
+    std::string iconFile;
     bool help = false;
     bool version = false;
 };

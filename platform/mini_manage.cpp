@@ -21,7 +21,13 @@ void miniManage::init() {
 }
 
 bool miniManage::IsEnglish() {
-    return onOS && NativeBridge::Instance()->IsEnglish();
+    const bool english = onOS && NativeBridge::Instance()->IsEnglish();
+    toldEnglish = english ? 1 : 0;
+    return english;
+}
+
+bool miniManage::lastToldEnglish() {
+    return toldEnglish < 0 ? IsEnglish() : toldEnglish == 1;
 }
 
 void miniManage::addBannerPage() {

@@ -23,10 +23,15 @@ public:
     static inline int32_t bannerPage = 0;  // open screens that want the banner
     // Set by the in-game toast screen while it lives: shows `msg`, false when it cannot.
     static inline bool (*toastHook)(const std::string& msg) = nullptr;
+    static inline int toldEnglish = -1;  // the last IsEnglish answer: -1 none, 0 no, 1 yes
 
     // Start-up: without a host activity onOS becomes false; else the bridge reads it.
     static void init();
     static bool IsEnglish();
+    // The device language as last reported, without asking again (each question is a
+    // host call and a log line); asks only when nothing was reported yet. For additions
+    // that must leave the conversation with the host as it is.
+    static bool lastToldEnglish();
 
     // Screens count themselves in on showing and out on closing; the banner shows while
     // the count is above 0.

@@ -9,6 +9,7 @@
 #include "scenes/art/art.h"
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
+#include "scenes/drop_hint_view.h"
 #include "scenes/scene_parts.h"
 #include "screens/main_manage.h"
 #include "screens/pause_manage.h"
@@ -167,6 +168,7 @@ eng::Object* buildHud() {
                                   screens_art::toolBomb(), ui::at({1, 0}), kBoomToolPos, hud,
                                   &mainManage::onBoomClick));
     buildLevelBar(bottom, hud);
+    buildDropHint(root);
     return root;
 }
 

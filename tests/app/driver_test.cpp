@@ -45,9 +45,10 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    Result exec(const std::string& args) const {
+    // `env`: "NAME=value ..." set for the run.
+    Result exec(const std::string& args, const std::string& env = "") const {
         std::string errFile = path("stderr.txt");
-        std::string cmd = std::string(MF_BINARY) + " " + args + " 2>" + errFile + " >/dev/null";
+        std::string cmd = env + " " + MF_BINARY + " " + args + " 2>" + errFile + " >/dev/null";
         Result r;
         int st = std::system(cmd.c_str());
         r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -66,14 +67,53 @@ protected:
 }  // namespace
 
 TEST_F(AppTest, BadFlagsExitWithTwo) {
-    for (const char* args : {"--bogus", "--frames", "--frames -3", "--screen 10x10", "--lang fr",
-                             "--host web", "--seed abc"}) {
+    for (const char* args :
+         {"--bogus", "--frames", "--frames -3", "--screen 10x10", "--lang fr", "--host web",
+          "--seed abc", "--write-icon 48", "--write-icon 0 i.png"}) {
         Result r = exec(args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.err.find("mergefall:"), std::string::npos) << args;
     }
     EXPECT_EQ(exec("--help").code, 0);
     EXPECT_EQ(exec("--version").code, 0);
+}
+
+// A player starting the window from the menu passes no flags: the log must still land
+// where the desktop keeps such files, and a second start must not wipe the first's.
+TEST_F(AppTest, AWindowLogsToTheStateDirKeepingThePreviousRun) {
+    const std::string env = "XDG_STATE_HOME=" + path("state") + " XDG_DATA_HOME=" + path("data") +
+                            " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    const std::string log = path("state/mergefall/mergefall.log");
+    Result r = exec("--quiet --frames 3", env);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(log)) << r.err;
+    EXPECT_FALSE(fs::exists(log + ".1"));
+    ASSERT_EQ(exec("--quiet --frames 3", env).code, 0);
+    EXPECT_TRUE(fs::exists(log + ".1"));
+    EXPECT_NE(read(log).find("gfx: window renderer"), std::string::npos) << read(log);
+    // --log wins, and headless runs write no log unless asked.
+    fs::remove_all(path("state"));
+    ASSERT_EQ(exec("--quiet --frames 3 --log " + path("own.log"), env).code, 0);
+    ASSERT_EQ(exec("--quiet --headless --frames 3", env).code, 0);
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_NE(read(path("own.log")).find("gfx: window renderer"), std::string::npos);
+}
+
+TEST_F(AppTest, TheIconIsPaintedAtTheAskedSize) {
+    for (int size : {16, 48}) {
+        const std::string file = path("icon" + std::to_string(size) + ".png");
+        ASSERT_EQ(exec("--write-icon " + std::to_string(size) + " " + file).code, 0);
+        // PNG: width and height are big-endian words at bytes 16 and 20.
+        std::string png = read(file);
+        ASSERT_GE(png.size(), 24u);
+        auto word = [&](size_t at) {
+            return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) |
+                   (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
+        };
+        EXPECT_EQ(word(16), uint32_t(size));
+        EXPECT_EQ(word(20), uint32_t(size));
+    }
+    EXPECT_NE(exec("--write-icon 32 " + path("no/such/dir/icon.png")).code, 0);
 }
 
 TEST_F(AppTest, BadScriptLinesGiveTheirLineAndExitThree) {

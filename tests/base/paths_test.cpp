@@ -12,25 +12,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Paths, DefaultDataDirFollowsXdg) {
+TEST(Paths, DefaultDirsFollowXdg) {
     struct Case {
         const char* xdg;  // nullptr: unset
-        const char* expected;
+        const char* data;
+        const char* state;
     };
     const Case cases[] = {
-        {"/xdg/data", "/xdg/data/mergefall"},
-        {nullptr, "/home/player/.local/share/mergefall"},
-        {"", "/home/player/.local/share/mergefall"},
-        {"relative/dir", "/home/player/.local/share/mergefall"},  // invalid per XDG
+        {"/xdg/dir", "/xdg/dir/mergefall", "/xdg/dir/mergefall"},
+        {nullptr, "/home/player/.local/share/mergefall", "/home/player/.local/state/mergefall"},
+        {"", "/home/player/.local/share/mergefall", "/home/player/.local/state/mergefall"},
+        // Invalid per XDG.
+        {"relative/dir", "/home/player/.local/share/mergefall",
+         "/home/player/.local/state/mergefall"},
     };
     ASSERT_EQ(setenv("HOME", "/home/player", 1), 0);
     for (const Case& c : cases) {
-        if (c.xdg) {
-            setenv("XDG_DATA_HOME", c.xdg, 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
+        for (const char* var : {"XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+            if (c.xdg) {
+                setenv(var, c.xdg, 1);
+            } else {
+                unsetenv(var);
+            }
         }
-        EXPECT_EQ(defaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(defaultDataDir(), c.data) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(defaultStateDir(), c.state) << (c.xdg ? c.xdg : "(unset)");
     }
 }
 

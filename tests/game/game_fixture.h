@@ -37,6 +37,7 @@ inline void resetFacade() {
     miniManage::onDebug = false;
     miniManage::bannerPage = 0;
     miniManage::toastHook = nullptr;
+    miniManage::toldEnglish = -1;
     miniManage::videoSuccessCallback = miniManage::videoFailCallback =
         miniManage::videoErrorCallback = nullptr;
 }

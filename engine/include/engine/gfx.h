@@ -54,6 +54,9 @@ public:
     void resize(int w, int h);
     // Window only: re-reads the drawable size; call on SDL_WINDOWEVENT_SIZE_CHANGED.
     void handleResize();
+    // Window only: the picture the desktop shows for the window (title bar, task
+    // switcher). An empty image or an offscreen device does nothing.
+    void setIcon(const Image& icon);
     // Window event coordinates (points) to drawing pixels.
     Vec2 toPixels(float windowX, float windowY) const;
 

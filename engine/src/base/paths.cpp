@@ -23,13 +23,21 @@ bool isDir(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// XDG base directories must be absolute; a relative value is to be ignored.
+std::string xdgDir(const char* variable, const char* underHome) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/mergefall";
+    return homeDir() + underHome + "/mergefall";
+}
+
 }  // namespace
 
 std::string defaultDataDir() {
-    // XDG base directories must be absolute; a relative value is to be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/mergefall";
-    return homeDir() + "/.local/share/mergefall";
+    return xdgDir("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string defaultStateDir() {
+    return xdgDir("XDG_STATE_HOME", "/.local/state");
 }
 
 bool ensureDir(const std::string& path, std::string* error) {

@@ -70,6 +70,7 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
             if (error) *error = "cannot open the window: " + err;
             return false;
         }
+        window_->setIcon(config.icon);
         screenW_ = window_->width();
         screenH_ = window_->height();
     }

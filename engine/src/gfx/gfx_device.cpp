@@ -187,6 +187,20 @@ SDL_Renderer* GfxDevice::sdlRenderer() const {
     return impl_->renderer;
 }
 
+void GfxDevice::setIcon(const Image& icon) {
+    if (!impl_->window || icon.empty()) return;
+    // SDL copies the pixels, so the surface only borrows them for the call.
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.pixels.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        logLine(std::string("gfx: cannot set the window icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(impl_->window, s);
+    SDL_FreeSurface(s);
+}
+
 void GfxDevice::resize(int w, int h) {
     if (isWindow() || w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return;
     if (w == impl_->w && h == impl_->h) return;
