@@ -369,7 +369,14 @@ void Engine::runTimers() {
 void Engine::renderFrame() {
     if (window_) {
         window_->beginFrame(Color{0, 0, 0, 1});
-        render_->draw(*window_);
+        {
+            // Physics steps every 0.02 s, the window draws at its own rate: bodies are
+            // drawn between their last two states. Headless pictures show the latest
+            // state, as the logic sees it.
+            PhysicsWorld::BetweenSteps between(
+                *physics_, float(physicsAccumulator_ / double(time_.fixedDeltaTime)));
+            render_->draw(*window_);
+        }
         if (!captures_.empty()) {
             Image img = window_->readPixels();
             auto cbs = std::move(captures_);
