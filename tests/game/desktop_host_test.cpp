@@ -149,8 +149,18 @@ TEST_F(DesktopHostTest, VibrationShakesShortOrLongAndRatingDialogCloses) {
     EXPECT_FLOAT_EQ(host_->shakeSecondsLeft(), DesktopHost::kShortShake);
     miniManage::Vibrate(true, 0);
     EXPECT_FLOAT_EQ(host_->shakeSecondsLeft(), DesktopHost::kLongShake);
+    // The cue glows inside the picture and lets presses through to the game.
+    auto glow = [] {
+        eng::Object* v = overlay() ? overlay()->object()->find("vibration") : nullptr;
+        return v && v->activeInTree() ? v : nullptr;
+    };
+    run(1);
+    ASSERT_NE(glow(), nullptr);
+    EXPECT_GT(glow()->child(0)->get<eng::UiImage>()->color.a, 0.2f);
+    EXPECT_TRUE(centreReachesTheGame());
     runSeconds(0.6);
     EXPECT_EQ(host_->shakeSecondsLeft(), 0);
+    EXPECT_EQ(glow(), nullptr);
 
     NativeBridge::Instance()->rateApp();
     ASSERT_TRUE(host_->rateShown());
