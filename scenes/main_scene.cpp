@@ -174,6 +174,7 @@ eng::Object* buildPause() {
     auto* pause = view->add<pauseManage>();
     ui::blocker(view);
     eng::Object* column = ui::fittedColumn(view, "content", {640, 820});
+    ui::popIn(view, column);
     eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, -20}, {560, 620})->object();
     titleRibbon(panel, ui::Style::Blue, tr("PAUSED", "暂停"));
     bindTo(ui::closeButton(panel, "pauseManage.onCloseClick", ui::kTopRight, {18, 18}), pause,

@@ -44,6 +44,7 @@ void buildSetScene(eng::Scene&) {
 
     ui::blocker(root);
     eng::Object* column = ui::fittedColumn(root, "content", {640, 560});
+    ui::popIn(root, column);
     eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {600, 480})->object();
 
     eng::UiImage* title =

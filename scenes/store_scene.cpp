@@ -244,6 +244,7 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
     bind<&storeManage::onBackClick>(back, store);
 
     Object* column = ui::fittedColumn(root, "content", kColumn);
+    ui::popIn(root, column);
     eng::UiImage* ribbon = ui::image(column, "title", art::get("store/ribbon"), ui::kCenter,
                                      {0, 452}, art::kRibbonSize);
     eng::UiText* title = ui::text(ribbon->object(), "label", tr("Skin Store", "皮肤商店"), 50,

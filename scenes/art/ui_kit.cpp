@@ -6,6 +6,7 @@
 
 #include "engine/painter.h"
 #include "engine/path.h"
+#include "engine/ui_appear.h"
 #include "scenes/art/art.h"
 
 namespace mf::ui {
@@ -445,6 +446,16 @@ eng::Object* fittedColumn(eng::Object* parent, const std::string& name, Vec2 des
     eng::Object* col = node(parent, name, kCenter, {}, designSize);
     col->add<fitBox>()->designSize = designSize;
     return col;
+}
+
+void popIn(eng::Object* screen, eng::Object* content) {
+    constexpr float kSeconds = 0.2f;
+    eng::UiAppear* fade = screen->add<eng::UiAppear>();
+    fade->duration = kSeconds;
+    fade->fromAlpha = 0;
+    eng::UiAppear* grow = content->add<eng::UiAppear>();
+    grow->duration = kSeconds;
+    grow->fromScale = 0.85f;
 }
 
 eng::UiImage* blocker(eng::Object* parent, Color c) {
