@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/gfx.h"
 #include "host/record_host.h"
@@ -297,6 +298,8 @@ void DesktopHost::State::buildView() {
 }
 
 void DesktopHost::State::refresh() {
+    // A phone's full-screen ad takes the audio: the game's sound holds until it closes.
+    eng::engine().audio().setPaused(interstitial || video);
     if (!root && !anythingShown()) return;
     buildView();
     auto show = [](eng::Ref<eng::Object>& view, bool on) {
@@ -370,7 +373,10 @@ DesktopHost::DesktopHost(DesktopHostConfig config) : state_(std::make_shared<Sta
     state_->config = std::move(config);
 }
 
-DesktopHost::~DesktopHost() = default;  // the overlay notices and removes itself
+// The overlay notices and removes itself; sound held for an ad comes back.
+DesktopHost::~DesktopHost() {
+    if (state_->interstitial || state_->video) eng::engine().audio().setPaused(false);
+}
 
 bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg>& args) {
     State& s = *state_;

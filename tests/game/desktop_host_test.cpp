@@ -90,12 +90,14 @@ TEST_F(DesktopHostTest, InterstitialBlocksInputUntilClosedAndReportsTheClose) {
     ASSERT_TRUE(host_->interstitialShown());
     run(1);
     EXPECT_FALSE(centreReachesTheGame());
+    EXPECT_TRUE(eng::engine().audio().paused()) << "the ad has the audio";
     NativeBridge* bridge = NativeBridge::Instance();
     runSeconds(2);
     press("desktopHost.onInterstitialClose");
     run(1);
     EXPECT_FALSE(host_->interstitialShown());
     EXPECT_TRUE(centreReachesTheGame());
+    EXPECT_FALSE(eng::engine().audio().paused());
     // The bridge heard of the close: its clock moved to now.
     EXPECT_NEAR(bridge->timer_InterstitialAd, eng::engine().time().time, 0.02);
 }
@@ -118,9 +120,11 @@ TEST_F(DesktopHostTest, VideoClosedEarlyPaysNothing) {
     askVideo();
     runSeconds(2);
     EXPECT_FALSE(centreReachesTheGame());
+    EXPECT_TRUE(eng::engine().audio().paused());
     press("desktopHost.onVideoClose");
     run(1);
     EXPECT_FALSE(host_->videoShown());
+    EXPECT_FALSE(eng::engine().audio().paused());
     EXPECT_EQ(fail_, 1);
     EXPECT_EQ(success_ + error_, 0);
     runSeconds(5);
