@@ -67,6 +67,9 @@ public:
     UiSystem& ui() { return *ui_; }
     Input& input() { return input_; }
     AudioDevice& audio() { return *audio_; }
+    // Replaces the sound output (after init), stopping the old one: for tools that
+    // record what the mixer makes of a session.
+    void setAudioDevice(std::unique_ptr<AudioDevice> device);
     AndroidLayer& android() { return android_; }
     GfxDevice* window() { return window_.get(); }  // null headless
 

@@ -79,6 +79,12 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
     return true;
 }
 
+void Engine::setAudioDevice(std::unique_ptr<AudioDevice> device) {
+    if (!device) return;
+    if (audio_) audio_->stopAll();
+    audio_ = std::move(device);
+}
+
 void Engine::shutdown() {
     if (!initialized_) return;
     // Free every scene's objects while the systems they use still exist.
