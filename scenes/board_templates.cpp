@@ -163,6 +163,8 @@ void buildTrough(Object& root) {
     auto* aim = t->aimLine->add<aimLineControl>();
     aim->maxMoveLength = kAimLength;
     for (int i = 0; i <= 10; ++i) aim->sprites.push_back(art::aimDot(i));
+    aim->sprites.push_back(art::aimDotColorBall());  // aimLineControl::kColorBallDots
+    aim->sprites.push_back(art::aimDotBomb());       // aimLineControl::kBombDots
     for (int i = 0; i < kAimDots; ++i) {
         auto* dot = sprite(t->aimLine, "dot", aim->sprites[0], {0.2f, 0.2f}, kAimOrder);
         dot->object()->add<aimItemControl>()->sprite = dot;
