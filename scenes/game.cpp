@@ -1,6 +1,7 @@
 #include "scenes/game.h"
 
 #include "engine/engine.h"
+#include "scenes/art/art.h"
 #include "scenes/demo_scene.h"
 #include "scenes/registry.h"
 
@@ -25,6 +26,8 @@ void addFrameCheck(std::function<bool()> check) {
 
 void installGame(const GameOptions& options) {
     gOptions = options;
+    // A portrait game: a wider window keeps the 9:16 layout, the warm backdrop at the sides.
+    eng::engine().setPortraitFrame(9.0f / 16.0f, art::get("bg/warm"));
     for (auto& [name, fn] : gameInstallers()) fn(options);
     eng::SceneLoader& scenes = eng::engine().scenes();
     // Every scene name is known from the start; content replaces the placeholders.
@@ -41,6 +44,7 @@ void installGame(const GameOptions& options) {
 
 void uninstallGame() {
     for (auto& [name, fn] : gameUninstallers()) fn();
+    eng::engine().setPortraitFrame(0);
 }
 
 void fillDump(nlohmann::ordered_json& d) {

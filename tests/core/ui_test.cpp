@@ -591,3 +591,34 @@ TEST_F(UiDrawTest, AnEntranceGrowsAndFadesInWhileFrozenAndPressesLandAtTheFinalP
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiDrawTest, AWideWindowKeepsTheGameInACentredPortraitFrame) {
+    engine().setScreenSize(1600, 900);
+    engine().setPortraitFrame(9.0f / 16.0f);
+    const Rect frame = engine().frameRect();
+    EXPECT_FLOAT_EQ(frame.w, 506);
+    EXPECT_FLOAT_EQ(frame.x, 547);
+    EXPECT_EQ(engine().screenWidth(), 506) << "the game reads its frame";
+    EXPECT_EQ(engine().screenHeight(), 900);
+    Object* fill = element("fill", canvasObj, {0, 0}, {1, 1}, {0, 0});
+    fill->add<UiImage>()->color = kRed;
+    Image shot = engine().screenshot();
+    EXPECT_EQ(shot.width, 1600);
+    EXPECT_TRUE(near(pixel(shot, 800, 450), kRed));
+    EXPECT_TRUE(near(pixel(shot, 550, 450), kRed));
+    EXPECT_FALSE(near(pixel(shot, 540, 450), kRed)) << "the sides are not the game's";
+    EXPECT_FALSE(near(pixel(shot, 1560, 450), kRed));
+    // Presses are the game's: relative to the frame.
+    int clicks = 0;
+    Object* b = box("button", canvasObj, {100, 100});
+    b->add<Button>()->onClick = [&] { ++clicks; };
+    press(PointerPhase::Down, {253, 450});
+    press(PointerPhase::Up, {253, 450});
+    EXPECT_EQ(clicks, 1);
+    engine().setPortraitFrame(0);
+    EXPECT_EQ(engine().screenWidth(), 1600);
+}
+
+}  // namespace

@@ -151,7 +151,7 @@ void UiSystem::dispatch(const PointerEvent& e) {
     r->pointerUp(e.position, over);
 }
 
-void UiSystem::draw(GfxDevice& gfx) {
+void UiSystem::draw(GfxDevice& gfx, Vec2 origin) {
     ButtonLooks looks;
     // Entrances still playing: few or none, so a graphic looks up its ancestors in them.
     std::vector<const UiAppear*> appearing;
@@ -166,19 +166,22 @@ void UiSystem::draw(GfxDevice& gfx) {
         return alpha;
     };
     for (Canvas* c : canvases()) {
-        walkCanvas(*c, [&](Object& obj, UiFrame& f) {
-            if (float s = looks.scaleOf(&obj); s != 1)
-                f.toScreen = f.toScreen * Affine2D::scaling(s);  // about the pivot
-            for (const UiAppear* a : appearing)
-                if (a->object() == &obj)
-                    f.toScreen = f.toScreen * Affine2D::scaling(a->drawScale());
-            const float alpha = fadeOf(obj);
-            forEachGraphic(obj, [&](UiGraphic& g) {
-                Color tint = looks.tintOf(&g);
-                tint.a *= alpha;
-                g.drawUi(gfx, UiDrawContext{f.toScreen, f.rect, tint});
-            });
-        });
+        walkCanvas(
+            *c,
+            [&](Object& obj, UiFrame& f) {
+                if (float s = looks.scaleOf(&obj); s != 1)
+                    f.toScreen = f.toScreen * Affine2D::scaling(s);  // about the pivot
+                for (const UiAppear* a : appearing)
+                    if (a->object() == &obj)
+                        f.toScreen = f.toScreen * Affine2D::scaling(a->drawScale());
+                const float alpha = fadeOf(obj);
+                forEachGraphic(obj, [&](UiGraphic& g) {
+                    Color tint = looks.tintOf(&g);
+                    tint.a *= alpha;
+                    g.drawUi(gfx, UiDrawContext{f.toScreen, f.rect, tint});
+                });
+            },
+            origin);
     }
 }
 
