@@ -113,6 +113,8 @@ private:
 };
 
 constexpr Vec2 kWalletSize{300, 88};
+// Drawn smaller, in the strip above the trough's frame on a 750 × 1334 screen.
+constexpr float kWalletScale = 0.6f;
 constexpr float kCoinSize = 64;
 
 eng::Template coinTemplate() {
@@ -131,9 +133,12 @@ void buildWallet(eng::Scene&) {
     canvas->add<canvasOrigin>();
     // The wallet's pivot is its centre, the coins' starting point; its children hang from
     // that centre so their world positions are where they show.
-    eng::Object* root = ui::node(canvas, "myGold", ui::kTopLeft,
-                                 {28 + kWalletSize.x / 2, -(34 + kWalletSize.y / 2)}, kWalletSize);
+    eng::Object* root =
+        ui::node(canvas, "myGold", ui::kTopLeft,
+                 {12 + kWalletScale * kWalletSize.x / 2, -(4 + kWalletScale * kWalletSize.y / 2)},
+                 kWalletSize);
     root->get<eng::UiRect>()->pivot = {0.5f, 0.5f};
+    root->setLocalScale({kWalletScale, kWalletScale, 1});
     auto* wallet = root->add<myGoldManage>();
 
     ui::sliced(root, "bg", "ui/pill", ui::kStretch, {}, {0, 0});
