@@ -64,8 +64,9 @@ void buildMenu(eng::Scene& scene) {
     // The column is laid out for 750 × 1334 and shrinks on shorter screens, keeping a
     // banner's height free below its lowest buttons.
     eng::Object* column = ui::fittedColumn(root, "content", {700, 1300});
-    eng::UiImage* logo =
-        ui::image(column, "logo", art::get("logo/zh"), ui::kCenter, {0, 330}, {640, 300});
+    // The device language's logo from the first picture on, not only from the first start.
+    eng::UiImage* logo = ui::image(column, "logo", art::get(en ? "logo/en" : "logo/zh"),
+                                   ui::kCenter, {0, 330}, {640, 300});
     auto* lang = logo->object()->add<LanguageManage>();
     lang->image.reset(logo);
     lang->sprites = {art::get("logo/zh"), art::get("logo/en")};
