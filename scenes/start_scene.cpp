@@ -134,18 +134,20 @@ void buildWallet(eng::Scene&) {
     canvas->add<canvasOrigin>();
     // The wallet's pivot is its centre, the coins' starting point; its children hang from
     // that centre so their world positions are where they show.
+    const Vec2 shown = kWalletSize * kWalletScale;
     eng::Object* root =
-        ui::node(canvas, "myGold", ui::kTopLeft,
-                 {12 + kWalletScale * kWalletSize.x / 2, -(4 + kWalletScale * kWalletSize.y / 2)},
-                 kWalletSize);
+        ui::node(canvas, "myGold", ui::kTopLeft, {12 + shown.x / 2, -(4 + shown.y / 2)}, shown);
     root->get<eng::UiRect>()->pivot = {0.5f, 0.5f};
-    root->setLocalScale({kWalletScale, kWalletScale, 1});
     auto* wallet = root->add<myGoldManage>();
+    // The picture is drawn at its design size and scaled down; the flying coins hang from
+    // the unscaled root, so their own sizes stay as they are.
+    eng::Object* look = ui::node(root, "look", ui::kCenter, {}, kWalletSize);
+    look->setLocalScale({kWalletScale, kWalletScale, 1});
 
-    ui::sliced(root, "bg", "ui/pill", ui::kStretch, {}, {0, 0});
-    eng::UiImage* icon = ui::image(root, "goldIcon", art::get("ui/coin"), ui::kCenter,
+    ui::sliced(look, "bg", "ui/pill", ui::kStretch, {}, {0, 0});
+    eng::UiImage* icon = ui::image(look, "goldIcon", art::get("ui/coin"), ui::kCenter,
                                    {-kWalletSize.x / 2 + 42, 0}, {80, 80});
-    eng::UiText* num = ui::text(root, "goldNum", "0", 40, ui::color::white, ui::kCenter, {0, 0},
+    eng::UiText* num = ui::text(look, "goldNum", "0", 40, ui::color::white, ui::kCenter, {0, 0},
                                 {150, 64}, eng::TextAnchor::MiddleCenter);
     num->outline = true;
     num->outlineColor = ui::color::labelOutline;
@@ -154,7 +156,7 @@ void buildWallet(eng::Scene&) {
     num->maxSize = 40;
     num->minSize = 20;
     eng::Button* video =
-        ui::iconButton(root, "videoButton", "myGoldManage.onVideoClick", ui::Style::Green,
+        ui::iconButton(look, "videoButton", "myGoldManage.onVideoClick", ui::Style::Green,
                        "ui/icon/plus", ui::kCenter, {kWalletSize.x / 2 - 40, 2}, 76);
     eng::Ref<myGoldManage> ref(wallet);
     video->onClick = [ref] {
