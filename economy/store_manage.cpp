@@ -283,9 +283,13 @@ static RegisterScreenDump dump("storeManage", []() -> nlohmann::ordered_json {
         if (!b) continue;
         balls.push_back({{"layer", b->getLayer()}, {"x", obj->localPosition().x}});
     }
-    return {{"chooseId", s->chooseId},         {"midBallId", s->midBallId},
-            {"midBallLayer", s->midBallLayer}, {"autoMoveTime", s->autoMoveTime},
-            {"items", std::move(items)},       {"balls", std::move(balls)}};
+    return {{"active", s->object()->activeInTree()},
+            {"chooseId", s->chooseId},
+            {"midBallId", s->midBallId},
+            {"midBallLayer", s->midBallLayer},
+            {"autoMoveTime", s->autoMoveTime},
+            {"items", std::move(items)},
+            {"balls", std::move(balls)}};
 });
 
 }  // namespace mf

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/gfx.h"
 #include "host/record_host.h"
@@ -84,25 +85,25 @@ struct DesktopHost::State : std::enable_shared_from_this<State> {
     float tipLeft = 0;
     float shakeLeft = 0;
     bool shakeLong = false;
-    bool windowMoved = false;
-    int windowX = 0, windowY = 0;
     bool analyticsFailed = false;
 
     eng::Ref<eng::Object> root;
     eng::Ref<eng::Object> bannerView, rectView, interstitialView, videoView, rateView, tipView;
+    eng::Ref<eng::Object> shakeView;  // the glowing edges that stand for a vibration
+    std::vector<eng::Ref<eng::UiImage>> shakeEdges;
     eng::Ref<eng::UiText> tipLabel, countdown;
     eng::Ref<eng::UiImage> videoBar;
 
     std::string say(const char* en, const char* zh) const { return config.english ? en : zh; }
     bool anythingShown() const {
-        return banner || rect || interstitial || video || rate || tipLeft > 0;
+        return banner || rect || interstitial || video || rate || tipLeft > 0 || shakeLeft > 0;
     }
     void send(const char* message) { eng::engine().android().sendMessage(kBridge, message); }
 
     void buildView();
     void refresh();
     void tick(float dt);
-    void shakeWindow(float dt);
+    void showVibration(float dt);
     void writeAnalytics(nlohmann::ordered_json line);
 
     void closeInterstitial() {
@@ -254,7 +255,7 @@ void DesktopHost::State::buildView() {
     // Rating dialog.
     eng::Object* rateBox = modal(canvas, "rate", ui::color::dim);
     eng::Object* panel = ui::panel(rateBox, "panel", ui::kCenter, {}, {580, 440})->object();
-    ui::text(panel, "title", say("Enjoying mergefall?", "喜欢球球合成吗？"), 42, ui::color::ink,
+    ui::text(panel, "title", say("Enjoying Merge Fall?", "喜欢球球合成吗？"), 42, ui::color::ink,
              ui::kTop, {0, -56}, {520, 70});
     for (int i = 0; i < 5; ++i)
         ui::image(panel, "star", art::get("ui/icon/star"), ui::kCenter,
@@ -279,9 +280,26 @@ void DesktopHost::State::buildView() {
     tipLabel.reset(tipText);
     tipBg->object()->setActive(false);
     tipView.reset(tipBg->object());
+
+    // Vibration: warm glow along the four edges, inside the picture.
+    eng::Object* shake = ui::node(canvas, "vibration", ui::kStretch, {}, {0, 0});
+    const ui::Anchor kEdges[] = {ui::kStretchTop,
+                                 ui::kStretchBottom,
+                                 {{0, 0}, {0, 1}, {0, 0.5f}},
+                                 {{1, 0}, {1, 1}, {1, 0.5f}}};
+    for (int i = 0; i < 4; ++i) {
+        const eng::Vec2 size = i < 2 ? eng::Vec2{0, 18} : eng::Vec2{18, 0};
+        eng::UiImage* edge = ui::image(shake, "edge", nullptr, kEdges[i], {}, size);
+        edge->color = eng::Color::bytes(255, 150, 60, 0);
+        shakeEdges.emplace_back(edge);
+    }
+    shake->setActive(false);
+    shakeView.reset(shake);
 }
 
 void DesktopHost::State::refresh() {
+    // A phone's full-screen ad takes the audio: the game's sound holds until it closes.
+    eng::engine().audio().setPaused(interstitial || video);
     if (!root && !anythingShown()) return;
     buildView();
     auto show = [](eng::Ref<eng::Object>& view, bool on) {
@@ -293,6 +311,7 @@ void DesktopHost::State::refresh() {
     show(videoView, video);
     show(rateView, rate);
     show(tipView, tipLeft > 0);
+    show(shakeView, shakeLeft > 0);
     if (eng::UiText* t = tipLabel.get()) t->text = tip;
     if (video) {
         int secs = int(std::ceil(std::max(0.0f, videoLeft)));
@@ -314,29 +333,20 @@ void DesktopHost::State::tick(float dt) {
         }
     }
     if (tipLeft > 0) tipLeft = std::max(0.0f, tipLeft - dt);
-    shakeWindow(dt);
+    showVibration(dt);
     refresh();
 }
 
-// Vibration as a window shake; headless there is no window and the log line is all.
-void DesktopHost::State::shakeWindow(float dt) {
-    if (shakeLeft <= 0 && !windowMoved) return;
+// Vibration as the window's edges glowing and flickering: moving the window or the
+// picture would uncover what lies outside it. Headless the log line is all.
+void DesktopHost::State::showVibration(float dt) {
+    if (shakeLeft <= 0) return;
     shakeLeft = std::max(0.0f, shakeLeft - dt);
-    eng::GfxDevice* gfx = eng::engine().window();
-    SDL_Window* w = gfx && gfx->sdlRenderer() ? SDL_RenderGetWindow(gfx->sdlRenderer()) : nullptr;
-    if (!w) return;
-    if (!windowMoved) {
-        SDL_GetWindowPosition(w, &windowX, &windowY);
-        windowMoved = true;
-    }
-    if (shakeLeft <= 0) {
-        SDL_SetWindowPosition(w, windowX, windowY);
-        windowMoved = false;
-        return;
-    }
-    int amp = shakeLong ? 8 : 5;
-    int side = (eng::engine().time().frameCount % 2) ? amp : -amp;
-    SDL_SetWindowPosition(w, windowX + side, windowY);
+    buildView();
+    const float strength = shakeLong ? 0.7f : 0.5f;
+    const float flicker = (eng::engine().time().frameCount % 2) ? 1.0f : 0.55f;
+    for (auto& edge : shakeEdges)
+        if (eng::UiImage* e = edge.get()) e->color.a = strength * flicker;
 }
 
 void DesktopHost::State::writeAnalytics(nlohmann::ordered_json line) {
@@ -363,7 +373,10 @@ DesktopHost::DesktopHost(DesktopHostConfig config) : state_(std::make_shared<Sta
     state_->config = std::move(config);
 }
 
-DesktopHost::~DesktopHost() = default;  // the overlay notices and removes itself
+// The overlay notices and removes itself; sound held for an ad comes back.
+DesktopHost::~DesktopHost() {
+    if (state_->interstitial || state_->video) eng::engine().audio().setPaused(false);
+}
 
 bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg>& args) {
     State& s = *state_;

@@ -1,7 +1,7 @@
 // Host kind "desktop": the host activity of the Linux build. Every service the game asks
 // for is shown, so a desktop player sees what a phone player would: a banner strip, an
 // interstitial to close, a rewarded video that pays only when watched to the end, native
-// toasts, a window shake for vibration and a rating dialog. Analytics events are
+// toasts, glowing window edges for vibration and a rating dialog. Analytics events are
 // appended to analytics.jsonl in the data dir.
 #pragma once
 

@@ -31,6 +31,9 @@ public:
 
     void preSetPoints();
     void setColor(int layer);
+    // Dot pictures past the layers' colour indices 0..10: the two tools.
+    static constexpr int kColorBallDots = 11;
+    static constexpr int kBombDots = 12;
 
     void start() override;
     void update() override;

@@ -11,6 +11,7 @@
 #include "dragon/dragon_ball_control.h"
 #include "engine/engine.h"
 #include "engine/template.h"
+#include "match/aim_line_control.h"
 #include "match/board_screens.h"
 #include "match/game_manage.h"
 #include "match/game_manage_internal.h"
@@ -127,6 +128,10 @@ void gameManage::changeToolBall(const eng::Template* tool) {
     eng::Object* obj = tool->instantiate(models.get());
     obj->setPosition(getNowBallPos());
     nowBall.reset(obj);
+    // The line keeps showing where it was; only its dots take the tool's colour.
+    if (troughControl* t = nowTroughControl())
+        t->setAimLineColor(tool == FreeBall ? aimLineControl::kColorBallDots
+                                            : aimLineControl::kBombDots);
     saveGameMsg();
 }
 

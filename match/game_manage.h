@@ -44,8 +44,9 @@ public:
     // Holds one dragon-ball template object per layer, named by the layer in decimal.
     eng::Ref<eng::Object> DragonModels;
     const eng::Template* Trough = nullptr;
-    eng::Ref<eng::Object> dragonTrough;     // the one dragon-mode trough
-    const eng::Template* comPar = nullptr;  // merge effect, also the bomb's blast
+    eng::Ref<eng::Object> dragonTrough;      // the one dragon-mode trough
+    const eng::Template* comPar = nullptr;   // merge effect, also the bomb's blast
+    const eng::Template* boomPar = nullptr;  // the blast's fire and smoke, over comPar
     eng::Ref<eng::ParticleEffect> winRffect1;
     eng::Ref<eng::ParticleEffect> winRffect2;
     eng::Ref<eng::AudioSource> bgmAudio;

@@ -112,6 +112,12 @@ void gameManage::playBoom(eng::Vec3 pos) {
         fx->setLocalScale({1.5f, 1.5f, 1.5f});
         if (eng::ParticleEffect* ps = fx->get<eng::ParticleEffect>()) ps->play();
     }
+    // The merge effect's light sparks vanish on the cream board; fire and smoke show it.
+    if (boomPar && models) {
+        eng::Object* fire = boomPar->instantiate(models.get());
+        fire->setPosition(pos);
+        if (eng::ParticleEffect* ps = fire->get<eng::ParticleEffect>()) ps->play();
+    }
     for (size_t i = BallList.size(); i-- > 0;) {
         eng::Object* piece = BallList[i].get();
         if (!piece) continue;

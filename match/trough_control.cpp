@@ -87,6 +87,11 @@ void troughControl::showAimLine(int layer) {
     if (auto* line = aimLine->get<aimLineControl>()) line->setColor(layer);
 }
 
+void troughControl::setAimLineColor(int dots) {
+    if (!aimLine) return;
+    if (auto* line = aimLine->get<aimLineControl>()) line->setColor(dots);
+}
+
 void troughControl::setAimLineX(float x) {
     if (!aimLine) return;
     eng::Vec3 p = aimLine->position();

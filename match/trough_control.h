@@ -53,6 +53,8 @@ public:
     void openDoor();
     void moveWall();
     void showAimLine(int layer);
+    // Recolours the dots without showing or moving the line.
+    void setAimLineColor(int dots);
     void setAimLineX(float x);
     void hideAimLine();
     void showComLight(int layer);

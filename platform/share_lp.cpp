@@ -107,7 +107,9 @@ static RegisterScreenDump dump("shareLp", []() -> nlohmann::ordered_json {
     nlohmann::ordered_json size = nullptr;
     if (raw && raw->texture) size = {raw->texture->image.width, raw->texture->image.height};
     eng::Object* view = s->viewM.get();
-    return {{"captured", size}, {"viewM", view ? view->activeSelf() : false}};
+    return {{"active", s->object()->activeInTree()},
+            {"captured", size},
+            {"viewM", view ? view->activeSelf() : false}};
 });
 
 }  // namespace mf

@@ -41,7 +41,8 @@ static RegisterScreenDump dump("toastManage", []() -> nlohmann::ordered_json {
     if (!t) return nullptr;
     eng::UiText* text = t->msg.get();
     eng::Object* bg = t->msgBg.get();
-    return {{"msg", text ? nlohmann::ordered_json(text->text) : nlohmann::ordered_json()},
+    return {{"active", t->object()->activeInTree()},
+            {"msg", text ? nlohmann::ordered_json(text->text) : nlohmann::ordered_json()},
             {"msgBg", bg ? nlohmann::ordered_json(bg->activeSelf()) : nlohmann::ordered_json()}};
 });
 

@@ -163,6 +163,8 @@ void buildTrough(Object& root) {
     auto* aim = t->aimLine->add<aimLineControl>();
     aim->maxMoveLength = kAimLength;
     for (int i = 0; i <= 10; ++i) aim->sprites.push_back(art::aimDot(i));
+    aim->sprites.push_back(art::aimDotColorBall());  // aimLineControl::kColorBallDots
+    aim->sprites.push_back(art::aimDotBomb());       // aimLineControl::kBombDots
     for (int i = 0; i < kAimDots; ++i) {
         auto* dot = sprite(t->aimLine, "dot", aim->sprites[0], {0.2f, 0.2f}, kAimOrder);
         dot->object()->add<aimItemControl>()->sprite = dot;
@@ -346,6 +348,33 @@ void buildMergeEffect(Object& root) {
     dots->drag = 2;
 }
 
+void buildBombBlast(Object& root) {
+    // Drawn normally, not added: dark smoke, orange fire and a shock ring stand out on
+    // the pale board where light sparks would not.
+    auto* smoke =
+        burst(&root, art::sparkParticle(), 14, {1.0f, 2.6f}, {0.7f, 1.2f}, {0.5f, 0.8f}, 0.8f);
+    smoke->blend = eng::BlendMode::Alpha;
+    smoke->startColor = Color::bytes(70, 52, 48, 200);
+    smoke->startColor2 = Color::bytes(120, 96, 86, 170);
+    smoke->drag = 3;
+    smoke->gravityModifier = -0.15f;
+    smoke->sizeOverLifetime.start = 0.6f;
+    smoke->sizeOverLifetime.end = 1.3f;
+    smoke->stopAction = eng::ParticleStopAction::Destroy;
+    auto* fire = burst(child(root, "fire"), art::sparkParticle(), 24, {3.0f, 6.5f}, {0.3f, 0.6f},
+                       {0.25f, 0.45f});
+    fire->blend = eng::BlendMode::Alpha;
+    fire->startColor = Color::bytes(255, 120, 30);
+    fire->startColor2 = Color::bytes(255, 210, 60);
+    fire->drag = 4;
+    auto* ring = burst(child(root, "ring"), art::ringParticle(), 1, 0, 4.2f, 0.35f);
+    ring->blend = eng::BlendMode::Alpha;
+    ring->startColor = Color::bytes(230, 90, 30);
+    ring->shape.radius = 0;
+    ring->sizeOverLifetime.start = 0.25f;
+    ring->sizeOverLifetime.end = 1.1f;
+}
+
 void buildWinEffect1(Object& root) {
     // Confetti: four colour pairs raining from a burst over the winning ball.
     const Color pairs[4][2] = {{Color::bytes(255, 90, 110), Color::bytes(255, 200, 60)},
@@ -410,6 +439,10 @@ const eng::Template& ballTemplate() {
 }
 const eng::Template& freeBallTemplate() {
     static const eng::Template p{"FreeBall", buildFreeBall};
+    return p;
+}
+const eng::Template& bombBlastTemplate() {
+    static const eng::Template p{"boomPar", buildBombBlast};
     return p;
 }
 const eng::Template& boomTemplate() {

@@ -20,6 +20,7 @@ const eng::Template& ballTemplate();         // number ball (ballControl)
 const eng::Template& freeBallTemplate();     // colour ball (freeBallControl)
 const eng::Template& boomTemplate();         // bomb (boomControl)
 const eng::Template& mergeEffectTemplate();  // comPar: parent burst + child effects; autoParticle
+const eng::Template& bombBlastTemplate();    // boomPar: the bomb's smoke, fire and shock ring
 const eng::Template& winEffect1Template();   // confetti over the winning ball
 const eng::Template& winEffect2Template();   // stars where the winning ball lands
 

@@ -23,6 +23,7 @@ void buildFailScene(eng::Scene&) {
     auto* fail = root->add<failManage>();
     ui::blocker(root);
     eng::Object* column = ui::fittedColumn(root, "content", {660, 960});
+    ui::popIn(root, column);
     eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, -20}, {580, 760})->object();
     screens_art::titleRibbon(panel, ui::Style::Red, tr("GAME OVER", "游戏结束"));
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "platform/registry.h"
+#include "scenes/art/art.h"
 #include "scenes/scene_parts.h"
 
 namespace mf {
@@ -39,6 +40,8 @@ void addFrameCheck(std::function<bool()> check) {
 
 void installGame(const GameOptions& options) {
     gOptions = options;
+    // A portrait game: a wider window keeps the 9:16 layout, the warm backdrop at the sides.
+    eng::engine().setPortraitFrame(9.0f / 16.0f, art::get("bg/warm"));
     for (auto& [name, fn] : gameInstallers()) fn(options);
     eng::SceneLoader& scenes = eng::engine().scenes();
     for (auto& [name, parts] : sceneBuilders())
@@ -52,6 +55,7 @@ void installGame(const GameOptions& options) {
 
 void uninstallGame() {
     for (auto& [name, fn] : gameUninstallers()) fn();
+    eng::engine().setPortraitFrame(0);
 }
 
 void fillDump(nlohmann::ordered_json& d) {

@@ -110,6 +110,7 @@ void buildLevelUpScene(eng::Scene&) {
     // Takes the presses; the darkening itself is the world dimmer.
     ui::blocker(root, eng::Color{0, 0, 0, 0});
     eng::Object* column = ui::fittedColumn(root, "content", {660, 1000});
+    ui::popIn(root, column);
     eng::UiImage* panelImg = ui::image(column, "panel", screens_art::levelUpPanel(), ui::kCenter,
                                        {0, -20}, screens_art::kLevelUpPanelSize);
     panelImg->takesPointer = true;

@@ -32,9 +32,10 @@ void buildLoadScene(eng::Scene&) {
 
     eng::Object* canvas = ui::canvas("Canvas");
     eng::Object* column = ui::fittedColumn(canvas, "content", {700, 1300});
-    eng::UiImage* logo = ui::image(column, "logo", nullptr, ui::kCenter, {0, 250}, {640, 300});
+    // Logo and balls where the menu has them, so nothing jumps when the menu comes.
+    eng::UiImage* logo = ui::image(column, "logo", nullptr, ui::kCenter, {0, 330}, {640, 300});
     byLanguage(logo, "logo/zh", "logo/en");
-    ui::image(column, "balls", art::get("menu/balls"), ui::kCenter, {0, -40}, {620, 250});
+    ui::image(column, "balls", art::get("menu/balls"), ui::kCenter, {0, 60}, {620, 250});
 
     const eng::Vec2 barPos{0, -290};
     ui::sliced(column, "barTrack", "ui/track", ui::kCenter, barPos,

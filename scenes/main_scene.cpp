@@ -29,10 +29,13 @@ using screens_art::tr;
 constexpr int kHudOrder = -5;
 constexpr int kPauseOrder = 40;
 
-constexpr float kToolSize = 124;
-constexpr Vec2 kColorToolPos{96, 132};  // from the bottom-left corner
-constexpr Vec2 kBoomToolPos{-96, 132};  // from the bottom-right corner
-constexpr float kTopRowY = -78;         // centre of the top row, from the top edge
+// On a 750 × 1334 screen the trough fills all but a strip of about 58 units above its
+// frame and 110 between its floor and the trough below: the HUD keeps to those.
+constexpr float kToolSize = 100;
+constexpr Vec2 kColorToolPos{92, 128};  // from the bottom-left corner
+constexpr Vec2 kBoomToolPos{-92, 128};  // from the bottom-right corner
+constexpr float kTopRowY = -30;         // centre of the top row, from the top edge
+constexpr float kTopButton = 54;
 
 // One tool button with its three badges; exactly one badge shows at a time.
 eng::Object* buildTool(eng::Object* parent, const std::string& name, const std::string& handler,
@@ -47,14 +50,15 @@ eng::Object* buildTool(eng::Object* parent, const std::string& name, const std::
     bindTo(b, hud, onClick);
 
     eng::UiImage* stock =
-        ui::image(tool, "shengyu", screens_art::badgeStock(), ui::kCenter, {42, 42}, {50, 50});
+        ui::image(tool, "shengyu", screens_art::badgeStock(), ui::kCenter, {36, 34}, {44, 44});
     eng::UiText* num =
         ui::text(stock->object(), "num", "3", 28, ui::color::white, ui::kStretch, {0, 1}, {0, 0});
     num->outline = true;
     num->outlineColor = ui::color::labelOutline;
     num->outlineWidth = 1.5f;
-    ui::image(tool, "gold", screens_art::badgeGold(), ui::kCenter, {0, -58}, {96, 44});
-    ui::image(tool, "video", screens_art::badgeVideo(), ui::kCenter, {0, -58}, {96, 44});
+    // On the tool's lower edge, clear of the trough below.
+    ui::image(tool, "gold", screens_art::badgeGold(), ui::kCenter, {0, -40}, {84, 38});
+    ui::image(tool, "video", screens_art::badgeVideo(), ui::kCenter, {0, -40}, {84, 38});
     return tool;
 }
 
@@ -63,21 +67,22 @@ void buildScore(eng::Object* hudRoot, mainManage* hud) {
     // Wide enough screens carry it in the top row between the wallet and the buttons;
     // narrow ones (tall phones, which have room above the trough) one row lower.
     const bool inRow = screenLayout().canvasSize.x >= 740;
-    eng::UiImage* plate =
-        ui::image(hudRoot, "scorePlate", screens_art::scorePlate(), ui::kTop,
-                  inRow ? Vec2{82, kTopRowY + 46} : Vec2{0, kTopRowY - 50}, {230, 92});
+    // In the row it is as slim as the strip above the trough allows; opaque, so it reads
+    // over anything.
+    eng::UiImage* plate = ui::image(hudRoot, "scorePlate", screens_art::scorePlate(), ui::kTop,
+                                    inRow ? Vec2{40, -3} : Vec2{0, kTopRowY - 70}, {230, 54});
     plate->type = eng::UiImage::Type::Sliced;
     plate->border = eng::SliceBorder(screens_art::kScorePlateBorder);
     eng::Object* p = plate->object();
     eng::UiText* now =
-        ui::text(p, "nowScore", "0", 40, screens_art::kScoreBlue, ui::kCenter, {0, 14}, {210, 48});
+        ui::text(p, "nowScore", "0", 30, screens_art::kScoreBlue, ui::kCenter, {0, 9}, {210, 32});
     now->bestFit = true;
-    now->maxSize = 40;
-    now->minSize = 20;
+    now->maxSize = 30;
+    now->minSize = 16;
     eng::UiText* best =
-        ui::text(p, "maxScore", "", 19, screens_art::kLabelBlue, ui::kCenter, {0, -24}, {214, 28});
+        ui::text(p, "maxScore", "", 16, screens_art::kLabelBlue, ui::kCenter, {0, -15}, {214, 20});
     best->bestFit = true;
-    best->maxSize = 19;
+    best->maxSize = 16;
     best->minSize = 11;
     hud->nowScore.reset(now);
     hud->maxScore.reset(best);
@@ -151,11 +156,11 @@ eng::Object* buildHud() {
     buildScore(root, hud);
     eng::Button* pause =
         ui::iconButton(root, "pauseButton", "mainManage.onPauseClick", ui::Style::Blue,
-                       "screens/icon/pause", ui::at({1, 1}), {-52, kTopRowY}, 80);
+                       "screens/icon/pause", ui::at({1, 1}), {-40, kTopRowY}, kTopButton);
     bindTo(pause, hud, &mainManage::onPauseClick);
     eng::Button* store =
         ui::iconButton(root, "storeButton", "mainManage.onStoreClick", ui::Style::Green,
-                       "ui/icon/store", ui::at({1, 1}), {-138, kTopRowY}, 80);
+                       "ui/icon/store", ui::at({1, 1}), {-104, kTopRowY}, kTopButton);
     bindTo(store, hud, &mainManage::onStoreClick);
 
     // The bottom row rises above the ad banner on screens that show one.
@@ -179,6 +184,7 @@ eng::Object* buildPause() {
     auto* pause = view->add<pauseManage>();
     ui::blocker(view);
     eng::Object* column = ui::fittedColumn(view, "content", {640, 820});
+    ui::popIn(view, column);
     eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, -20}, {560, 620})->object();
     titleRibbon(panel, ui::Style::Blue, tr("PAUSED", "暂停"));
     bindTo(ui::closeButton(panel, "pauseManage.onCloseClick", ui::kTopRight, {18, 18}), pause,

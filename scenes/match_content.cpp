@@ -57,6 +57,7 @@ void buildMatchController(eng::Scene& scene) {
     gm->Boom = &boomTemplate();
     gm->Trough = &troughTemplate();
     gm->comPar = &mergeEffectTemplate();
+    gm->boomPar = &bombBlastTemplate();
     gm->DragonModels.reset(dragonModels);
     gm->winRffect1.reset(makeWinEffect(winEffect1Template(), "winRffect1"));
     gm->winRffect2.reset(makeWinEffect(winEffect2Template(), "winRffect2"));

@@ -1,4 +1,6 @@
 // "setScene": the settings panel over the menu, with the sound and vibration switches.
+#include <array>
+
 #include "engine/engine.h"
 #include "platform/mini_manage.h"
 #include "scenes/art/art.h"
@@ -18,6 +20,25 @@ void bind(eng::Button* b, setManage* screen) {
         if (setManage* s = ref.get()) (s->*Handler)();
     };
 }
+
+// The row's icon follows its switch: the speaker shows silent while sound is off.
+class switchIconLook : public eng::Component {
+public:
+    eng::Ref<eng::UiImage> icon, switchImage;
+    std::array<eng::SpritePtr, 2> offSwitch;  // the switch's off pictures
+    eng::SpritePtr onIcon, offIcon;
+
+    const char* typeName() const override { return "switchIconLook"; }
+
+protected:
+    void beforeDraw() override {
+        eng::UiImage* i = icon.get();
+        eng::UiImage* sw = switchImage.get();
+        if (!i || !sw) return;
+        const bool off = sw->sprite && (sw->sprite == offSwitch[0] || sw->sprite == offSwitch[1]);
+        i->sprite = off ? offIcon : onIcon;
+    }
+};
 
 // One row: a round icon, the setting's name and its switch.
 eng::Button* settingRow(eng::Object* panel, const char* name, const char* icon,
@@ -44,6 +65,7 @@ void buildSetScene(eng::Scene&) {
 
     ui::blocker(root);
     eng::Object* column = ui::fittedColumn(root, "content", {640, 560});
+    ui::popIn(root, column);
     eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {600, 480})->object();
 
     eng::UiImage* title =
@@ -70,6 +92,13 @@ void buildSetScene(eng::Scene&) {
                          art::get(art::switchSpriteName(true, true))};
     screen->offSprites = {art::get(art::switchSpriteName(false, false)),
                           art::get(art::switchSpriteName(false, true))};
+    eng::Object* soundIcon = sound->object()->parent()->find("icon");
+    auto* speaker = soundIcon->add<switchIconLook>();
+    speaker->icon.reset(soundIcon->get<eng::UiImage>());
+    speaker->switchImage.reset(sound->object()->get<eng::UiImage>());
+    speaker->offSwitch = {screen->offSprites[0], screen->offSprites[1]};
+    speaker->onIcon = art::get("ui/icon/sound");
+    speaker->offIcon = art::get("ui/icon/sound_off");
 }
 
 RegisterScene reg("setScene", buildSetScene);

@@ -30,6 +30,7 @@ void buildShareScene(eng::Scene&) {
     eng::Object* view = ui::node(root, "viewM", ui::kStretch, {}, {0, 0});
     ui::blocker(view);
     eng::Object* column = ui::fittedColumn(view, "content", {700, 860});
+    ui::popIn(view, column);
     eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {680, 820})->object();
 
     eng::UiImage* title =

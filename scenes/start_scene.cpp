@@ -67,8 +67,9 @@ void buildMenu(eng::Scene& scene) {
     // The column is laid out for 750 × 1334 and shrinks on shorter screens, keeping a
     // banner's height free below its lowest buttons.
     eng::Object* column = ui::fittedColumn(root, "content", {700, 1300});
-    eng::UiImage* logo =
-        ui::image(column, "logo", art::get("logo/zh"), ui::kCenter, {0, 330}, {640, 300});
+    // The device language's logo from the first picture on, not only from the first start.
+    eng::UiImage* logo = ui::image(column, "logo", art::get(en ? "logo/en" : "logo/zh"),
+                                   ui::kCenter, {0, 330}, {640, 300});
     auto* lang = logo->object()->add<LanguageManage>();
     lang->image.reset(logo);
     lang->sprites = {art::get("logo/zh"), art::get("logo/en")};
@@ -116,6 +117,8 @@ private:
 };
 
 constexpr Vec2 kWalletSize{300, 88};
+// Drawn smaller, in the strip above the trough's frame on a 750 × 1334 screen.
+constexpr float kWalletScale = 0.6f;
 constexpr float kCoinSize = 64;
 
 eng::Template coinTemplate() {
@@ -134,15 +137,20 @@ void buildWallet(eng::Scene&) {
     canvas->add<canvasOrigin>();
     // The wallet's pivot is its centre, the coins' starting point; its children hang from
     // that centre so their world positions are where they show.
-    eng::Object* root = ui::node(canvas, "myGold", ui::kTopLeft,
-                                 {28 + kWalletSize.x / 2, -(34 + kWalletSize.y / 2)}, kWalletSize);
+    const Vec2 shown = kWalletSize * kWalletScale;
+    eng::Object* root =
+        ui::node(canvas, "myGold", ui::kTopLeft, {12 + shown.x / 2, -(4 + shown.y / 2)}, shown);
     root->get<eng::UiRect>()->pivot = {0.5f, 0.5f};
     auto* wallet = root->add<myGoldManage>();
+    // The picture is drawn at its design size and scaled down; the flying coins hang from
+    // the unscaled root, so their own sizes stay as they are.
+    eng::Object* look = ui::node(root, "look", ui::kCenter, {}, kWalletSize);
+    look->setLocalScale({kWalletScale, kWalletScale, 1});
 
-    ui::sliced(root, "bg", "ui/pill", ui::kStretch, {}, {0, 0});
-    eng::UiImage* icon = ui::image(root, "goldIcon", art::get("ui/coin"), ui::kCenter,
+    ui::sliced(look, "bg", "ui/pill", ui::kStretch, {}, {0, 0});
+    eng::UiImage* icon = ui::image(look, "goldIcon", art::get("ui/coin"), ui::kCenter,
                                    {-kWalletSize.x / 2 + 42, 0}, {80, 80});
-    eng::UiText* num = ui::text(root, "goldNum", "0", 40, ui::color::white, ui::kCenter, {0, 0},
+    eng::UiText* num = ui::text(look, "goldNum", "0", 40, ui::color::white, ui::kCenter, {0, 0},
                                 {150, 64}, eng::TextAnchor::MiddleCenter);
     num->outline = true;
     num->outlineColor = ui::color::labelOutline;
@@ -151,7 +159,7 @@ void buildWallet(eng::Scene&) {
     num->maxSize = 40;
     num->minSize = 20;
     eng::Button* video =
-        ui::iconButton(root, "videoButton", "myGoldManage.onVideoClick", ui::Style::Green,
+        ui::iconButton(look, "videoButton", "myGoldManage.onVideoClick", ui::Style::Green,
                        "ui/icon/plus", ui::kCenter, {kWalletSize.x / 2 - 40, 2}, 76);
     eng::Ref<myGoldManage> ref(wallet);
     video->onClick = [ref] {

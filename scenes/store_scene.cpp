@@ -175,7 +175,28 @@ storeCarousel* buildWorld(storeManage* store) {
 
 // --- the list item template -----------------------------------------------------------------
 
-void buildSkinItem(Object& root) {
+// The chosen item's mark tells a skin in use (gold rim, check) from a locked skin only
+// being previewed (blue rim, "Preview" tag).
+class chooseLook : public eng::Component {
+public:
+    eng::Ref<skinItemManage> item;
+    eng::Ref<eng::UiImage> rim;
+    eng::Ref<Object> check, preview;
+
+    const char* typeName() const override { return "chooseLook"; }
+
+protected:
+    void beforeDraw() override {
+        skinItemManage* it = item.get();
+        const bool previewing = it && it->locked();
+        if (Object* c = check.get(); c && c->activeSelf() == previewing) c->setActive(!previewing);
+        if (Object* p = preview.get(); p && p->activeSelf() != previewing) p->setActive(previewing);
+        if (eng::UiImage* r = rim.get())
+            r->color = previewing ? eng::Color::bytes(120, 190, 255) : ui::color::white;
+    }
+};
+
+void buildSkinItem(Object& root, const std::string& previewWord) {
     auto* rt = root.add<eng::UiRect>();
     rt->rectSize = art::kCardSize;
     auto* card = root.add<eng::UiImage>();
@@ -205,8 +226,20 @@ void buildSkinItem(Object& root) {
     item->lockIcon.reset(lock);
 
     Object* chosen = ui::node(&root, "chooseIcon", ui::kCenter, {}, art::kChosenSize);
-    ui::image(chosen, "rim", art::get("store/card_chosen"), ui::kStretch, {}, {0, 0});
-    ui::image(chosen, "check", art::get("store/check"), ui::kTopRight, {-6, -6}, {60, 60});
+    auto* look = chosen->add<chooseLook>();
+    look->item.reset(item);
+    look->rim.reset(
+        ui::image(chosen, "rim", art::get("store/card_chosen"), ui::kStretch, {}, {0, 0}));
+    look->check.reset(
+        ui::image(chosen, "check", art::get("store/check"), ui::kTopRight, {-6, -6}, {60, 60})
+            ->object());
+    eng::UiImage* tag = ui::sliced(chosen, "preview", "ui/roundrect", ui::kTop, {0, 10}, {150, 46});
+    tag->color = ui::color::blue;
+    eng::UiText* word = ui::text(tag->object(), "label", previewWord, 26, ui::color::white,
+                                 ui::kStretch, {0, 1}, {-16, -6});
+    ui::styleLabel(word);
+    tag->object()->setActive(false);
+    look->preview.reset(tag->object());
     chosen->setActive(false);
     item->chooseIcon.reset(chosen);
 
@@ -216,6 +249,29 @@ void buildSkinItem(Object& root) {
 }
 
 // --- canvas: title, window area, list, buttons ----------------------------------------------
+
+// The unlock button shows whether the chosen skin is already the player's: "In use" and
+// a check in place of the price. Pressing it still answers as the store does.
+class unlockLook : public eng::Component {
+public:
+    eng::Ref<eng::UiText> label;
+    eng::Ref<eng::UiImage> icon;
+    std::string priceWords, ownedWords;
+
+    const char* typeName() const override { return "unlockLook"; }
+
+protected:
+    void beforeDraw() override {
+        storeManage* s = storeManage::instance.get();
+        bool owned = false;
+        if (s && s->chooseId >= 0 && size_t(s->chooseId) < s->skinItemList.size())
+            if (skinItemManage* it = s->skinItemList[size_t(s->chooseId)].get())
+                owned = !it->locked();
+        if (eng::UiText* t = label.get(); t && t->text != (owned ? ownedWords : priceWords))
+            t->text = owned ? ownedWords : priceWords;
+        if (eng::UiImage* i = icon.get()) i->sprite = art::get(owned ? "store/check" : "ui/coin");
+    }
+};
 
 // A long button: an icon on the left and words beside it.
 struct Label {
@@ -244,6 +300,7 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
     bind<&storeManage::onBackClick>(back, store);
 
     Object* column = ui::fittedColumn(root, "content", kColumn);
+    ui::popIn(root, column);
     eng::UiImage* ribbon = ui::image(column, "title", art::get("store/ribbon"), ui::kCenter,
                                      {0, 452}, art::kRibbonSize);
     eng::UiText* title = ui::text(ribbon->object(), "label", tr("Skin Store", "皮肤商店"), 50,
@@ -276,16 +333,26 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
     left->object()->setLocalScale({-1, 1, 1});
     ui::image(hint, "right", art::get("store/chevron"), ui::kCenter, {262, 0}, {40, 40});
 
+    // The language, read once here for the words the scene needs later.
+    const std::string unlockWord = tr("Unlock ", "解锁 ");
+    const bool en = unlockWord == "Unlock ";
+
     Object* list = ui::node(column, "skinListBg", ui::kCenter, {0, -150}, {700, 300});
     list->add<itemRow>();
     store->skinListBg.reset(list);
-    store->SkinItem = {"SkinItem", buildSkinItem};
+    const std::string previewWord = en ? "Preview" : "预览";
+    store->SkinItem = {"SkinItem", [previewWord](Object& o) { buildSkinItem(o, previewWord); }};
 
     const std::string price = std::to_string(storeManage::kSkinPrice);
     eng::Button* unlock =
         iconLabelButton(column, "unlockButton", "storeManage.onUnlockClick", ui::Style::Green,
-                        "ui/coin", {tr("Unlock ", "解锁 ") + price, 34, 210}, -170);
+                        "ui/coin", {unlockWord + price, 34, 210}, -170);
     bind<&storeManage::onUnlockClick>(unlock, store);
+    auto* unlockState = unlock->object()->add<unlockLook>();
+    unlockState->label.reset(unlock->object()->find("label")->get<eng::UiText>());
+    unlockState->icon.reset(unlock->object()->find("icon")->get<eng::UiImage>());
+    unlockState->priceWords = unlockWord + price;
+    unlockState->ownedWords = en ? "In use" : "使用中";
     eng::Button* video = iconLabelButton(
         column, "videoButton", "storeManage.onVideoClick", ui::Style::Orange, "store/icon/video",
         {"+" + std::to_string(storeManage::kVideoGold), 4, 140}, 170);

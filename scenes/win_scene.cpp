@@ -30,6 +30,7 @@ void buildWinScene(eng::Scene&) {
     auto* win = root->add<winManage>();
     ui::blocker(root);
     eng::Object* column = ui::fittedColumn(root, "content", {660, 1000});
+    ui::popIn(root, column);
 
     eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, -40}, {580, 700})->object();
     eng::UiImage* rays =

@@ -143,6 +143,7 @@ const RegisterScreenDump kDump("failManage", []() -> nlohmann::ordered_json {
     failManage* f = failManage::instance.get();
     if (!f) return nullptr;
     nlohmann::ordered_json j;
+    j["active"] = f->object()->activeInTree();
     j["countNum"] = dumpText(f->countNum);
     j["maxScore"] = dumpText(f->maxScore);
     j["nowScore"] = dumpText(f->nowScore);

@@ -152,6 +152,7 @@ const RegisterScreenDump kDump("levelUpManage", []() -> nlohmann::ordered_json {
     levelUpManage* l = levelUpManage::instance.get();
     if (!l) return nullptr;
     nlohmann::ordered_json j;
+    j["active"] = l->object()->activeInTree();
     j["levelNum"] = l->levelNum ? l->levelNum->text : std::string();
     j["page"] = l->onRewardPage() ? "reward" : "levelUp";
     j["rewardBallLayer"] = l->rewardLayer();
@@ -164,6 +165,7 @@ const RegisterScreenDump kTipDump("doubleHitManage", []() -> nlohmann::ordered_j
     doubleHitManage* d = doubleHitManage::instance.get();
     if (!d) return nullptr;
     nlohmann::ordered_json j;
+    j["active"] = d->object()->activeInTree();
     j["shown"] = d->tip && d->tip->object()->activeInTree();
     j["tip"] = d->tip && d->tip->sprite ? d->tip->sprite->name : std::string();
     j["tipY"] = d->tipY();

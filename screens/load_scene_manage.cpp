@@ -53,7 +53,8 @@ static RegisterScreenDump dump("loadSceneManage", []() -> nlohmann::ordered_json
     loadSceneManage* m = loadSceneManage::instance.get();
     if (!m) return nullptr;
     eng::UiImage* fill = m->bar.get();
-    return {{"bar", fill ? nlohmann::ordered_json(fill->fillAmount()) : nlohmann::ordered_json()},
+    return {{"active", m->object()->activeInTree()},
+            {"bar", fill ? nlohmann::ordered_json(fill->fillAmount()) : nlohmann::ordered_json()},
             {"barNum", m->barNum},
             {"isLoadFinish", m->isLoadFinish},
             {"progress",

@@ -111,7 +111,8 @@ nlohmann::ordered_json switchLook(const setManage& m, const eng::Button* button)
 RegisterScreenDump dump("setManage", []() -> nlohmann::ordered_json {
     setManage* m = setManage::instance.get();
     if (!m) return nullptr;
-    return {{"soundSwitch", switchLook(*m, m->soundSwitch.get())},
+    return {{"active", m->object()->activeInTree()},
+            {"soundSwitch", switchLook(*m, m->soundSwitch.get())},
             {"vibrateSwitch", switchLook(*m, m->vibrateSwitch.get())}};
 });
 

@@ -93,7 +93,16 @@ void winManage::onBackClick() {
     commonFun::soundManage(commonFun::m_audioTypes.button);
     reportWin("win_back");
     grantGold(goldReward);
-    if (g) g->levelScore = 0;
+    if (g) {
+        g->levelScore = 0;
+        // The win saved the stage score with the board; without this the next match of
+        // the raised stage would bring it back and its win would pay for it again. Only
+        // a normal stage owns the saved stage score.
+        if (g->modelName == "normal" && record().levelScore != 0) {
+            record().levelScore = 0;
+            commonData::saveData();
+        }
+    }
     closeMyself();
 }
 
@@ -122,6 +131,7 @@ const RegisterScreenDump kDump("winManage", []() -> nlohmann::ordered_json {
     winManage* w = winManage::instance.get();
     if (!w) return nullptr;
     nlohmann::ordered_json j;
+    j["active"] = w->object()->activeInTree();
     j["goldNum"] = dumpText(w->goldNum);
     j["maxScore"] = dumpText(w->maxScore);
     j["nowScore"] = dumpText(w->nowScore);

@@ -29,8 +29,10 @@ eng::Object* createBackdrop(eng::Object* parent) {
     auto* look = obj->add<eng::SpriteRenderer>();
     look->sprite = art::get("bg/warm");
     look->drawOrder = -1000;
-    obj->add<screenBackdrop>();
+    auto* backdrop = obj->add<screenBackdrop>();
     obj->setLocalPosition({0, 0, screenBackdrop::kDepth});
+    // Sized at once: a scene's first picture may come before its first start pass.
+    backdrop->fit();
     return obj;
 }
 

@@ -10,15 +10,15 @@ class screenBackdrop : public eng::Component {
 public:
     static constexpr float kDepth = 900;  // world z: far behind the board, inside the far plane
 
+    // Covers the main camera's view now.
+    void fit();
+
     const char* typeName() const override { return "screenBackdrop"; }
 
 protected:
     void start() override { fit(); }
     // The GUI pass runs after tweens, so a camera moved by a tween this frame is covered.
     void beforeDraw() override { fit(); }
-
-private:
-    void fit();
 };
 
 // Creates the backdrop object with the painted warm background.

@@ -20,6 +20,9 @@ using eng::Vec2;
 
 constexpr int kFacePx = 256;          // sharp on the winning ball, drawn twice its board size
 constexpr float kLabelWidth = 0.60f;  // of the face: stays inside the undistorted middle
+// Long labels ("2048M") would shrink to a sliver inside that; they may reach the tier rings,
+// so the small mission ball stays readable.
+constexpr float kLongLabelWidth = 0.78f;
 constexpr float kLabelHeight = 0.46f;
 
 // Bright relatives of the layer colours, by colour index.
@@ -48,7 +51,8 @@ int tierOf(int layer) {
 
 // The label in white with a dark outline, as large as fits the middle of the face.
 void drawLabel(Painter& p, const std::string& label, Color outline, float scale = 1) {
-    float w = kFacePx * kLabelWidth * scale, h = kFacePx * kLabelHeight * scale;
+    const float share = label.size() >= 4 ? kLongLabelWidth : kLabelWidth;
+    float w = kFacePx * share * scale, h = kFacePx * kLabelHeight * scale;
     float size = h;
     Vec2 m = eng::measureText(label, size);
     if (m.x > w) size *= w / m.x;

@@ -186,6 +186,30 @@ eng::SpritePtr aimDot(int colorIndex) {
     });
 }
 
+eng::SpritePtr aimDotColorBall() {
+    return cached("board/aim_dot/color_ball", 24, 24, [](Painter& p) {
+        p.fillCircle({12, 12}, 11, Color{1, 1, 1, 0.45f});
+        const Vec2 c{12, 12};
+        for (int k = 0; k < 6; ++k) {
+            float a0 = float(k) * eng::kPi / 3, a1 = a0 + eng::kPi / 3;
+            eng::Path wedge;
+            wedge.moveTo(c);
+            wedge.arc(c, 7.5f, a0, a1);
+            wedge.close();
+            p.fillPath(wedge, candyColor(1 + 2 * k));
+        }
+        p.fillCircle({10, 10}, 3, Color{1, 1, 1, 0.8f});
+    });
+}
+
+eng::SpritePtr aimDotBomb() {
+    return cached("board/aim_dot/bomb", 24, 24, [](Painter& p) {
+        p.fillCircle({12, 12}, 11, Color::bytes(255, 120, 40, 90));
+        p.fillCircle({12, 12}, 7, Color::bytes(52, 48, 60));
+        p.fillCircle({12, 12}, 3.5f, Color::bytes(255, 140, 40));
+    });
+}
+
 eng::SpritePtr colorBall() {
     return cached("board/color_ball", 128, 128, [](Painter& p) {
         Vec2 c{64, 64};

@@ -28,6 +28,9 @@ eng::SpritePtr grayLine();
 eng::SpritePtr mergeLight(int colorIndex);
 // An aim-line dot per colour index 0..10.
 eng::SpritePtr aimDot(int colorIndex);
+// The aim-line dots under the two tools: rainbow for the colour ball, ember for the bomb.
+eng::SpritePtr aimDotColorBall();
+eng::SpritePtr aimDotBomb();
 // The colour ball and the bomb, one unit across before the ball's scale.
 eng::SpritePtr colorBall();
 eng::SpritePtr bombBall();

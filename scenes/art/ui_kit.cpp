@@ -6,6 +6,7 @@
 
 #include "engine/painter.h"
 #include "engine/path.h"
+#include "engine/ui_appear.h"
 #include "scenes/art/art.h"
 
 namespace mf::ui {
@@ -190,6 +191,13 @@ eng::SpritePtr paintIcon(const std::string& name) {
                 glyph(p, s);
                 p.strokePath(Path().arc({54, 48}, 16, -0.9f, 0.9f), 6, color::white);
                 p.strokePath(Path().arc({54, 48}, 28, -0.9f, 0.9f), 6, color::white);
+            } else if (name == "sound_off") {
+                Path s;
+                s.addPolygon({{16, 38}, {32, 38}, {52, 20}, {52, 76}, {32, 58}, {16, 58}});
+                glyph(p, s);
+                // A cross where the waves were: the speaker is silent.
+                p.strokePath(Path().moveTo({60, 36}).lineTo({82, 60}), 7, color::white);
+                p.strokePath(Path().moveTo({82, 36}).lineTo({60, 60}), 7, color::white);
             } else if (name == "vibrate") {
                 Path phone;
                 phone.addRoundedRect({34, 16, 28, 64}, 7);
@@ -318,8 +326,8 @@ struct KitArt {
         art::define("ui/coin", paintCoin);
         art::define("ui/white", paintWhite);
         art::define("ui/roundrect", paintRoundRect);
-        for (const char* icon :
-             {"gear", "sound", "vibrate", "store", "play", "plus", "close", "star", "dragon"}) {
+        for (const char* icon : {"gear", "sound", "sound_off", "vibrate", "store", "play", "plus",
+                                 "close", "star", "dragon"}) {
             std::string n = icon;
             art::define("ui/icon/" + n, [n] { return paintIcon(n); });
         }
@@ -445,6 +453,16 @@ eng::Object* fittedColumn(eng::Object* parent, const std::string& name, Vec2 des
     eng::Object* col = node(parent, name, kCenter, {}, designSize);
     col->add<fitBox>()->designSize = designSize;
     return col;
+}
+
+void popIn(eng::Object* screen, eng::Object* content) {
+    constexpr float kSeconds = 0.2f;
+    eng::UiAppear* fade = screen->add<eng::UiAppear>();
+    fade->duration = kSeconds;
+    fade->fromAlpha = 0;
+    eng::UiAppear* grow = content->add<eng::UiAppear>();
+    grow->duration = kSeconds;
+    grow->fromScale = 0.85f;
 }
 
 eng::UiImage* blocker(eng::Object* parent, Color c) {

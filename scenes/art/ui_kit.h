@@ -97,6 +97,10 @@ private:
 };
 // A centred element of `designSize` that keeps itself inside the canvas.
 eng::Object* fittedColumn(eng::Object* parent, const std::string& name, eng::Vec2 designSize);
+// The short entrance of a pop-up screen each time it shows: `screen` (with its dim)
+// fades in while `content` grows into place. Only the picture moves; presses land at
+// the final places from the first frame.
+void popIn(eng::Object* screen, eng::Object* content);
 
 // --- widgets ------------------------------------------------------------------------
 // A full-screen translucent layer that takes every press: the backdrop of a modal.

@@ -79,18 +79,22 @@ Buffer button() {
 }
 
 // The merge: a bubble "pop" (a fast upward sine chirp) that lands on a short
-// marimba note with a quiet fifth above. No noise and no highs to tire the ear,
-// since it plays on every merge.
+// marimba note with a fifth above. It must stand clear of the music, which sits in the
+// same register: a brighter knock and the fifth carry it, at full level. No noise, so
+// it does not tire the ear on every merge.
 Buffer merge() {
     Buffer out = sy::tone(Wave::Sine, 260, 720, 0.045);
     sy::applyDecay(out, {0.001, 0.02, 0.012});
-    Buffer body = marimba(sy::midiToHz(76), 0.32, 0.12);  // E5
-    Buffer fifth = marimba(sy::midiToHz(83), 0.2, 0.0f);  // B5
+    Buffer body = marimba(sy::midiToHz(76), 0.32, 0.35f);  // E5
+    Buffer fifth = marimba(sy::midiToHz(83), 0.2, 0.2f);   // B5
     sy::mixInto(out, body, sy::sampleCount(0.012), 0.9f);
-    sy::mixInto(out, fifth, sy::sampleCount(0.012), 0.22f);
-    sy::lowPass(out, 5000);
+    sy::mixInto(out, fifth, sy::sampleCount(0.012), 0.4f);
+    sy::lowPass(out, 8000);
     sy::fadeEdges(out, 0.001, 0.01);
-    sy::normalise(out, 0.6f);
+    // Dense rather than peaky: the soft clip lifts the ring against the attack.
+    sy::normalise(out, 1.3f);
+    sy::softClip(out);
+    sy::normalise(out, 0.95f);
     return out;
 }
 
@@ -155,8 +159,9 @@ Buffer win() {
     sy::echo(out, 0.16, 0.25f, 0.2f, false);
     sy::trimTail(out, 0.003f, 0.05);
     sy::fadeEdges(out, 0.001, 0.05);
-    // Driven into the soft clip for density: at 0.3 it must still carry.
-    sy::normalise(out, 1.4f);
+    // Driven hard into the soft clip for density: at 0.3 it must still sound as big as
+    // the fail sting at full volume.
+    sy::normalise(out, 3.0f);
     sy::softClip(out);
     sy::normalise(out, 0.95f);
     return out;
@@ -174,8 +179,9 @@ Buffer fail() {
     sy::mixInto(out, reed(sy::midiToHz(64), 0.75, 0.012, 0.4), sy::sampleCount(1.02), 1.0f);
     sy::mixInto(out, reed(sy::midiToHz(52), 0.75, 0.012, 0.4), sy::sampleCount(1.02), 0.4f);
     sy::fadeEdges(out, 0.001, 0.05);
-    // Sustained, so it sounds louder than its peak: kept lower than the pops.
-    sy::normalise(out, 0.5f);
+    // Sustained, so it sounds louder than its peak: kept lower than the pops, and no
+    // louder than the win fanfare, which is played at 0.3.
+    sy::normalise(out, 0.3f);
     return out;
 }
 
@@ -373,7 +379,8 @@ Buffer music() {
         }
     }
     sy::mixInto(out, band.take(), 0, 1.0f, true);
-    sy::normalise(out, 0.55f);
+    // A bed under the game: the merge pop must stand well above it.
+    sy::normalise(out, 0.26f);
     return out;
 }
 

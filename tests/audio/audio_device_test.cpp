@@ -130,6 +130,20 @@ TEST_P(AudioDeviceTest, MasterVolumeIsClamped) {
     EXPECT_EQ(device->masterVolume(), 0.25f);
 }
 
+TEST_P(AudioDeviceTest, PausedVoicesHoldAndResumeWhereTheyWere) {
+    const VoiceId shot = device->play(makeClip("one", 1.0), 1, false);
+    frames(30);
+    device->setPaused(true);
+    EXPECT_TRUE(device->paused());
+    frames(600);
+    EXPECT_TRUE(device->isPlaying(shot)) << "a paused one-shot does not age";
+    device->setPaused(false);
+    frames(29);
+    EXPECT_TRUE(device->isPlaying(shot));
+    frames(1);
+    EXPECT_FALSE(device->isPlaying(shot));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AudioDeviceTest, ::testing::Values(true, false),
                          [](const auto& p) { return p.param ? "Headless" : "Sdl"; });
 

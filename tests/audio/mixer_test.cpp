@@ -96,6 +96,23 @@ TEST_F(MixerTest, StopAllSilencesEverything) {
     EXPECT_EQ(mixer.activeVoices(), 0);
 }
 
+TEST_F(MixerTest, PauseFadesOutHoldsThePlaceAndFadesBackIn) {
+    std::vector<float> ramp(kRate);
+    for (int i = 0; i < kRate; ++i) ramp[i] = float(i) / kRate;  // position shows as level
+    play(1, clipOf(ramp), 1);
+    render(1000);
+    mixer.apply({MixCommand::Kind::Pause, kNoVoice, nullptr, 1, true});
+    const auto fading = render(2 * kRampFrames);
+    EXPECT_LT(maxStep(fading), 0.03f / kRampFrames * 1.5f + 1.0f / kRate);
+    EXPECT_EQ(fading.back(), 0.0f);
+    EXPECT_EQ(render(5000).back(), 0.0f);
+    mixer.apply({MixCommand::Kind::Pause, kNoVoice, nullptr, 1, false});
+    const auto back = render(2 * kRampFrames);
+    // It goes on from where the fade-out left it (one ramp on), not 5000 frames later.
+    EXPECT_NEAR(back.back(), float(1000 + 3 * kRampFrames) / kRate, 3.0f / kRate);
+    EXPECT_EQ(mixer.activeVoices(), 1);
+}
+
 TEST_F(MixerTest, ClipAtAnotherRateKeepsItsDuration) {
     play(1, constant(0.25f, 100, 22050), 1);
     const auto out = render(250);

@@ -652,7 +652,9 @@ TEST_F(PhysicsTest, SelfIntersectingOutlineFallsBackToItsHull) {
 
 // --- determinism -----------------------------------------------------------------------
 
-std::vector<float> pileUp() {
+// `drawBetween`: every step is followed by a pass that places the bodies between steps
+// and puts them back, as drawing a window frame does.
+std::vector<float> pileUp(bool drawBetween = false) {
     engine().scenes().loadScene("test");
     engine().runFrame();  // frees the last run
     Object::create("floor")->add<BoxShape>()->setSize({6, 1});
@@ -670,7 +672,10 @@ std::vector<float> pileUp() {
         balls.push_back(b);
     }
     // Steps, not frames: the frame accumulator's phase differs between the two runs.
-    for (int i = 0; i < 250; ++i) engine().physics().step(0.02f);
+    for (int i = 0; i < 250; ++i) {
+        engine().physics().step(0.02f);
+        if (drawBetween) PhysicsWorld::BetweenSteps between(engine().physics(), 0.37f);
+    }
     std::vector<float> out;
     for (Object* b : balls) {
         Vec3 p = b->position();
@@ -685,6 +690,39 @@ TEST_F(PhysicsTest, IdenticalRunsAreBitIdentical) {
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
     for (size_t i = 1; i < a.size(); i += 3) EXPECT_GT(a[i], 0.8f);  // all in the box
+}
+
+TEST_F(PhysicsTest, DrawingBetweenStepsChangesNothingTheSimulationSees) {
+    std::vector<float> plain = pileUp();
+    std::vector<float> drawn = pileUp(true);
+    ASSERT_EQ(plain.size(), drawn.size());
+    EXPECT_EQ(std::memcmp(plain.data(), drawn.data(), plain.size() * sizeof(float)), 0);
+}
+
+TEST_F(PhysicsTest, BetweenStepsPlacesMovingBodiesPartWayAndPutsThemBack) {
+    Object* falling = ball({0, 5});
+    Object* label = Object::create("label");
+    label->setParent(falling);
+    label->setLocalPosition({0, 0, 1});  // in front: the turn leaves it on the axis
+    Object* placed = ball({3, 5}, 0.5f, "placed");
+    falling->get<Body>()->setAngularVelocity(90);
+    steps(5);
+    const float y0 = y(falling), a0 = falling->eulerZ();
+    steps(1);
+    const float y1 = y(falling), a1 = falling->eulerZ();
+    placed->setPosition({3, 7, 0});  // code puts it somewhere: drawn there, not in between
+    const uint64_t version = falling->transformVersion();
+    {
+        PhysicsWorld::BetweenSteps between(engine().physics(), 0.25f);
+        EXPECT_NEAR(y(falling), y0 + (y1 - y0) * 0.25f, 1e-5f);
+        EXPECT_NEAR(falling->eulerZ(), a0 + (a1 - a0) * 0.25f, 1e-3f);
+        EXPECT_NEAR(label->position().y, y(falling), 1e-5f) << "children go along";
+        EXPECT_FLOAT_EQ(y(placed), 7);
+    }
+    EXPECT_EQ(y(falling), y1);
+    EXPECT_EQ(falling->eulerZ(), a1);
+    EXPECT_FLOAT_EQ(label->position().y, y1);
+    EXPECT_EQ(falling->transformVersion(), version) << "no move for physics to notice";
 }
 
 }  // namespace

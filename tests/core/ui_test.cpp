@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/gfx.h"
+#include "engine/ui_appear.h"
 #include "engine_fixture.h"
 
 using namespace eng;
@@ -559,6 +560,65 @@ TEST_F(UiDrawTest, RichTextColourRunsReachThePixels) {
     EXPECT_EQ(count(lay.runs[0], kWhite), 0);
     EXPECT_GT(count(lay.runs[1], kWhite), 500);
     EXPECT_EQ(count(lay.runs[1], kGreen), 0);
+}
+
+TEST_F(UiDrawTest, AnEntranceGrowsAndFadesInWhileFrozenAndPressesLandAtTheFinalPlace) {
+    engine().time().timeScale = 0;  // a paused game's screens open too
+    Object* screen = box("screen", canvasObj, {400, 400});
+    screen->get<UiImage>()->color = kRed;
+    auto* appear = screen->add<UiAppear>();
+    appear->duration = 0.2f;
+    appear->fromScale = 0.5f;
+    appear->fromAlpha = 0;
+    int clicks = 0;
+    screen->add<Button>()->onClick = [&] { ++clicks; };
+    frames(1);
+    const Vec2 nearEdge{kCentre.x + 180, kCentre.y};  // inside the final box only
+    Image early = drawn();
+    EXPECT_TRUE(near(pixel(early, int(nearEdge.x), int(nearEdge.y)), kBlack)) << "still small";
+    EXPECT_LT(pixel(early, 375, 667).r, 0.6f) << "still faint";
+    press(PointerPhase::Down, nearEdge);
+    press(PointerPhase::Up, nearEdge);
+    EXPECT_EQ(clicks, 1) << "the press answers at the final place";
+    frames(12);
+    Image done = drawn();
+    EXPECT_TRUE(near(pixel(done, int(nearEdge.x), int(nearEdge.y)), kRed));
+    EXPECT_TRUE(near(pixel(done, 375, 667), kRed));
+    screen->setActive(false);  // shown again: the entrance plays again
+    screen->setActive(true);
+    EXPECT_TRUE(appear->playing());
+    engine().time().timeScale = 1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiDrawTest, AWideWindowKeepsTheGameInACentredPortraitFrame) {
+    engine().setScreenSize(1600, 900);
+    engine().setPortraitFrame(9.0f / 16.0f);
+    const Rect frame = engine().frameRect();
+    EXPECT_FLOAT_EQ(frame.w, 506);
+    EXPECT_FLOAT_EQ(frame.x, 547);
+    EXPECT_EQ(engine().screenWidth(), 506) << "the game reads its frame";
+    EXPECT_EQ(engine().screenHeight(), 900);
+    Object* fill = element("fill", canvasObj, {0, 0}, {1, 1}, {0, 0});
+    fill->add<UiImage>()->color = kRed;
+    Image shot = engine().screenshot();
+    EXPECT_EQ(shot.width, 1600);
+    EXPECT_TRUE(near(pixel(shot, 800, 450), kRed));
+    EXPECT_TRUE(near(pixel(shot, 550, 450), kRed));
+    EXPECT_FALSE(near(pixel(shot, 540, 450), kRed)) << "the sides are not the game's";
+    EXPECT_FALSE(near(pixel(shot, 1560, 450), kRed));
+    // Presses are the game's: relative to the frame.
+    int clicks = 0;
+    Object* b = box("button", canvasObj, {100, 100});
+    b->add<Button>()->onClick = [&] { ++clicks; };
+    press(PointerPhase::Down, {253, 450});
+    press(PointerPhase::Up, {253, 450});
+    EXPECT_EQ(clicks, 1);
+    engine().setPortraitFrame(0);
+    EXPECT_EQ(engine().screenWidth(), 1600);
 }
 
 }  // namespace

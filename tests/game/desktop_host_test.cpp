@@ -90,12 +90,14 @@ TEST_F(DesktopHostTest, InterstitialBlocksInputUntilClosedAndReportsTheClose) {
     ASSERT_TRUE(host_->interstitialShown());
     run(1);
     EXPECT_FALSE(centreReachesTheGame());
+    EXPECT_TRUE(eng::engine().audio().paused()) << "the ad has the audio";
     NativeBridge* bridge = NativeBridge::Instance();
     runSeconds(2);
     press("desktopHost.onInterstitialClose");
     run(1);
     EXPECT_FALSE(host_->interstitialShown());
     EXPECT_TRUE(centreReachesTheGame());
+    EXPECT_FALSE(eng::engine().audio().paused());
     // The bridge heard of the close: its clock moved to now.
     EXPECT_NEAR(bridge->timer_InterstitialAd, eng::engine().time().time, 0.02);
 }
@@ -118,9 +120,11 @@ TEST_F(DesktopHostTest, VideoClosedEarlyPaysNothing) {
     askVideo();
     runSeconds(2);
     EXPECT_FALSE(centreReachesTheGame());
+    EXPECT_TRUE(eng::engine().audio().paused());
     press("desktopHost.onVideoClose");
     run(1);
     EXPECT_FALSE(host_->videoShown());
+    EXPECT_FALSE(eng::engine().audio().paused());
     EXPECT_EQ(fail_, 1);
     EXPECT_EQ(success_ + error_, 0);
     runSeconds(5);
@@ -149,8 +153,18 @@ TEST_F(DesktopHostTest, VibrationShakesShortOrLongAndRatingDialogCloses) {
     EXPECT_FLOAT_EQ(host_->shakeSecondsLeft(), DesktopHost::kShortShake);
     miniManage::Vibrate(true, 0);
     EXPECT_FLOAT_EQ(host_->shakeSecondsLeft(), DesktopHost::kLongShake);
+    // The cue glows inside the picture and lets presses through to the game.
+    auto glow = [] {
+        eng::Object* v = overlay() ? overlay()->object()->find("vibration") : nullptr;
+        return v && v->activeInTree() ? v : nullptr;
+    };
+    run(1);
+    ASSERT_NE(glow(), nullptr);
+    EXPECT_GT(glow()->child(0)->get<eng::UiImage>()->color.a, 0.2f);
+    EXPECT_TRUE(centreReachesTheGame());
     runSeconds(0.6);
     EXPECT_EQ(host_->shakeSecondsLeft(), 0);
+    EXPECT_EQ(glow(), nullptr);
 
     NativeBridge::Instance()->rateApp();
     ASSERT_TRUE(host_->rateShown());

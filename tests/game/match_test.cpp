@@ -19,9 +19,11 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
+#include "engine/sprite_renderer.h"
 #include "engine/ui.h"
 #include "game_fixture.h"
 #include "host/record_host.h"
+#include "match/aim_line_control.h"
 #include "match/game_manage.h"
 #include "match/gray_line_control.h"
 #include "match/trough_control.h"
@@ -217,6 +219,27 @@ TEST_F(MatchTest, MoveIsClampedToTheTroughAndTheAimLineFollows) {
         EXPECT_FLOAT_EQ(gm().nowBall->localPosition().x, expected) << asked;
         EXPECT_FLOAT_EQ(t->aimLine->position().x, expected) << asked;
         EXPECT_FLOAT_EQ(gm().nowBall->position().y, gm().getNowBallPos().y);
+    }
+}
+
+TEST_F(MatchTest, TheAimLineTakesTheColourOfTheWaitingPieceToolsIncluded) {
+    boot();
+    startMatch();
+    troughControl* t = gm().nowTroughControl();
+    auto* line = t->aimLine->get<aimLineControl>();
+    auto dots = [&] { return line->points.front()->sprite; };
+    const int layer = gm().nowBall->get<ballControl>()->getLayer();
+    EXPECT_EQ(dots(), line->sprites[size_t(colorIndexOf(layer))]);
+    const struct {
+        void (gameManage::*change)();
+        int dots;
+    } cases[] = {{&gameManage::changeFreeBall, aimLineControl::kColorBallDots},
+                 {&gameManage::changeBoom, aimLineControl::kBombDots},
+                 {&gameManage::changeFreeBall, aimLineControl::kColorBallDots}};
+    for (const auto& c : cases) {
+        (gm().*c.change)();
+        EXPECT_EQ(dots(), line->sprites[size_t(c.dots)]) << c.dots;
+        EXPECT_NE(line->sprites[size_t(c.dots)], line->sprites[size_t(colorIndexOf(layer))]);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "economy/my_gold_manage.h"
 #include "platform/share_lp.h"
+#include "scenes/game.h"
 #include "screens/fail_manage.h"
 #include "screens/level_up_manage.h"
 #include "screens/pause_manage.h"
@@ -254,6 +255,38 @@ TEST_F(StageScreensTest, WinGoldIsATenthOfTheStageScoreAndAtLeastOne) {
         EXPECT_TRUE(menuShown());
         eng::prefs().close();
     }
+}
+
+TEST_F(StageScreensTest, BackFromTheWinScreenPaysTheStageScoreOnce) {
+    // A restored board that already holds the mission ball wins at once.
+    bootAndStart(record([](gameData& r) {
+        r.levelScore = 25;
+        r.BallList = {{0, -3.5f, 6, 0}};
+    }));
+    ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 600));
+    run(1);
+    EXPECT_EQ(winManage::instance->goldNum->text, "+ 2");
+    press("winManage.onBackClick");
+    EXPECT_EQ(live().goldNum, 2);
+    EXPECT_EQ(stored().levelScore, 0);
+    run(2);
+    startMatch();
+    EXPECT_EQ(live().level, 2);
+    EXPECT_EQ(gm().levelScore, 0) << "the stage just won must not be paid for again";
+}
+
+TEST_F(StageScreensTest, EveryScreenInTheDumpSaysWhetherItIsShown) {
+    bootAndStart();
+    openWin();
+    nlohmann::ordered_json dump;
+    fillDump(dump);
+    const auto& screens = dump["screens"];
+    for (const char* name : {"winManage", "doubleHitManage", "toastManage", "mainManage"})
+        EXPECT_TRUE(screens.contains(name)) << name;
+    for (const auto& [name, entry] : screens.items()) {
+        ASSERT_TRUE(entry.contains("active") && entry["active"].is_boolean()) << name;
+    }
+    EXPECT_TRUE(screens["winManage"]["active"]);
 }
 
 TEST_F(StageScreensTest, NextPaysTheRewardAndGoesOnToTheNextStage) {

@@ -373,6 +373,8 @@ TEST_F(StoreTest, OneLongJumpEndsWhereManySmallMovesDo) {
     // A wide screen lets one pointer move carry the balls past more than one wrap.
     eng::engine().setScreenSize(2560, 720);
     boot();
+    // The game frames itself at 9:16 in such a window; the long move needs the width.
+    eng::engine().setPortraitFrame(0);
     openFromMenu();
     // Every ball passes -4 at least once, the middle one twice.
     const float units = -11.5f;

@@ -52,6 +52,10 @@ public:
     void stopAll();
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
+    // Holds every voice where it is, silent, until resumed: what a phone does while an
+    // ad has the audio. Paused voices do not age, so one-shots resume where they were.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
 
     // Moves game time on; a non-looping voice ends once its clip's length has
     // elapsed. The engine calls this once per frame.
@@ -71,6 +75,7 @@ protected:
     virtual void onSetVolume(VoiceId /*id*/, float /*volume*/) {}
     virtual void onStopAll() {}
     virtual void onMasterVolume(float /*volume*/) {}
+    virtual void onPause(bool /*paused*/) {}
     virtual void onAdvance() {}
 
 private:
@@ -86,6 +91,7 @@ private:
     std::vector<std::string> played_;
     VoiceId nextId_ = 1;
     float master_ = 1;
+    bool paused_ = false;
 };
 
 // Opens the SDL backend, or the silent one when `headless` is set or no sound

@@ -15,6 +15,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/rect.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "engine/store.h"
@@ -68,13 +69,24 @@ public:
     UiSystem& ui() { return *ui_; }
     Input& input() { return input_; }
     AudioDevice& audio() { return *audio_; }
+    // Replaces the sound output (after init), stopping the old one: for tools that
+    // record what the mixer makes of a session.
+    void setAudioDevice(std::unique_ptr<AudioDevice> device);
     AndroidLayer& android() { return android_; }
     GfxDevice* window() { return window_.get(); }  // null headless
 
-    // Screen size in pixels: the window's drawable size, or the configured size.
+    // Screen size in pixels: the game's frame in the window's drawable size, or in the
+    // configured size headless.
     int screenWidth() const;
     int screenHeight() const;
     void setScreenSize(int w, int h);
+    // A portrait game in a wider window: with `maxAspect` (width / height) above 0, a window
+    // wider than that lays the game out in a centred frame of that aspect, and the frame is
+    // the screen the game reads; pointer positions are relative to it. The sides show
+    // `sides` stretched (or the camera's background without one). 0: the whole window.
+    void setPortraitFrame(float maxAspect, SpritePtr sides = nullptr);
+    // The frame in window pixels (the whole window when not framed).
+    Rect frameRect() const;
 
     // Live, active object by name, searched depth-first through the loaded scenes.
     Object* findObject(const std::string& name) const;
@@ -86,9 +98,10 @@ public:
         return out;
     }
 
-    // Renders the current state offscreen now and returns the pixels.
+    // Renders the current state offscreen now and returns the pixels of the whole window
+    // (the frame and its sides).
     Image screenshot();
-    // Calls `cb` with the drawn frame at the end of this frame (after rendering).
+    // Calls `cb` with the drawn frame (the game's frame only) at the end of this frame.
     void captureAtEndOfFrame(std::function<void(const Image&)> cb);
 
     // --- engine-internal ----------------------------------------------------------
@@ -126,6 +139,10 @@ private:
     void runTimers();
     void runGui();
     void renderFrame();
+    // The game's frame and the sides around it, into a device of the window's size.
+    void drawWindow(GfxDevice& gfx);
+    int windowWidth() const;
+    int windowHeight() const;
     void endFrame();
     void collectActive(std::vector<Component*>& out) const;
     void pumpPlatformEvents();
@@ -163,6 +180,8 @@ private:
            scaledFrames_ =
                0;  // headless clocks, in frames  // this frame's unscaled duration, in double
     int screenW_ = 750, screenH_ = 1334;
+    float frameAspect_ = 0;
+    SpritePtr frameSides_;
     bool quitRequested_ = false;
     bool initialized_ = false;
     uint64_t lastCounter_ = 0;

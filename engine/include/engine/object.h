@@ -68,6 +68,18 @@ public:
     // Bumped whenever this object's or an ancestor's transform is set in code; lets
     // physics notice code moves of bodies.
     uint64_t transformVersion() const;
+    // Drawing between physics steps shows a body at an in-between pose for one pass;
+    // restoring puts back exactly what it had, version included, so neither physics nor
+    // the game sees a move.
+    struct SavedTransform {
+        Vec3 localPos;
+        Quat localRot;
+        Vec3 eulerHint;
+        bool hintValid = true;
+        uint64_t version = 0;
+    };
+    SavedTransform saveTransform() const;
+    void restoreTransform(const SavedTransform& t);
     // Bumped by every reparenting anywhere: what depends on who is whose ancestor can be
     // kept until it moves on.
     static uint64_t parentEpoch();

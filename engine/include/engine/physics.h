@@ -49,10 +49,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/object.h"
 
 namespace eng {
 
@@ -86,6 +88,30 @@ public:
     // physicsId(); overlapPoint gives the lowest-id collider or null.
     std::vector<Shape*> overlapCircle(Vec2 center, float radius) const;
     Shape* overlapPoint(Vec2 point) const;
+
+    // Where each moving body stood before and after the last step, for drawing in
+    // between. Bodies that code has placed since then are left out: they are drawn
+    // where they were put.
+    struct StepPose {
+        Object* object = nullptr;
+        Vec2 fromPos, toPos;
+        float fromAngle = 0, toAngle = 0;  // degrees
+    };
+    void lastStepPoses(std::vector<StepPose>& out) const;
+
+    // While it lives, every body of lastStepPoses stands `alpha` (0..1) of the way from
+    // its pose before the last step to its pose after it, so a frame drawn between steps
+    // shows smooth motion; on destruction every transform is put back exactly.
+    class BetweenSteps {
+    public:
+        BetweenSteps(const PhysicsWorld& world, float alpha);
+        ~BetweenSteps();
+        BetweenSteps(const BetweenSteps&) = delete;
+        BetweenSteps& operator=(const BetweenSteps&) = delete;
+
+    private:
+        std::vector<std::pair<Object*, Object::SavedTransform>> saved_;
+    };
 
     // Box2D bodies currently alive (static colliders count one each). For tests and tools.
     int bodyCount() const;

@@ -35,20 +35,21 @@ struct RenderView {
     Vec2 center;                  // world point at the middle of the target
     float pixelsPerUnit = 1;      // target pixels per world unit
     float width = 0, height = 0;  // target size in pixels
+    Vec2 origin;                  // where the target's top-left lies on the device
     float cameraZ = -70;
     float nearClip = 0.3f, farClip = 1000;
 
     Vec2 toScreen(Vec3 world) const {
-        return {(world.x - center.x) * pixelsPerUnit + width * 0.5f,
-                height * 0.5f - (world.y - center.y) * pixelsPerUnit};
+        return {origin.x + (world.x - center.x) * pixelsPerUnit + width * 0.5f,
+                origin.y + height * 0.5f - (world.y - center.y) * pixelsPerUnit};
     }
     // A world displacement as a screen displacement (y flips).
     Vec2 toScreenVector(Vec2 world) const {
         return {world.x * pixelsPerUnit, -world.y * pixelsPerUnit};
     }
     Vec3 toWorld(Vec2 screen, float z) const {
-        return {center.x + (screen.x - width * 0.5f) / pixelsPerUnit,
-                center.y + (height * 0.5f - screen.y) / pixelsPerUnit, z};
+        return {center.x + (screen.x - origin.x - width * 0.5f) / pixelsPerUnit,
+                center.y + (height * 0.5f - screen.y + origin.y) / pixelsPerUnit, z};
     }
     Bounds2D worldBounds() const {
         Vec2 half{width * 0.5f / pixelsPerUnit, height * 0.5f / pixelsPerUnit};

@@ -31,7 +31,8 @@ public:
     ~UiSystem();
 
     void dispatch(const PointerEvent& e);
-    void draw(GfxDevice& gfx);
+    // `origin`: where the game's screen lies on the device (its frame in a wide window).
+    void draw(GfxDevice& gfx, Vec2 origin = {});
 
     // Live, enabled canvases active in the hierarchy, in draw order.
     std::vector<Canvas*> canvases() const;

@@ -71,8 +71,14 @@ void AudioDevice::setMasterVolume(float volume) {
     onMasterVolume(master_);
 }
 
+void AudioDevice::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    onPause(paused);
+}
+
 void AudioDevice::advance(double seconds) {
-    if (seconds > 0) {
+    if (seconds > 0 && !paused_) {
         for (Voice& v : voices_) v.elapsed += seconds;
         std::erase_if(voices_,
                       [](const Voice& v) { return !v.loop && v.elapsed + kTimeSlack >= v.length; });

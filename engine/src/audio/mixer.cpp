@@ -82,6 +82,9 @@ void Mixer::apply(MixCommand&& cmd) {
         case MixCommand::Kind::Master:
             masterTarget_ = cmd.volume;
             return;
+        case MixCommand::Kind::Pause:
+            paused_ = cmd.loop;
+            return;
     }
 }
 
@@ -116,6 +119,15 @@ float Mixer::next(Slot& s) {
 
 void Mixer::render(float* stereo, int frames) {
     for (int f = 0; f < frames; ++f) {
+        if (paused_) {
+            pauseGain_ = std::max(0.0f, pauseGain_ - ramp_);
+        } else {
+            pauseGain_ = std::min(1.0f, pauseGain_ + ramp_);
+        }
+        if (paused_ && pauseGain_ <= 0) {  // faded out: hold every voice where it is
+            stereo[2 * f] = stereo[2 * f + 1] = 0;
+            continue;
+        }
         float sum = 0;
         for (Slot& s : slots_) {
             if (s.clip) sum += next(s);
@@ -125,7 +137,7 @@ void Mixer::render(float* stereo, int frames) {
         } else if (master_ > masterTarget_) {
             master_ = std::max(masterTarget_, master_ - ramp_);
         }
-        const float v = synth::softClip(sum * master_);
+        const float v = synth::softClip(sum * master_ * pauseGain_);
         stereo[2 * f] = v;
         stereo[2 * f + 1] = v;
     }

@@ -10,7 +10,7 @@
 namespace eng {
 
 struct MixCommand {
-    enum class Kind { Play, Stop, SetVolume, StopAll, Master };
+    enum class Kind { Play, Stop, SetVolume, StopAll, Master, Pause };  // Pause: loop = paused
     Kind kind = Kind::Stop;
     VoiceId id = kNoVoice;
     ClipPtr clip;
@@ -55,6 +55,8 @@ private:
     float ramp_;  // largest gain change per frame
     float master_ = 1;
     float masterTarget_ = 1;
+    bool paused_ = false;
+    float pauseGain_ = 1;  // ramps to 0 before the voices are held
     std::array<Slot, kSlots> slots_;
     std::vector<ClipPtr> retired_;
 };

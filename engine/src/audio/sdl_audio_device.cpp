@@ -80,6 +80,10 @@ void SdlAudioDevice::onMasterVolume(float volume) {
     push({MixCommand::Kind::Master, kNoVoice, nullptr, volume});
 }
 
+void SdlAudioDevice::onPause(bool paused) {
+    push({MixCommand::Kind::Pause, kNoVoice, nullptr, 1, paused});
+}
+
 void SdlAudioDevice::onAdvance() {
     // Dropping the clips here, on the main thread, is the point of retired_.
     {

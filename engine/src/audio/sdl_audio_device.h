@@ -29,6 +29,7 @@ protected:
     void onSetVolume(VoiceId id, float volume) override;
     void onStopAll() override;
     void onMasterVolume(float volume) override;
+    void onPause(bool paused) override;
     void onAdvance() override;
 
 private:

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/audio.h"
+#include "engine/camera.h"
 #include "engine/gfx.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -80,6 +81,12 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
     return true;
 }
 
+void Engine::setAudioDevice(std::unique_ptr<AudioDevice> device) {
+    if (!device) return;
+    if (audio_) audio_->stopAll();
+    audio_ = std::move(device);
+}
+
 void Engine::shutdown() {
     if (!initialized_) return;
     // Free every scene's objects while the systems they use still exist.
@@ -95,11 +102,30 @@ void Engine::shutdown() {
     initialized_ = false;
 }
 
-int Engine::screenWidth() const {
+int Engine::windowWidth() const {
     return window_ ? window_->width() : screenW_;
 }
-int Engine::screenHeight() const {
+int Engine::windowHeight() const {
     return window_ ? window_->height() : screenH_;
+}
+int Engine::screenWidth() const {
+    return int(frameRect().w);
+}
+int Engine::screenHeight() const {
+    return int(frameRect().h);
+}
+
+void Engine::setPortraitFrame(float maxAspect, SpritePtr sides) {
+    frameAspect_ = std::max(0.0f, maxAspect);
+    frameSides_ = std::move(sides);
+}
+
+Rect Engine::frameRect() const {
+    const int w = windowWidth(), h = windowHeight();
+    if (frameAspect_ <= 0 || float(w) <= float(h) * frameAspect_ + 0.5f)
+        return {0, 0, float(w), float(h)};
+    const int fw = std::max(1, int(std::lround(float(h) * frameAspect_)));
+    return {float((w - fw) / 2), 0, float(fw), float(h)};
 }
 void Engine::setScreenSize(int w, int h) {
     screenW_ = std::max(1, w);
@@ -161,6 +187,9 @@ void Engine::runFrame() {
 void Engine::pumpPlatformEvents() {
     if (!window_) return;
     SDL_Event ev;
+    // Pointer positions are the game's: relative to its frame in the window.
+    const Rect frame = frameRect();
+    const Vec2 origin{frame.x, frame.y};
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT:
@@ -169,22 +198,24 @@ void Engine::pumpPlatformEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
                     input_.queuePointer(PointerPhase::Down,
-                                        window_->toPixels(ev.button.x, ev.button.y));
+                                        window_->toPixels(ev.button.x, ev.button.y) - origin);
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID)
                     input_.queuePointer(PointerPhase::Move,
-                                        window_->toPixels(ev.motion.x, ev.motion.y));
+                                        window_->toPixels(ev.motion.x, ev.motion.y) - origin);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
                     input_.queuePointer(PointerPhase::Up,
-                                        window_->toPixels(ev.button.x, ev.button.y));
+                                        window_->toPixels(ev.button.x, ev.button.y) - origin);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                Vec2 p{ev.tfinger.x * float(screenWidth()), ev.tfinger.y * float(screenHeight())};
+                Vec2 p = Vec2{ev.tfinger.x * float(windowWidth()),
+                              ev.tfinger.y * float(windowHeight())} -
+                         origin;
                 PointerPhase ph = ev.type == SDL_FINGERDOWN ? PointerPhase::Down
                                   : ev.type == SDL_FINGERUP ? PointerPhase::Up
                                                             : PointerPhase::Move;
@@ -370,9 +401,16 @@ void Engine::runTimers() {
 void Engine::renderFrame() {
     if (window_) {
         window_->beginFrame(Color{0, 0, 0, 1});
-        render_->draw(*window_);
+        {
+            // Physics steps every 0.02 s, the window draws at its own rate: bodies are
+            // drawn between their last two states. Headless pictures show the latest
+            // state, as the logic sees it.
+            PhysicsWorld::BetweenSteps between(
+                *physics_, float(physicsAccumulator_ / double(time_.fixedDeltaTime)));
+            drawWindow(*window_);
+        }
         if (!captures_.empty()) {
-            Image img = window_->readPixels();
+            Image img = window_->readPixels(frameRect());
             auto cbs = std::move(captures_);
             for (auto& cb : cbs) cb(img);
         }
@@ -381,19 +419,45 @@ void Engine::renderFrame() {
     }
     if (!captures_.empty()) {
         Image img = screenshot();
+        if (const Rect f = frameRect(); f.w < float(img.width)) {
+            // The game's own picture, without the sides.
+            img = offscreen_->readPixels(f);
+        }
         auto cbs = std::move(captures_);
         for (auto& cb : cbs) cb(img);
     }
 }
 
 Image Engine::screenshot() {
-    int w = screenWidth(), h = screenHeight();
+    int w = windowWidth(), h = windowHeight();
     if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
         offscreen_ = GfxDevice::createOffscreen(w, h);
     if (!offscreen_) return Image();
     offscreen_->beginFrame(Color{0, 0, 0, 1});
-    render_->draw(*offscreen_);
+    drawWindow(*offscreen_);
     return offscreen_->readPixels();
+}
+
+void Engine::drawWindow(GfxDevice& gfx) {
+    render_->draw(gfx);
+    const Rect f = frameRect();
+    if (f.w >= float(gfx.width())) return;
+    // The sides: the backdrop stretched, and a soft shade along the frame's edges.
+    gfx.clearClipRect();
+    const Rect sides[2] = {{0, 0, f.x, f.h}, {f.right(), 0, float(gfx.width()) - f.right(), f.h}};
+    Camera* cam = Camera::main();
+    for (const Rect& s : sides) {
+        if (frameSides_)
+            gfx.drawSprite(*frameSides_, s);
+        else
+            gfx.fillRect(s, cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+        gfx.fillRect(s, Color{0, 0, 0, 0.08f});
+    }
+    for (int i = 1; i <= 6; ++i) {
+        const float a = 0.05f * float(7 - i) / 6;
+        gfx.fillRect({f.x - float(i), 0, 1, f.h}, Color{0, 0, 0, a});
+        gfx.fillRect({f.right() + float(i - 1), 0, 1, f.h}, Color{0, 0, 0, a});
+    }
 }
 
 void Engine::captureAtEndOfFrame(std::function<void(const Image&)> cb) {

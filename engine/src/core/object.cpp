@@ -145,6 +145,21 @@ uint64_t Object::transformVersion() const {
     return v;
 }
 
+Object::SavedTransform Object::saveTransform() const {
+    return {localPos_, localRot_, localEulerHint_, eulerHintValid_, transformVersion_};
+}
+
+void Object::restoreTransform(const SavedTransform& t) {
+    localPos_ = t.localPos;
+    localRot_ = t.localRot;
+    localEulerHint_ = t.eulerHint;
+    eulerHintValid_ = t.hintValid;
+    transformVersion_ = t.version;
+    // Caches made in between carry newer versions than any restored one, so they are
+    // remade on the next read, here and below.
+    cache_.version = ~0ull;
+}
+
 void Object::setLocalPosition(Vec3 p) {
     localPos_ = p;
     touchTransform();

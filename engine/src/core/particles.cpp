@@ -267,8 +267,9 @@ void ParticleEffect::draw(GfxDevice& gfx, const RenderView& view) {
         if (c.a <= 0 || half <= 0) continue;
         Vec2 center = view.toScreen(local ? m.transformPoint(p.pos) : p.pos);
         float reach = half * 1.4143f;
-        if (center.x + reach < 0 || center.y + reach < 0 || center.x - reach > view.width ||
-            center.y - reach > view.height)
+        if (center.x + reach < view.origin.x || center.y + reach < view.origin.y ||
+            center.x - reach > view.origin.x + view.width ||
+            center.y - reach > view.origin.y + view.height)
             continue;
         float a = (p.rotation + baseTurn) * kDeg2Rad;
         // The picture's right and down directions on screen (y down, turns counter-clockwise).

@@ -47,6 +47,8 @@ struct BodyRec {
     b2Vec2 bodyPos{0, 0};            // the body's pose at the last write-back
     float bodyAngle = 0;             // radians
     bool wrote = false;              // wrote its pose back in this step
+    b2Vec2 stepFromPos{0, 0};        // the body's pose when the last step began
+    float stepFromAngle = 0;         // radians
 };
 
 struct ShapeRec : std::enable_shared_from_this<ShapeRec> {

@@ -76,11 +76,56 @@ void PhysicsWorld::step(float dt) {
     }
     w.stepping = true;
     w.sync();
+    for (auto& bp : w.bodies)
+        if (bp->active && bp->body) {
+            bp->stepFromPos = bp->body->GetPosition();
+            bp->stepFromAngle = bp->body->GetAngle();
+        }
     w.world->Step(dt, w.velocityIterations, w.positionIterations);
     w.writeBack();
     w.findStaticTriggerOverlaps();
     w.report();
     w.stepping = false;
+}
+
+void PhysicsWorld::lastStepPoses(std::vector<StepPose>& out) const {
+    out.clear();
+    for (const auto& bp : impl_->bodies) {
+        const BodyRec& b = *bp;
+        if (!b.active || !b.comp || !b.body || b.body->GetType() == b2_staticBody) continue;
+        Object* obj = b.comp->object();
+        if (!obj || !obj->alive() || obj->transformVersion() != b.syncedVersion) continue;
+        if (b.stepFromPos == b.bodyPos && b.stepFromAngle == b.bodyAngle) continue;
+        out.push_back({obj, fromB2(b.stepFromPos), fromB2(b.bodyPos), b.stepFromAngle * kRad2Deg,
+                       b.bodyAngle * kRad2Deg});
+    }
+}
+
+PhysicsWorld::BetweenSteps::BetweenSteps(const PhysicsWorld& world, float alpha) {
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    std::vector<StepPose> poses;
+    world.lastStepPoses(poses);
+    saved_.reserve(poses.size());
+    for (const StepPose& p : poses) {
+        Object* obj = p.object;
+        saved_.emplace_back(obj, obj->saveTransform());
+        Vec2 at = p.fromPos + (p.toPos - p.fromPos) * alpha;
+        float angle = p.fromAngle + (p.toAngle - p.fromAngle) * alpha;
+        obj->setPosition({at.x, at.y, obj->position().z});
+        // As the write-back turns it: a flat turn, or only the z angle of a 3D one.
+        Quat q = obj->rotation();
+        if (q.x == 0 && q.y == 0) {
+            obj->setRotation(Quat::aroundZ(angle));
+        } else {
+            Vec3 e = obj->eulerAngles();
+            obj->setEulerAngles({e.x, e.y, angle});
+        }
+    }
+}
+
+PhysicsWorld::BetweenSteps::~BetweenSteps() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+        it->first->restoreTransform(it->second);
 }
 
 Vec2 PhysicsWorld::gravity() const {

@@ -100,9 +100,17 @@ void RenderSystem::draw(GfxDevice& gfx) {
     Impl& m = *impl_;
     m.drawn = m.culled = 0;
     gfx.clearClipRect();
+    // A portrait game in a wide window draws in its frame only.
+    Rect frame = engine().frameRect();
+    const bool framed = frame.x > 0 && frame.w < float(gfx.width());
+    if (framed)
+        gfx.setClipRect(frame);
+    else
+        frame = {0, 0, float(gfx.width()), float(gfx.height())};
     if (Camera* cam = Camera::main()) {
-        RenderView view = cam->view(float(gfx.width()), float(gfx.height()));
-        gfx.fillRect(Rect{0, 0, view.width, view.height}, cam->backgroundColor);
+        RenderView view = cam->view(frame.w, frame.h);
+        view.origin = {frame.x, frame.y};
+        gfx.fillRect(frame, cam->backgroundColor);
         Bounds2D visible = view.worldBounds();
         m.collect();
         m.items.clear();
@@ -120,7 +128,7 @@ void RenderSystem::draw(GfxDevice& gfx) {
         for (const DrawItem& it : m.items) it.renderer->draw(gfx, view);
         m.drawn = int(m.items.size());
     }
-    engine().ui().draw(gfx);
+    engine().ui().draw(gfx, {frame.x, frame.y});
 }
 
 }  // namespace eng

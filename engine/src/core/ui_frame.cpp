@@ -101,10 +101,13 @@ void walk(Object& obj, UiFrame frame, const UiVisitor& visit) {
 
 }  // namespace
 
-void walkCanvas(Canvas& canvas, const UiVisitor& visit) {
+void walkCanvas(Canvas& canvas, const UiVisitor& visit, Vec2 origin) {
     Object* root = canvas.object();
     if (!root || !root->alive()) return;
-    walk(*root, canvasFrame(canvas), visit);
+    UiFrame f = canvasFrame(canvas);
+    f.toScreen.tx += origin.x;
+    f.toScreen.ty += origin.y;
+    walk(*root, f, visit);
 }
 
 }  // namespace eng

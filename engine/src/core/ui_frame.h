@@ -38,6 +38,7 @@ Rect boundsOnScreen(const Affine2D& toScreen, const Rect& rect);
 // skipping inactive and dead objects and subtrees that carry their own canvas. The
 // visitor may adjust the frame its children are laid out from.
 using UiVisitor = std::function<void(Object&, UiFrame&)>;
-void walkCanvas(Canvas& canvas, const UiVisitor& visit);
+// `origin` moves the whole screen on the device, for drawing into a frame of a wider one.
+void walkCanvas(Canvas& canvas, const UiVisitor& visit, Vec2 origin = {});
 
 }  // namespace eng

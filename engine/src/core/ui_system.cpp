@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/gfx.h"
 #include "engine/ui.h"
+#include "engine/ui_appear.h"
 #include "ui_frame.h"
 
 namespace eng {
@@ -150,16 +151,37 @@ void UiSystem::dispatch(const PointerEvent& e) {
     r->pointerUp(e.position, over);
 }
 
-void UiSystem::draw(GfxDevice& gfx) {
+void UiSystem::draw(GfxDevice& gfx, Vec2 origin) {
     ButtonLooks looks;
+    // Entrances still playing: few or none, so a graphic looks up its ancestors in them.
+    std::vector<const UiAppear*> appearing;
+    for (UiAppear* a : engine().findAll<UiAppear>())
+        if (a->enabled() && a->playing()) appearing.push_back(a);
+    auto fadeOf = [&](const Object& obj) {
+        float alpha = 1;
+        if (appearing.empty()) return alpha;
+        for (const Object* o = &obj; o; o = o->parent())
+            for (const UiAppear* a : appearing)
+                if (a->object() == o) alpha *= a->drawAlpha();
+        return alpha;
+    };
     for (Canvas* c : canvases()) {
-        walkCanvas(*c, [&](Object& obj, UiFrame& f) {
-            if (float s = looks.scaleOf(&obj); s != 1)
-                f.toScreen = f.toScreen * Affine2D::scaling(s);  // about the pivot
-            forEachGraphic(obj, [&](UiGraphic& g) {
-                g.drawUi(gfx, UiDrawContext{f.toScreen, f.rect, looks.tintOf(&g)});
-            });
-        });
+        walkCanvas(
+            *c,
+            [&](Object& obj, UiFrame& f) {
+                if (float s = looks.scaleOf(&obj); s != 1)
+                    f.toScreen = f.toScreen * Affine2D::scaling(s);  // about the pivot
+                for (const UiAppear* a : appearing)
+                    if (a->object() == &obj)
+                        f.toScreen = f.toScreen * Affine2D::scaling(a->drawScale());
+                const float alpha = fadeOf(obj);
+                forEachGraphic(obj, [&](UiGraphic& g) {
+                    Color tint = looks.tintOf(&g);
+                    tint.a *= alpha;
+                    g.drawUi(gfx, UiDrawContext{f.toScreen, f.rect, tint});
+                });
+            },
+            origin);
     }
 }
 
