@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/common_data.h"
+#include "data/gold.h"
 #include "dragon/dragon_game_manage.h"
 #include "scenes/registry.h"
 #include "screens/hud_dump.h"
@@ -11,12 +12,6 @@
 namespace mf {
 
 namespace {
-
-// The live saved record (loaded on first use, as the loading screen would).
-gameData& record() {
-    if (!commonData::m_gameData) commonData::initData();
-    return *commonData::m_gameData;
-}
 
 void setText(const eng::Ref<eng::UiText>& t, std::string s) {
     if (eng::UiText* text = t.get()) text->text = std::move(s);
@@ -44,7 +39,7 @@ void dragonMainManage::setNowScore() {
     dragonGameManage* game = dragonGameManage::instance.get();
     int score = game ? game->score : 0;
     setText(nowScore, std::to_string(score));
-    gameData& r = record();
+    gameData& r = commonData::record();
     if (score > r.maxDragonScore) {
         r.maxDragonScore = score;
         commonData::saveData();
@@ -54,23 +49,23 @@ void dragonMainManage::setNowScore() {
 
 void dragonMainManage::setMaxScore() {
     setText(maxScore, "<color=#5275ae>最高分数:</color><color=#335799>" +
-                          std::to_string(record().maxDragonScore) + "</color>");
+                          std::to_string(commonData::record().maxDragonScore) + "</color>");
 }
 
 void dragonMainManage::setLevel() {
-    int level = record().playerLevel;
+    int level = commonData::record().playerLevel;
     setText(nowLevel, std::to_string(level));
     setText(nextLevel, std::to_string(level + 1));
 }
 
 void dragonMainManage::setBar() {
-    if (record().dropBallNums >= kDropsPerLevel) levelUp();
+    if (commonData::record().dropBallNums >= kDropsPerLevel) levelUp();
     if (eng::UiImage* b = bar.get())
-        b->setFillAmount(float(record().dropBallNums) / float(kDropsPerLevel));
+        b->setFillAmount(float(commonData::record().dropBallNums) / float(kDropsPerLevel));
 }
 
 void dragonMainManage::levelUp() {
-    gameData& r = record();
+    gameData& r = commonData::record();
     r.dropBallNums = 0;
     r.playerLevel += 1;
     setLevel();
@@ -78,7 +73,7 @@ void dragonMainManage::levelUp() {
 }
 
 void dragonMainManage::setTool() {
-    const gameData& r = record();
+    const gameData& r = commonData::record();
     setToolNum(colorTool.get(), r.colorToolNum);
     setToolNum(boomTool.get(), r.boomToolNum);
 }
@@ -86,7 +81,7 @@ void dragonMainManage::setTool() {
 void dragonMainManage::setToolNum(eng::Object* tool, int toolNum) {
     if (!tool) return;
     if (toolNum <= 0) {
-        bool affordable = record().goldNum >= kToolPrice;
+        bool affordable = enoughGold(kToolPrice);
         setChildActive(tool, "shengyu", false);
         setChildActive(tool, "gold", affordable);
         setChildActive(tool, "video", !affordable);

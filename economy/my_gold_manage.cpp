@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/common_data.h"
+#include "data/gold.h"
 #include "economy/gold_icon_manage.h"
 #include "engine/engine.h"
 #include "platform/mini_manage.h"
@@ -20,28 +21,16 @@ std::string levelText() {
 
 }  // namespace
 
-void myGoldManage::getGold(int num, bool showAni) {
-    if (!commonData::m_gameData) return;
-    commonData::m_gameData->goldNum += num;
-    commonData::saveData();
-    setGoldNum();
-    if (showAni) showGoldRewardAni();
-    if (mainManage* hud = mainManage::instance.get()) hud->setTool();
+void myGoldManage::awake() {
+    instance.reset(this);
+    setGoldListener([] {
+        if (myGoldManage* wallet = instance.get()) wallet->setGoldNum();
+    });
 }
 
-bool myGoldManage::costGold(int num) {
-    if (!commonData::m_gameData) return false;
-    int& gold = commonData::m_gameData->goldNum;
-    if (num > gold) {
-        // Callers check the balance first; a request past it would leave a debt.
-        eng::logLine("costGold: " + std::to_string(num) + " is more than the " +
-                     std::to_string(gold) + " gold held; nothing spent");
-        return false;
-    }
-    gold -= num;
-    commonData::saveData();
-    setGoldNum();
-    return true;
+void myGoldManage::showReward() {
+    showGoldRewardAni();
+    if (mainManage* hud = mainManage::instance.get()) hud->setTool();
 }
 
 void myGoldManage::onVideoClick() {
@@ -60,7 +49,8 @@ void myGoldManage::onVideoClick() {
 void myGoldManage::onVideoCallback() {
     NativeBridge::Instance()->postFlurry("video", "topGold_success", "2");
     miniManage::ReportButtonEvent("menu", "menu_gold_video_success", "5", levelText(), "noraml");
-    getGold(kVideoGold, true);
+    addGold(kVideoGold);
+    showReward();
 }
 
 void myGoldManage::showMyself() {

@@ -26,7 +26,7 @@ constexpr float kCodeBoom = 2;
 
 void gameManage::saveGameMsg() {
     if (modelName == "dragon") return;
-    gameData& r = record();
+    gameData& r = commonData::record();
     r.BallList.clear();
     // Saved as if in trough 0, where the restore puts every piece back.
     float shift = troughLength * float(troughLayer);
@@ -49,7 +49,7 @@ void gameManage::saveGameMsg() {
 void gameManage::loadBall() {
     BallList.clear();
     int pairs = 0;
-    const gameData& r = record();
+    const gameData& r = commonData::record();
     eng::Object* parent = models.get();
     for (const Vector4& e : r.BallList) {
         const eng::Template* tmpl = e.w == kCodeBall       ? Ball

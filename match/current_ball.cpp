@@ -41,7 +41,7 @@ void gameManage::createNowBall() {
     if (modelName == "dragon") {
         int m = std::min(maxDragon, k);
         k = m > 0 ? eng::rng().range(0, m) : 0;
-    } else if (gameData& r = record(); r.nextNowBall >= 0) {
+    } else if (gameData& r = commonData::record(); r.nextNowBall >= 0) {
         // The level-up reward ball takes the place of a random one, once.
         k = r.nextNowBall;
         r.nextNowBall = -1;
@@ -99,7 +99,7 @@ void gameManage::dropNowBall() {
     eng::Object* ball = nowBall.get();
     if (gameState != 0 || !ball) return;
     if (troughControl* t = nowTroughControl()) t->hideAimLine();
-    record().dropBallNums += 1;
+    commonData::record().dropBallNums += 1;
     mainManage* hud = mainManage::instance.get();
     if (hud) hud->setBar();
     commonData::saveData();
@@ -163,7 +163,7 @@ void gameManage::checktargetBall() {
 }
 
 std::string gameManage::getMissionBall() {
-    int layer = std::clamp(record().level + 5, 0, maxLayer);
+    int layer = std::clamp(commonData::record().level + 5, 0, maxLayer);
     return missionBall[size_t(layer)];
 }
 

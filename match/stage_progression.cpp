@@ -71,7 +71,7 @@ void gameManage::cameraWinAct(eng::Object* winball, eng::Vec3 pos) {
 void gameManage::gameWin(eng::Object* winball) {
     commonFun::soundManage(commonFun::m_audioTypes.win);
     reportLevel("level_win");
-    gameData& r = record();
+    gameData& r = commonData::record();
     r.level += 1;
     postPlayEvent("unlock_" + getMissionBall() + "_level" + std::to_string(r.playerLevel));
     // The winning ball leaves the board list but stays on screen until the stage change.
@@ -97,7 +97,7 @@ void gameManage::playwinEffect2(eng::Vec3 pos) {
 }
 
 void gameManage::winToRePlay() {
-    baseLayer = std::min(maxLayer - 8, std::max(0, record().level - 3));
+    baseLayer = std::min(maxLayer - 8, std::max(0, commonData::record().level - 3));
     postPlayEvent("enter_" + getMissionBall());
     levelScore = 0;
     reportLevel("level_enter");
@@ -231,7 +231,7 @@ void gameManage::reStart() {
     mainManage* hud = mainManage::instance.get();
     if (hud) hud->showMyself();
     BallList.clear();
-    gameData& r = record();
+    gameData& r = commonData::record();
     if (r.maxScore < score) r.maxScore = score;
     gameState = 0;
     readyWin = false;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/common_data.h"
-#include "economy/my_gold_manage.h"
+#include "data/gold.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
@@ -16,12 +16,6 @@
 namespace mf {
 
 namespace {
-
-// The live saved record (loaded on first use, as the loading screen would).
-gameData& record() {
-    if (!commonData::m_gameData) commonData::initData();
-    return *commonData::m_gameData;
-}
 
 // Which tool a handler works on: its stock field, its button, its ball and its texts.
 struct toolInfo {
@@ -48,13 +42,14 @@ std::string missionLabel() {
 }
 
 void reportMain(const std::string& button, const char* type) {
-    miniManage::ReportButtonEvent("main", button, type, std::to_string(record().level), "noraml");
+    miniManage::ReportButtonEvent("main", button, type, std::to_string(commonData::record().level),
+                                  "noraml");
 }
 
 // The best score the HUD shows and raises: the dragon best in dragon mode.
 int& bestScore() {
     gameManage* g = gameManage::instance.get();
-    gameData& r = record();
+    gameData& r = commonData::record();
     return g && g->modelName == "dragon" ? r.maxDragonScore : r.maxScore;
 }
 
@@ -69,16 +64,12 @@ void setChildActive(eng::Object* parent, const char* name, bool on) {
 // Uses one tool: from stock, bought for gold, or earned by a video.
 void useTool(mainManage& hud, const toolInfo& tool) {
     commonFun::soundManage(commonFun::m_audioTypes.button);
-    gameData& r = record();
+    gameData& r = commonData::record();
     const std::string level = std::to_string(r.playerLevel);
     if (r.*tool.stock > 0) {
         reportMain(tool.report, "0");
-    } else if (r.goldNum >= mainManage::kToolPrice) {
-        if (myGoldManage* wallet = myGoldManage::instance.get()) {
-            wallet->costGold(mainManage::kToolPrice);
-        } else {
-            r.goldNum -= mainManage::kToolPrice;
-        }
+    } else if (enoughGold(mainManage::kToolPrice)) {
+        spendGold(mainManage::kToolPrice);
         r.*tool.stock += 1;
         commonData::saveData();
         hud.setTool();
@@ -106,7 +97,7 @@ void useTool(mainManage& hud, const toolInfo& tool) {
 }
 
 void toolVideoWatched(mainManage& hud, const toolInfo& tool) {
-    gameData& r = record();
+    gameData& r = commonData::record();
     NativeBridge::Instance()->postFlurry(
         "video", tool.videoSuccess + missionLabel() + "_level_" + std::to_string(r.playerLevel),
         "2");
@@ -118,7 +109,7 @@ void toolVideoWatched(mainManage& hud, const toolInfo& tool) {
 }
 
 void spendTool(mainManage& hud, const toolInfo& tool) {
-    gameData& r = record();
+    gameData& r = commonData::record();
     NativeBridge::Instance()->postFlurry(
         "normal", tool.used + missionLabel() + "_level" + std::to_string(r.playerLevel), "0");
     reportMain(std::string(tool.report) + "_use", "0");
@@ -223,7 +214,7 @@ void mainManage::costBoomTool() {
 }
 
 void mainManage::setTool() {
-    const gameData& r = record();
+    const gameData& r = commonData::record();
     setToolNum(colorTool.get(), r.colorToolNum);
     setToolNum(boomTool.get(), r.boomToolNum);
 }
@@ -231,7 +222,7 @@ void mainManage::setTool() {
 void mainManage::setToolNum(eng::Object* tool, int toolNum) {
     if (!tool) return;
     const bool stock = toolNum >= 1;
-    const bool gold = !stock && record().goldNum >= kToolPrice;
+    const bool gold = !stock && enoughGold(kToolPrice);
     setChildActive(tool, "shengyu", stock);
     setChildActive(tool, "gold", gold);
     setChildActive(tool, "video", !stock && !gold);
@@ -261,19 +252,19 @@ void mainManage::setMaxScore() {
 }
 
 void mainManage::setLevel() {
-    const int level = record().playerLevel;
+    const int level = commonData::record().playerLevel;
     setText(nowLevel, std::to_string(level));
     setText(nextLevel, std::to_string(level + 1));
 }
 
 void mainManage::setBar() {
-    if (record().dropBallNums >= kDropsPerLevel) levelUp();
+    if (commonData::record().dropBallNums >= kDropsPerLevel) levelUp();
     if (eng::UiImage* b = bar.get())
-        b->setFillAmount(float(record().dropBallNums) / float(kDropsPerLevel));
+        b->setFillAmount(float(commonData::record().dropBallNums) / float(kDropsPerLevel));
 }
 
 void mainManage::levelUp() {
-    gameData& r = record();
+    gameData& r = commonData::record();
     const int p = r.playerLevel;
     NativeBridge::Instance()->postFlurry(
         "normal", "levelUp_level" + std::to_string(p) + "-level" + std::to_string(p + 1), "0");

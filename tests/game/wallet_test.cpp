@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "boot_fixture.h"
+#include "data/gold.h"
 #include "economy/gold_icon_manage.h"
 #include "economy/my_gold_manage.h"
 #include "engine/canvas.h"
@@ -46,9 +47,9 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
         commonData::saveData();
         std::string shown = wallet->goldNum->text;
         if (c.earn) {
-            wallet->getGold(c.num, false);
+            addGold(c.num);
         } else {
-            EXPECT_EQ(wallet->costGold(c.num), c.spent);
+            EXPECT_EQ(spendGold(c.num), c.spent);
         }
         EXPECT_EQ(commonData::m_gameData->goldNum, c.expect);
         EXPECT_EQ(storedGold(), c.expect);
@@ -60,7 +61,8 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
 TEST_F(WalletTest, RewardWithoutAMatchSavesShowsAndBurstsTenCoins) {
     boot();
     ASSERT_EQ(mainManage::instance.get(), nullptr);
-    myGoldManage::instance->getGold(500, true);
+    addGold(500);
+    myGoldManage::instance->showReward();
     EXPECT_EQ(storedGold(), 500);
     EXPECT_EQ(myGoldManage::instance->goldNum->text, "500");
     auto coins = flyingCoins();
