@@ -8,6 +8,7 @@
 #include "scenes/art/art.h"
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
+#include "scenes/hud_parts.h"
 #include "scenes/registry.h"
 #include "screens/main_manage.h"
 #include "screens/pause_manage.h"
@@ -22,50 +23,18 @@ using screens_art::screenLayout;
 using screens_art::titleRibbon;
 using screens_art::tr;
 
-// Canvas orders: the HUD lies under the start scene's canvases (the gold wallet stays
-// usable over it); the pause screen covers everything of the match.
-constexpr int kHudOrder = -5;
+// The pause screen covers everything of the match.
 constexpr int kPauseOrder = 40;
 
-constexpr float kToolSize = 124;
-constexpr Vec2 kColorToolPos{96, 132};  // from the bottom-left corner
-constexpr Vec2 kBoomToolPos{-96, 132};  // from the bottom-right corner
-constexpr float kTopRowY = -78;         // centre of the top row, from the top edge
-
-// One tool button with its three badges; exactly one badge shows at a time.
-eng::Object* buildTool(eng::Object* parent, const std::string& name, const std::string& handler,
-                       eng::SpritePtr picture, ui::Anchor a, Vec2 pos, mainManage* hud,
-                       void (mainManage::*onClick)()) {
-    eng::UiImage* face =
-        ui::image(parent, name, std::move(picture), a, pos, {kToolSize, kToolSize});
-    face->takesPointer = true;
-    eng::Object* tool = face->object();
-    auto* b = tool->add<eng::Button>();
-    b->handler = handler;
-    bindTo(b, hud, onClick);
-
-    eng::UiImage* stock =
-        ui::image(tool, "shengyu", screens_art::badgeStock(), ui::kCenter, {42, 42}, {50, 50});
-    eng::UiText* num =
-        ui::text(stock->object(), "num", "3", 28, ui::color::white, ui::kStretch, {0, 1}, {0, 0});
-    num->outline = true;
-    num->outlineColor = ui::color::labelOutline;
-    num->outlineWidth = 1.5f;
-    ui::image(tool, "gold", screens_art::badgeGold(), ui::kCenter, {0, -58}, {96, 44});
-    ui::image(tool, "video", screens_art::badgeVideo(), ui::kCenter, {0, -58}, {96, 44});
-    return tool;
-}
+constexpr float kTopRowY = -78;  // centre of the top row, from the top edge
 
 // Score plate: the score, and under it the best score in rich text.
 void buildScore(eng::Object* hudRoot, mainManage* hud) {
     // Wide enough screens carry it in the top row between the wallet and the buttons;
     // narrow ones (tall phones, which have room above the trough) one row lower.
     const bool inRow = screenLayout().canvasSize.x >= 740;
-    eng::UiImage* plate =
-        ui::image(hudRoot, "scorePlate", screens_art::scorePlate(), ui::kTop,
-                  inRow ? Vec2{82, kTopRowY + 46} : Vec2{0, kTopRowY - 50}, {230, 92});
-    plate->type = eng::UiImage::Type::Sliced;
-    plate->border = eng::SliceBorder(screens_art::kScorePlateBorder);
+    eng::UiImage* plate = hud_parts::scorePlate(
+        hudRoot, inRow ? Vec2{82, kTopRowY + 46} : Vec2{0, kTopRowY - 50}, {230, 92});
     eng::Object* p = plate->object();
     eng::UiText* now =
         ui::text(p, "nowScore", "0", 40, screens_art::kScoreBlue, ui::kCenter, {0, 14}, {210, 48});
@@ -81,47 +50,8 @@ void buildScore(eng::Object* hudRoot, mainManage* hud) {
     hud->maxScore.reset(best);
 }
 
-// The level bar: the player level, the progress to the next level, the next level.
-void buildLevelBar(eng::Object* bottom, mainManage* hud) {
-    eng::Object* bar = ui::node(bottom, "levelBar", ui::kBottom, {0, 24}, {360, 64});
-    // A cream backing keeps the bar readable over whatever lies under it.
-    eng::UiImage* back =
-        ui::image(bar, "plate", screens_art::scorePlate(), ui::kCenter, {0, -2}, {320, 60});
-    back->type = eng::UiImage::Type::Sliced;
-    back->border = eng::SliceBorder(screens_art::kScorePlateBorder);
-    ui::sliced(bar, "track", "ui/track", ui::kCenter, {0, 0}, {264, 36});
-    eng::UiImage* fill =
-        ui::image(bar, "fill", screens_art::barFill(), ui::kCenter, {0, 0}, {250, 22});
-    fill->type = eng::UiImage::Type::Filled;
-    fill->fillMethod = eng::FillMethod::Horizontal;
-    fill->fillOrigin = eng::FillOrigin::Left;
-    fill->setFillAmount(0);
-    hud->bar.reset(fill);
-    const struct {
-        const char* name;
-        bool next;
-        float x;
-        eng::Ref<eng::UiText> mainManage::*field;
-    } ends[] = {{"nowLevel", false, -150, &mainManage::nowLevel},
-                {"nextLevel", true, 150, &mainManage::nextLevel}};
-    for (const auto& e : ends) {
-        eng::UiImage* badge =
-            ui::image(bar, std::string(e.name) + "Bg", screens_art::levelBadge(e.next), ui::kCenter,
-                      {e.x, 0}, {64, 64});
-        eng::UiText* t = ui::text(badge->object(), e.name, "1", 28, ui::color::white, ui::kStretch,
-                                  {0, 2}, {-8, 0});
-        t->outline = true;
-        t->outlineColor = ui::color::labelOutline;
-        t->outlineWidth = 1.5f;
-        t->bestFit = true;
-        t->maxSize = 28;
-        t->minSize = 14;
-        hud->*e.field = eng::Ref<eng::UiText>(t);
-    }
-}
-
 eng::Object* buildHud() {
-    eng::Object* canvas = ui::canvas("hudCanvas", kHudOrder);
+    eng::Object* canvas = ui::canvas("hudCanvas", hud_parts::kHudOrder);
     eng::Object* root = ui::node(canvas, "mainManage", ui::kStretch, {}, {0, 0});
     auto* hud = root->add<mainManage>();
 
@@ -154,16 +84,14 @@ eng::Object* buildHud() {
                        "ui/icon/store", ui::at({1, 1}), {-138, kTopRowY}, 80);
     bindTo(store, hud, &mainManage::onStoreClick);
 
-    // The bottom row rises above the ad banner on screens that show one.
-    eng::Object* bottom =
-        ui::node(root, "bottom", ui::kStretchBottom, {0, screenLayout().bannerRoom}, {0, 260});
-    hud->colorTool.reset(buildTool(bottom, "colorTool", "mainManage.onFreeBallClick",
-                                   screens_art::toolColorBall(), ui::at({0, 0}), kColorToolPos, hud,
-                                   &mainManage::onFreeBallClick));
-    hud->boomTool.reset(buildTool(bottom, "boomTool", "mainManage.onBoomClick",
-                                  screens_art::toolBomb(), ui::at({1, 0}), kBoomToolPos, hud,
-                                  &mainManage::onBoomClick));
-    buildLevelBar(bottom, hud);
+    // The tools are buttons here: they buy or grant a tool.
+    auto toolButton = [hud](eng::UiImage* face, bool colorTool) {
+        face->takesPointer = true;
+        auto* b = face->object()->add<eng::Button>();
+        b->handler = colorTool ? "mainManage.onFreeBallClick" : "mainManage.onBoomClick";
+        bindTo(b, hud, colorTool ? &mainManage::onFreeBallClick : &mainManage::onBoomClick);
+    };
+    hud_parts::buildBottomRow(root, hud, {"3", "1", toolButton});
     return root;
 }
 

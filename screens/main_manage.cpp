@@ -11,7 +11,6 @@
 #include "platform/native_bridge.h"
 #include "scenes/registry.h"
 #include "screens/common_fun.h"
-#include "screens/hud_dump.h"
 
 namespace mf {
 
@@ -51,14 +50,6 @@ int& bestScore() {
     gameManage* g = gameManage::instance.get();
     gameData& r = commonData::record();
     return g && g->modelName == "dragon" ? r.maxDragonScore : r.maxScore;
-}
-
-void setText(const eng::Ref<eng::UiText>& t, std::string s) {
-    if (eng::UiText* text = t.get()) text->text = std::move(s);
-}
-
-void setChildActive(eng::Object* parent, const char* name, bool on) {
-    if (eng::Object* c = parent->find(name)) c->setActive(on);
 }
 
 // Uses one tool: from stock, bought for gold, or earned by a video.
@@ -213,54 +204,16 @@ void mainManage::costBoomTool() {
     spendTool(*this, kBoomTool);
 }
 
-void mainManage::setTool() {
-    const gameData& r = commonData::record();
-    setToolNum(colorTool.get(), r.colorToolNum);
-    setToolNum(boomTool.get(), r.boomToolNum);
-}
-
-void mainManage::setToolNum(eng::Object* tool, int toolNum) {
-    if (!tool) return;
-    const bool stock = toolNum >= 1;
-    const bool gold = !stock && enoughGold(kToolPrice);
-    setChildActive(tool, "shengyu", stock);
-    setChildActive(tool, "gold", gold);
-    setChildActive(tool, "video", !stock && !gold);
-    if (stock)
-        if (eng::Object* num = tool->find("shengyu/num"))
-            if (auto* t = num->get<eng::UiText>()) t->text = std::to_string(toolNum);
-}
-
 // --- texts and bar -----------------------------------------------------------------------
 
 void mainManage::setNowScore() {
     gameManage* g = gameManage::instance.get();
-    const int score = g ? g->score : 0;
-    setText(nowScore, std::to_string(score));
-    int& best = bestScore();
-    if (score > best) {
-        best = score;
-        commonData::saveData();
-        setMaxScore();
-    }
+    showScore(g ? g->score : 0, bestScore());
 }
 
 void mainManage::setMaxScore() {
-    const std::string prefix = miniManage::IsEnglish() ? "<color=#5275ae>HIGHEST RECORD:</color>"
-                                                       : "<color=#5275ae>最高分数:</color>";
-    setText(maxScore, prefix + "<color=#335799>" + std::to_string(bestScore()) + "</color>");
-}
-
-void mainManage::setLevel() {
-    const int level = commonData::record().playerLevel;
-    setText(nowLevel, std::to_string(level));
-    setText(nextLevel, std::to_string(level + 1));
-}
-
-void mainManage::setBar() {
-    if (commonData::record().dropBallNums >= kDropsPerLevel) levelUp();
-    if (eng::UiImage* b = bar.get())
-        b->setFillAmount(float(commonData::record().dropBallNums) / float(kDropsPerLevel));
+    const bool english = miniManage::IsEnglish();
+    showBest(bestScore(), english);
 }
 
 void mainManage::levelUp() {
@@ -332,7 +285,7 @@ namespace {
 const RegisterScreenDump kDump("mainManage", []() -> nlohmann::ordered_json {
     mainManage* m = mainManage::instance.get();
     if (!m) return nullptr;
-    nlohmann::ordered_json j = hudDump(*m);
+    nlohmann::ordered_json j = m->dumpDisplay();
     // The tools shrink on tall screens.
     if (m->colorTool) j["colorTool"]["scale"] = m->colorTool->localScale().x;
     if (m->boomTool) j["boomTool"]["scale"] = m->boomTool->localScale().x;
