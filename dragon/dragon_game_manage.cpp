@@ -1,6 +1,6 @@
 #include "dragon/dragon_game_manage.h"
 
-#include "screens/common_fun.h"
+#include "platform/common_fun.h"
 
 namespace mf {
 

@@ -5,7 +5,7 @@
 
 #include "data/common_data.h"
 #include "dragon/dragon_game_manage.h"
-#include "scenes/registry.h"
+#include "platform/registry.h"
 
 namespace mf {
 

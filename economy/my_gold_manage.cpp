@@ -4,12 +4,12 @@
 
 #include "data/common_data.h"
 #include "data/gold.h"
-#include "economy/gold_icon_manage.h"
 #include "engine/engine.h"
+#include "platform/common_fun.h"
+#include "platform/gold_icon_manage.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
-#include "scenes/registry.h"
-#include "screens/common_fun.h"
+#include "platform/registry.h"
 #include "screens/main_manage.h"
 
 namespace mf {

@@ -9,10 +9,10 @@
 #include "economy/store_item.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
+#include "platform/common_fun.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
-#include "scenes/registry.h"
-#include "screens/common_fun.h"
+#include "platform/registry.h"
 #include "screens/main_manage.h"
 #include "screens/menu_manage.h"
 

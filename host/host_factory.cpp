@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "host/desktop_host.h"
 #include "host/none_host.h"
 #include "host/record_host.h"
+#include "platform/mini_manage.h"
+#include "scenes/game.h"
 
 namespace mf {
 
@@ -18,5 +21,15 @@ std::unique_ptr<eng::HostActivity> makeHost(const std::string& kind, const HostO
     eng::logLine("host: unknown host kind " + quoted + "; running without a host activity");
     return nullptr;
 }
+
+// The host activity must be in place before the loading screen starts the facade, which
+// decides from it whether the game runs inside a host activity.
+static RegisterInstaller hostActivity(
+    "hostActivity",
+    [](const GameOptions& o) {
+        eng::engine().android().setActivity(makeHost(o.host, HostOptions{o.lang}));
+        miniManage::onDebug = o.debugToasts;
+    },
+    [] { eng::engine().android().setActivity(nullptr); });
 
 }  // namespace mf

@@ -18,9 +18,9 @@
 #include "engine/template.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
+#include "platform/common_fun.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
-#include "screens/common_fun.h"
 #include "screens/main_manage.h"
 
 namespace mf {

@@ -9,7 +9,7 @@
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "match/game_manage.h"
-#include "scenes/registry.h"
+#include "platform/registry.h"
 
 namespace mf {
 

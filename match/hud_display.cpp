@@ -2,7 +2,7 @@
 
 #include "data/common_data.h"
 #include "data/gold.h"
-#include "scenes/registry.h"
+#include "platform/registry.h"
 
 namespace mf {
 namespace {

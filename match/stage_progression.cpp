@@ -13,8 +13,8 @@
 #include "match/game_manage.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
+#include "platform/common_fun.h"
 #include "platform/native_bridge.h"
-#include "screens/common_fun.h"
 #include "screens/main_manage.h"
 #include "screens/menu_manage.h"
 

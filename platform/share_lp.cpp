@@ -7,9 +7,9 @@
 
 #include "data/common_data.h"
 #include "engine/engine.h"
+#include "platform/common_fun.h"
 #include "platform/mini_manage.h"
-#include "scenes/registry.h"
-#include "screens/common_fun.h"
+#include "platform/registry.h"
 
 namespace mf {
 namespace {

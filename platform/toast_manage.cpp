@@ -1,7 +1,7 @@
 #include "platform/toast_manage.h"
 
 #include "platform/mini_manage.h"
-#include "scenes/registry.h"
+#include "platform/registry.h"
 
 namespace mf {
 namespace {

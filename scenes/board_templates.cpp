@@ -27,7 +27,7 @@
 #include "scenes/art/board_art.h"
 #include "scenes/art/effects_art.h"
 #include "scenes/art/ui_kit.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 #include "scenes/sound/game_sounds.h"
 
 namespace mf {
@@ -396,7 +396,7 @@ void buildComboTipPart(eng::Scene&) {
     buildComboTipDisplay();
 }
 
-const RegisterScenePart kComboTipPart("mainScene", 90, buildComboTipPart);
+const RegisterScenePart kComboTipPart(MainScenePart::comboTip, buildComboTipPart);
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include "match/trough_control.h"
 #include "scenes/art/dragon_art.h"
 #include "scenes/board_templates.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 #include "scenes/sound/game_sounds.h"
 
 namespace mf {
@@ -139,7 +139,7 @@ void buildDragonContent(eng::Scene& scene) {
     dragonGame->cameraTrans.reset(scene.findRoot(kCameraName));
 }
 
-const RegisterScenePart kPart("startScene", 15, buildDragonContent);
+const RegisterScenePart kPart(StartScenePart::dragonContent, buildDragonContent);
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 #include "scenes/hud_parts.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 
 namespace mf {
 namespace {

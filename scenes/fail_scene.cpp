@@ -5,7 +5,7 @@
 #include "scenes/art/art.h"
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 #include "screens/fail_manage.h"
 
 namespace mf {

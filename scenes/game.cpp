@@ -1,8 +1,8 @@
 #include "scenes/game.h"
 
 #include "engine/engine.h"
-#include "scenes/demo_scene.h"
-#include "scenes/registry.h"
+#include "platform/registry.h"
+#include "scenes/scene_parts.h"
 
 namespace mf {
 
@@ -11,6 +11,20 @@ GameOptions gOptions;
 std::function<void()> gLaunchHook;
 std::vector<std::function<bool()>> gFrameChecks;
 }  // namespace
+
+// Function-local statics: registrations run during static initialisation, in any order.
+std::map<std::string, std::map<int, SceneBuilder>>& sceneBuilders() {
+    static std::map<std::string, std::map<int, SceneBuilder>> m;
+    return m;
+}
+std::map<std::string, std::function<void(const GameOptions&)>>& gameInstallers() {
+    static std::map<std::string, std::function<void(const GameOptions&)>> m;
+    return m;
+}
+std::map<std::string, std::function<void()>>& gameUninstallers() {
+    static std::map<std::string, std::function<void()>> m;
+    return m;
+}
 
 const GameOptions& gameOptions() {
     return gOptions;
@@ -27,16 +41,13 @@ void installGame(const GameOptions& options) {
     gOptions = options;
     for (auto& [name, fn] : gameInstallers()) fn(options);
     eng::SceneLoader& scenes = eng::engine().scenes();
-    // Every scene name is known from the start; content replaces the placeholders.
-    for (const char* name : kSceneNames) scenes.registerScene(name, [](eng::Scene&) {});
     for (auto& [name, parts] : sceneBuilders())
         scenes.registerScene(name, [&parts = parts](eng::Scene& s) {
             for (auto& [order, part] : parts) part(s);
         });
-    registerDemoScene(scenes);
     if (gLaunchHook) scenes.setLaunchHook(gLaunchHook);
-    // The game boots through its loading screen; before that content exists, the demo.
-    scenes.loadScene(sceneBuilders().count("loadScene") ? "loadScene" : kDemoScene);
+    // The game boots through its loading screen.
+    scenes.loadScene("loadScene");
 }
 
 void uninstallGame() {

@@ -19,7 +19,7 @@
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 #include "scenes/board_templates.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 #include "screens/level_up_manage.h"
 
 namespace mf {

@@ -5,9 +5,11 @@
 #include "scenes/art/backdrop.h"
 #include "scenes/art/menu_art.h"
 #include "scenes/art/ui_kit.h"
-#include "scenes/registry.h"
+#include "scenes/game.h"
+#include "scenes/scene_parts.h"
 #include "screens/language_manage.h"
 #include "screens/load_scene_manage.h"
+#include "screens/start_scene.h"
 
 namespace mf {
 namespace {
@@ -51,6 +53,10 @@ void buildLoadScene(eng::Scene&) {
 }
 
 RegisterScene reg("loadScene", buildLoadScene);
+
+// Set while the game installs, before its first scene loads.
+RegisterInstaller launchHook("launchHook",
+                             [](const GameOptions&) { setLaunchHook(&StartScene::Initialize); });
 
 }  // namespace
 }  // namespace mf

@@ -9,7 +9,7 @@
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 #include "scenes/hud_parts.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 #include "screens/main_manage.h"
 #include "screens/pause_manage.h"
 
@@ -138,7 +138,7 @@ void buildMainScene(eng::Scene&) {
     hud->get<mainManage>()->pauseView.reset(pause);
 }
 
-const RegisterScene kScene("mainScene", buildMainScene);
+const RegisterScenePart kScene(MainScenePart::hud, buildMainScene);
 
 }  // namespace
 }  // namespace mf

@@ -7,7 +7,7 @@
 #include "engine/scene.h"
 #include "match/game_manage.h"
 #include "scenes/board_templates.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 #include "scenes/sound/game_sounds.h"
 
 namespace mf {
@@ -71,7 +71,7 @@ void buildMatchController(eng::Scene& scene) {
     gm->dViewY = 0;
 }
 
-const RegisterScenePart kPart("startScene", 10, buildMatchController);
+const RegisterScenePart kPart(StartScenePart::controller, buildMatchController);
 
 }  // namespace
 

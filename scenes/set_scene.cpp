@@ -4,7 +4,7 @@
 #include "scenes/art/art.h"
 #include "scenes/art/menu_art.h"
 #include "scenes/art/ui_kit.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 #include "screens/language_manage.h"
 #include "screens/set_manage.h"
 

@@ -5,7 +5,7 @@
 #include "platform/share_lp.h"
 #include "scenes/art/art.h"
 #include "scenes/art/ui_kit.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 #include "screens/language_manage.h"
 
 namespace mf {

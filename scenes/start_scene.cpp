@@ -3,17 +3,17 @@
 // 20); the gold wallet with its flying coins (order 30). The match controller adds 10.
 #include <string>
 
-#include "economy/gold_icon_manage.h"
 #include "economy/my_gold_manage.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "platform/audio_manage.h"
+#include "platform/gold_icon_manage.h"
 #include "platform/mini_manage.h"
 #include "scenes/art/art.h"
 #include "scenes/art/backdrop.h"
 #include "scenes/art/ui_kit.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 #include "scenes/sound/game_sounds.h"
 #include "scenes/toast.h"
 #include "screens/language_manage.h"
@@ -161,9 +161,9 @@ void buildWallet(eng::Scene&) {
     wallet->goldPrefab = coinTemplate();
 }
 
-RegisterScenePart base("startScene", 0, buildBase);
-RegisterScenePart menuPart("startScene", 20, buildMenu);
-RegisterScenePart walletPart("startScene", 30, buildWallet);
+RegisterScenePart base(StartScenePart::cameraAndCanvas, buildBase);
+RegisterScenePart menuPart(StartScenePart::menu, buildMenu);
+RegisterScenePart walletPart(StartScenePart::wallet, buildWallet);
 
 }  // namespace
 }  // namespace mf

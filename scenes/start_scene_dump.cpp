@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "host/record_host.h"
 #include "platform/mini_manage.h"
-#include "scenes/registry.h"
+#include "platform/registry.h"
 
 namespace mf {
 namespace {

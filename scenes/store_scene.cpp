@@ -29,7 +29,7 @@
 #include "scenes/art/store_art.h"
 #include "scenes/art/ui_kit.h"
 #include "scenes/board_templates.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 
 namespace mf {
 namespace {

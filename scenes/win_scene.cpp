@@ -6,7 +6,7 @@
 #include "scenes/art/art.h"
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
-#include "scenes/registry.h"
+#include "scenes/scene_parts.h"
 #include "screens/win_manage.h"
 
 namespace mf {

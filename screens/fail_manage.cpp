@@ -5,10 +5,10 @@
 #include "data/common_data.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
+#include "platform/common_fun.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
-#include "scenes/registry.h"
-#include "screens/common_fun.h"
+#include "platform/registry.h"
 
 namespace mf {
 

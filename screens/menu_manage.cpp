@@ -6,9 +6,9 @@
 #include "economy/my_gold_manage.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
+#include "platform/common_fun.h"
 #include "platform/mini_manage.h"
-#include "scenes/registry.h"
-#include "screens/common_fun.h"
+#include "platform/registry.h"
 
 namespace mf {
 namespace {

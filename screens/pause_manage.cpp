@@ -5,9 +5,9 @@
 #include "data/common_data.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
+#include "platform/common_fun.h"
 #include "platform/mini_manage.h"
-#include "scenes/registry.h"
-#include "screens/common_fun.h"
+#include "platform/registry.h"
 #include "screens/main_manage.h"
 
 namespace mf {

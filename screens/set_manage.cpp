@@ -6,9 +6,9 @@
 #include "engine/engine.h"
 #include "engine/ui_image.h"
 #include "match/game_manage.h"
+#include "platform/common_fun.h"
 #include "platform/mini_manage.h"
-#include "scenes/registry.h"
-#include "screens/common_fun.h"
+#include "platform/registry.h"
 #include "screens/language_manage.h"
 
 namespace mf {

@@ -14,8 +14,8 @@
 namespace {
 constexpr const char* kShareScene = "shareScene";
 }
-#include "scenes/registry.h"
-#include "screens/common_fun.h"
+#include "platform/common_fun.h"
+#include "platform/registry.h"
 
 namespace mf {
 

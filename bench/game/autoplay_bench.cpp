@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/check.h"
 #include "balls/ball_control.h"
 #include "data/common_data.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
-#include "scenes/check.h"
 #include "scenes/game.h"
 #include "screens/main_manage.h"
 

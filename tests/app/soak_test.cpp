@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/check.h"
 #include "balls/ball_control.h"
 #include "data/common_data.h"
 #include "data/game_data.h"
@@ -24,7 +25,6 @@
 #include "match/game_manage.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
-#include "scenes/check.h"
 #include "scenes/game.h"
 #include "screens/main_manage.h"
 #include "tests/file_text.h"

@@ -11,7 +11,6 @@
 
 #include "balls/ball_control.h"
 #include "data/common_data.h"
-#include "economy/gold_icon_manage.h"
 #include "economy/my_gold_manage.h"
 #include "economy/store_item.h"
 #include "economy/store_manage.h"
@@ -23,6 +22,7 @@
 #include "game_fixture.h"
 #include "host/record_host.h"
 #include "match/game_manage.h"
+#include "platform/gold_icon_manage.h"
 #include "platform/mini_manage.h"
 #include "scenes/art/ball_faces.h"
 #include "screens/main_manage.h"

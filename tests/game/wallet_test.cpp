@@ -3,10 +3,10 @@
 
 #include "boot_fixture.h"
 #include "data/gold.h"
-#include "economy/gold_icon_manage.h"
 #include "economy/my_gold_manage.h"
 #include "engine/canvas.h"
 #include "engine/ui_rect.h"
+#include "platform/gold_icon_manage.h"
 #include "screens/main_manage.h"
 
 namespace mf::testing_boot {

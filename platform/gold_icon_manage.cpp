@@ -1,4 +1,4 @@
-#include "economy/gold_icon_manage.h"
+#include "platform/gold_icon_manage.h"
 
 #include <algorithm>
 #include <cmath>

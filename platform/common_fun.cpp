@@ -1,4 +1,4 @@
-#include "screens/common_fun.h"
+#include "platform/common_fun.h"
 
 #include "data/common_data.h"
 #include "engine/engine.h"

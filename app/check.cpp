@@ -1,4 +1,4 @@
-#include "scenes/check.h"
+#include "app/check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,6 @@
 #include "match/trough_control.h"
 #include "scenes/board_templates.h"
 #include "scenes/game.h"
-#include "scenes/registry.h"
 
 namespace mf {
 

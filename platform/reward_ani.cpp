@@ -1,9 +1,9 @@
 // The reward-coin burst and the distance helper of commonFun.
 #include <cmath>
 
-#include "economy/gold_icon_manage.h"
 #include "engine/engine.h"
-#include "screens/common_fun.h"
+#include "platform/common_fun.h"
+#include "platform/gold_icon_manage.h"
 
 namespace mf {
 
