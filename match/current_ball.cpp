@@ -104,16 +104,11 @@ void gameManage::dropNowBall() {
     if (hud) hud->setBar();
     commonData::saveData();
     BallList.emplace_back(ball);
-    if (ballControl* b = ball->get<ballControl>()) {
-        b->dropNowBall(false);
-    } else if (freeBallControl* f = ball->get<freeBallControl>()) {
-        f->dropNowBall();
-        if (hud) hud->costColorTool();
-    } else if (boomControl* m = ball->get<boomControl>()) {
-        m->dropNowBall();
-        if (hud) hud->costBoomTool();
-    } else if (dragonBallControl* d = ball->get<dragonBallControl>()) {
-        d->dropNowBall(false);
+    if (boardPiece* piece = boardPiece::of(ball)) {
+        piece->dropNowBall(false);
+        // A tool dropped is a tool used.
+        if (hud && piece->kind() == pieceKind::freeBall) hud->costColorTool();
+        if (hud && piece->kind() == pieceKind::boom) hud->costBoomTool();
     }
     nowBall.reset();
     invoke(kCreateNowBallOp, kNextBallDelay);

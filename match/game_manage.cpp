@@ -215,12 +215,8 @@ void gameManage::chengeBallSkin() {
 }
 
 pieceKind gameManage::kindOf(const eng::Object* obj) {
-    if (!obj) return pieceKind::none;
-    if (obj->get<ballControl>()) return pieceKind::ball;
-    if (obj->get<freeBallControl>()) return pieceKind::freeBall;
-    if (obj->get<boomControl>()) return pieceKind::boom;
-    if (obj->get<dragonBallControl>()) return pieceKind::dragon;
-    return pieceKind::none;
+    const boardPiece* p = boardPiece::of(obj);
+    return p ? p->kind() : pieceKind::none;
 }
 
 float gameManage::ballScaleOf(int layer) const {

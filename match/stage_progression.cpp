@@ -147,7 +147,7 @@ void gameManage::goNextLayer() {
         ballControl* b = numberBall(piece);
         if (!b) continue;
         // Out of play until it passes the next trough's dead line.
-        b->ballState = -1;
+        b->ballState = ballStage::dropped;
         int layer = carryLayer(b->getLayer(), pairs);
         if (layer < 0) {
             destoryBall(piece);

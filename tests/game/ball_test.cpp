@@ -56,7 +56,7 @@ protected:
         auto* b = o->get<ballControl>();
         b->initBall(layer, gm().ballScaleOf(layer), 0);
         b->dropNowBall(false);
-        b->ballState = state;
+        b->ballState = ballStage(state);
         gm().BallList.emplace_back(o);
         return b;
     }
@@ -164,7 +164,7 @@ TEST_F(BallTest, ABallThatTurnsLiveMergesWithTheBallItRestsAgainst) {
     ballControl* late = ball(0, 0.35f, floorY(0), -1);
     run(20);
     ASSERT_EQ(boardLayers().size(), 2u);
-    late->ballState = 0;
+    late->ballState = ballStage::live;
     run(40);
     EXPECT_EQ(boardLayers(), std::vector<int>{1});
 }
@@ -256,7 +256,7 @@ TEST_F(BallTest, TheColourBallWaitsForABallToTurnLiveAndIgnoresTheStageState) {
     gm().gameState = -1;
     run(60);
     ASSERT_EQ(gm().BallList.size(), 2u);
-    late->ballState = 0;
+    late->ballState = ballStage::live;
     run(40);
     EXPECT_EQ(boardLayers(), std::vector<int>{4});
     EXPECT_EQ(gm().BallList.size(), 1u);
