@@ -33,7 +33,7 @@ public:
 
     void showMyself();
     void hideMyself();
-    // Kept for the scene's arrow buttons; they do nothing.
+    // What the scene's arrow buttons call: nothing happens.
     void turnLeft() {}
     void turnRight() {}
 

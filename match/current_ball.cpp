@@ -11,10 +11,10 @@
 #include "dragon/dragon_ball_control.h"
 #include "engine/engine.h"
 #include "engine/template.h"
+#include "match/board_screens.h"
 #include "match/game_manage.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
-#include "screens/main_manage.h"
 
 namespace mf {
 
@@ -100,7 +100,7 @@ void gameManage::dropNowBall() {
     if (gameState != 0 || !ball) return;
     if (troughControl* t = nowTroughControl()) t->hideAimLine();
     commonData::record().dropBallNums += 1;
-    mainManage* hud = mainManage::instance.get();
+    matchHud* hud = boardScreens::liveHud();
     if (hud) hud->setBar();
     commonData::saveData();
     BallList.emplace_back(ball);
@@ -150,7 +150,7 @@ void gameManage::checktargetBall() {
         if (gameState == 0) {
             cancelInvoke();
             gameState = 1;
-            if (mainManage* hud = mainManage::instance.get()) hud->hideMyself();
+            if (matchHud* hud = boardScreens::liveHud()) hud->hideMyself();
             b->moveToMid();
         }
         return;

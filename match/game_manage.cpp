@@ -16,12 +16,12 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/template.h"
+#include "match/board_screens.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
 #include "platform/common_fun.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
-#include "screens/main_manage.h"
 
 namespace mf {
 
@@ -90,8 +90,8 @@ void gameManage::readKeys() {
     if (gameState != 0) return;
     // The keys stand in for the HUD's play area, so they work only while it is shown:
     // the pause, level-up and store screens hide it while the stage is still in play.
-    mainManage* hud = mainManage::instance.get();
-    if (!hud || !hud->object()->activeInTree()) return;
+    matchHud* hud = boardScreens::liveHud();
+    if (!hud || !hud->shown()) return;
     const eng::Input& in = eng::engine().input();
     if (in.keyPressed("escape")) {
         hud->onPauseClick();

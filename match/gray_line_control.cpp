@@ -4,8 +4,8 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
+#include "match/board_screens.h"
 #include "match/game_manage.h"
-#include "screens/main_manage.h"
 
 namespace mf {
 
@@ -14,7 +14,7 @@ void grayLineControl::moveToBottom() {
     o->setActive(true);
     eng::Vec3 p = o->localPosition();
     o->setLocalPosition({p.x, kStartY, p.z});
-    if (auto* hud = mainManage::instance.get()) hud->hideMyself();
+    if (matchHud* hud = boardScreens::liveHud()) hud->hideMyself();
     isTurnGray = true;
     eng::tw::moveLocalY(o, kEndY, kSweepSeconds)->onComplete([o] {
         o->setActive(false);

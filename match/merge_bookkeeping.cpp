@@ -8,11 +8,11 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/template.h"
+#include "match/board_screens.h"
 #include "match/game_manage.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
 #include "platform/mini_manage.h"
-#include "screens/main_manage.h"
 
 namespace mf {
 
@@ -42,7 +42,7 @@ void gameManage::destoryBall(eng::Object* ball) {
 void gameManage::compositeBall(int ballLayer) {
     score += ballLayer;
     levelScore += ballLayer;
-    mainManage* hud = mainManage::instance.get();
+    matchHud* hud = boardScreens::liveHud();
     if (hud) hud->setNowScore();
     if (ballLayer == targetBallLayer) {
         // Input stops and the dead line can no longer fail the stage while the new ball

@@ -10,13 +10,12 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/tween.h"
+#include "match/board_screens.h"
 #include "match/game_manage.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
 #include "platform/common_fun.h"
 #include "platform/native_bridge.h"
-#include "screens/main_manage.h"
-#include "screens/menu_manage.h"
 
 namespace mf {
 
@@ -116,7 +115,7 @@ void gameManage::winToRePlay() {
     score = 0;
     maxDragon = 0;
     cancelInvoke();
-    mainManage* hud = mainManage::instance.get();
+    matchHud* hud = boardScreens::liveHud();
     for (auto& piece : BallList)
         if (eng::Object* p = piece.get()) eng::destroy(p);
     if (hud) hud->showMyself();
@@ -180,7 +179,7 @@ void gameManage::closeTop() {
         t->closeTop();
         t->isNowThrough = true;
     }
-    if (mainManage* hud = mainManage::instance.get()) hud->showMyself();
+    if (matchHud* hud = boardScreens::liveHud()) hud->showMyself();
     reSetScene();
 }
 
@@ -214,7 +213,7 @@ void gameManage::revive() {
     reportLevel("level_enter");
     destroyBoardPieces();
     maxDragon = 0;
-    mainManage* hud = mainManage::instance.get();
+    matchHud* hud = boardScreens::liveHud();
     if (hud) hud->showMyself();
     gameState = 0;
     readyWin = false;
@@ -228,7 +227,7 @@ void gameManage::reStart() {
     cancelInvoke();
     for (auto& piece : BallList)
         if (eng::Object* p = piece.get()) eng::destroy(p);
-    mainManage* hud = mainManage::instance.get();
+    matchHud* hud = boardScreens::liveHud();
     if (hud) hud->showMyself();
     BallList.clear();
     gameData& r = commonData::record();
@@ -254,8 +253,8 @@ void gameManage::pauseBack() {
 
 void gameManage::backMenu() {
     clearModels();
-    if (mainManage* hud = mainManage::instance.get()) hud->closeMyself();
-    if (menuManage* menu = menuManage::instance.get()) menu->showMyself();
+    if (matchHud* hud = boardScreens::liveHud()) hud->closeMyself();
+    if (matchMenu* menu = boardScreens::liveMenu()) menu->showMyself();
 }
 
 }  // namespace mf

@@ -5,6 +5,7 @@
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/pointer_area.h"
+#include "match/board_screens.h"
 #include "scenes/art/art.h"
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
@@ -54,6 +55,8 @@ eng::Object* buildHud() {
     eng::Object* canvas = ui::canvas("hudCanvas", hud_parts::kHudOrder);
     eng::Object* root = ui::node(canvas, "mainManage", ui::kStretch, {}, {0, 0});
     auto* hud = root->add<mainManage>();
+    // The board drives the HUD that is loaded now.
+    boardScreens::hud = []() -> matchHud* { return mainManage::instance.get(); };
 
     // The play area lies inside the HUD object: while the HUD hides (win, fail, pause,
     // level-up, store) nothing reaches the current ball. Drawn first, so the buttons on

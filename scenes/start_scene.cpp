@@ -7,6 +7,7 @@
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "match/board_screens.h"
 #include "platform/audio_manage.h"
 #include "platform/gold_icon_manage.h"
 #include "platform/mini_manage.h"
@@ -59,6 +60,8 @@ void buildMenu(eng::Scene& scene) {
     eng::Object* canvas = scene.findRoot("Canvas");
     eng::Object* root = ui::node(canvas, "menu", ui::kStretch, {}, {0, 0});
     auto* menu = root->add<menuManage>();
+    // A match that ends shows this menu again.
+    boardScreens::menu = []() -> matchMenu* { return menuManage::instance.get(); };
     const bool en = miniManage::IsEnglish();
 
     // The column is laid out for 750 × 1334 and shrinks on shorter screens, keeping a

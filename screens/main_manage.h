@@ -6,11 +6,12 @@
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "match/board_screens.h"
 #include "match/hud_display.h"
 
 namespace mf {
 
-class mainManage : public hudDisplay {
+class mainManage : public hudDisplay, public matchHud {
 public:
     static inline eng::Ref<mainManage> instance;
 
@@ -36,18 +37,20 @@ public:
     void onBoomClick();
     void onFreeBallVideoCallback();
     void onBoomVideoCallback();
-    void onPauseClick();
+    void onPauseClick() override;
     void onStoreClick();
 
-    void setNowScore();
+    void setNowScore() override;
     void setMaxScore() override;
-    void costColorTool();
-    void costBoomTool();
+    void setBar() override { hudDisplay::setBar(); }
+    void costColorTool() override;
+    void costBoomTool() override;
 
-    void showMyself();
-    void hideMyself();
+    bool shown() const override { return object()->activeInTree(); }
+    void showMyself() override;
+    void hideMyself() override;
     void showModel();
-    void closeMyself();
+    void closeMyself() override;
 
     // Height / width of the screen, as the tall-screen rules read it.
     static float screenRatio();

@@ -3,10 +3,11 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "match/board_screens.h"
 
 namespace mf {
 
-class menuManage : public eng::Component {
+class menuManage : public eng::Component, public matchMenu {
 public:
     static inline eng::Ref<menuManage> instance;
 
@@ -18,7 +19,7 @@ public:
     void startGame();
     void startDragon();
     // Shown again after a match or the store: the wallet too, and the banner page.
-    void showMyself();
+    void showMyself() override;
     void hideMyself();
 
     const char* typeName() const override { return "menuManage"; }
