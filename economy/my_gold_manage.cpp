@@ -28,8 +28,17 @@ void myGoldManage::awake() {
     });
 }
 
-void myGoldManage::showReward() {
-    showGoldRewardAni();
+void myGoldManage::getGold(int num, bool showAni) {
+    addGold(num);
+    showReward(showAni);
+}
+
+bool myGoldManage::costGold(int num) {
+    return spendGold(num);
+}
+
+void myGoldManage::showReward(bool burst) {
+    if (burst) showGoldRewardAni();
     if (mainManage* hud = mainManage::instance.get()) hud->setTool();
 }
 
@@ -49,8 +58,7 @@ void myGoldManage::onVideoClick() {
 void myGoldManage::onVideoCallback() {
     NativeBridge::Instance()->postFlurry("video", "topGold_success", "2");
     miniManage::ReportButtonEvent("menu", "menu_gold_video_success", "5", levelText(), "noraml");
-    addGold(kVideoGold);
-    showReward();
+    getGold(kVideoGold, true);
 }
 
 void myGoldManage::showMyself() {

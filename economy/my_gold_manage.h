@@ -24,9 +24,14 @@ public:
     eng::Ref<eng::UiText> goldNum;
     eng::Template goldPrefab;  // one flying coin, carrying a goldIconmanage
 
-    // Celebrates gold just paid in: a burst of coins flies to the balance, and a match HUD
-    // refreshes its tool badges, as a tool's price may now be covered.
-    void showReward();
+    // Pays `num` gold into the record (data/gold.h saves it; the balance shown follows)
+    // and celebrates it as showReward does, the burst only with showAni.
+    void getGold(int num, bool showAni);
+    // Spends through the record's gold: false, and nothing changes, past the balance.
+    bool costGold(int num);
+    // Celebrates gold just paid in: a burst of coins flies to the balance (when `burst`),
+    // and a match HUD refreshes its tool badges, as a tool's price may now be covered.
+    void showReward(bool burst = true);
 
     void onVideoClick();
     void onVideoCallback();

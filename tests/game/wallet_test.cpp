@@ -2,7 +2,6 @@
 #include <nlohmann/json.hpp>
 
 #include "boot_fixture.h"
-#include "data/gold.h"
 #include "economy/my_gold_manage.h"
 #include "engine/canvas.h"
 #include "engine/ui_rect.h"
@@ -47,9 +46,9 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
         commonData::saveData();
         std::string shown = wallet->goldNum->text;
         if (c.earn) {
-            addGold(c.num);
+            wallet->getGold(c.num, false);
         } else {
-            EXPECT_EQ(spendGold(c.num), c.spent);
+            EXPECT_EQ(wallet->costGold(c.num), c.spent);
         }
         EXPECT_EQ(commonData::m_gameData->goldNum, c.expect);
         EXPECT_EQ(storedGold(), c.expect);
@@ -61,8 +60,7 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
 TEST_F(WalletTest, RewardWithoutAMatchSavesShowsAndBurstsTenCoins) {
     boot();
     ASSERT_EQ(mainManage::instance.get(), nullptr);
-    addGold(500);
-    myGoldManage::instance->showReward();
+    myGoldManage::instance->getGold(500, true);
     EXPECT_EQ(storedGold(), 500);
     EXPECT_EQ(myGoldManage::instance->goldNum->text, "500");
     auto coins = flyingCoins();
