@@ -94,6 +94,38 @@ protected:
     static float floorY(int layer) { return kTroughFloorY + 0.25f * gm().ballScaleOf(layer); }
 };
 
+// What a piece is comes from one call on its object or its collider; the saved board
+// writes its code, and the lines watch only the balls.
+TEST_F(BallTest, EachPieceTellsItsKindItsSavedCodeAndWhetherTheLinesWatchIt) {
+    struct Case {
+        const eng::Template& tmpl;
+        pieceKind kind;
+        int saveCode;
+        bool ball;
+    };
+    const Case cases[] = {{ballTemplate(), pieceKind::ball, 0, true},
+                          {freeBallTemplate(), pieceKind::freeBall, 1, false},
+                          {boomTemplate(), pieceKind::boom, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saveCode);
+        Object* o = c.tmpl.instantiate(gm().models.get(), {0, 2, 0});
+        boardPiece* piece = boardPiece::of(o);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->kind(), c.kind);
+        EXPECT_EQ(gameManage::kindOf(o), c.kind);
+        EXPECT_EQ(piece->saveCode(), c.saveCode);
+        EXPECT_EQ(piece->isBall(), c.ball);
+        ASSERT_NE(piece->ballCollider, nullptr);
+        EXPECT_EQ(boardPiece::of(piece->ballCollider), piece);
+        EXPECT_EQ(boardPiece::ballOf(piece->ballCollider), c.ball ? piece : nullptr);
+        EXPECT_EQ(piece->ballState, ballStage::waiting);
+        piece->dropNowBall(false);
+        EXPECT_EQ(piece->ballState, c.ball ? ballStage::dropped : ballStage::waiting);
+    }
+    EXPECT_EQ(boardPiece::of(gm().nowTrough.get()), nullptr);
+    EXPECT_EQ(boardPiece::of(static_cast<const eng::Shape*>(nullptr)), nullptr);
+}
+
 TEST_F(BallTest, TwoTouchingBallsOfOneLayerMergeIntoOneBallOneLayerUp) {
     ball(0, -0.35f, floorY(0));
     ball(0, 0.35f, floorY(0));
