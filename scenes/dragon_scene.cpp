@@ -28,21 +28,13 @@ void passive(eng::UiGraphic* g) {
     g->takesPointer = false;
 }
 
-eng::UiText* label(eng::Object* parent, const std::string& name, float size, eng::Color c, Vec2 pos,
-                   Vec2 box) {
-    eng::UiText* t = ui::text(parent, name, "", size, c, ui::kCenter, pos, box);
-    t->bestFit = true;
-    t->maxSize = size;
-    t->minSize = size / 2;
-    passive(t);
-    return t;
-}
-
 void buildScore(eng::Object* root, dragonMainManage* hud) {
-    eng::UiImage* plate = hud_parts::scorePlate(root, {0, kScoreY}, {300, 104});
-    eng::Object* p = plate->object();
-    hud->nowScore.reset(label(p, "nowScore", 44, screens_art::kScoreBlue, {0, 16}, {270, 52}));
-    hud->maxScore.reset(label(p, "maxScore", 22, screens_art::kLabelBlue, {0, -26}, {270, 30}));
+    hud_parts::buildScorePlate(root, hud,
+                               {{0, kScoreY},
+                                {300, 104},
+                                "",
+                                {44, 22, {0, 16}, {270, 52}},
+                                {22, 11, {0, -26}, {270, 30}}});
 }
 
 // The nine dragons in a row, the winning one last and largest: the goal at a glance.

@@ -74,11 +74,21 @@ void buildLevelBar(eng::Object* bottom, hudDisplay* hud, const bottomRow& row) {
 
 }  // namespace
 
-eng::UiImage* scorePlate(eng::Object* root, Vec2 pos, Vec2 size) {
+eng::UiImage* buildScorePlate(eng::Object* root, hudDisplay* hud, const scorePlateLayout& l) {
     eng::UiImage* plate =
-        ui::image(root, "scorePlate", screens_art::scorePlate(), ui::kTop, pos, size);
+        ui::image(root, "scorePlate", screens_art::scorePlate(), ui::kTop, l.pos, l.size);
     plate->type = eng::UiImage::Type::Sliced;
     plate->border = eng::SliceBorder(screens_art::kScorePlateBorder);
+    auto line = [plate](const char* name, const char* text, eng::Color c, const scoreLine& s) {
+        eng::UiText* t =
+            ui::text(plate->object(), name, text, s.size, c, ui::kCenter, s.pos, s.box);
+        t->bestFit = true;
+        t->maxSize = s.size;
+        t->minSize = s.minSize;
+        return t;
+    };
+    hud->nowScore.reset(line("nowScore", l.scoreText, screens_art::kScoreBlue, l.now));
+    hud->maxScore.reset(line("maxScore", "", screens_art::kLabelBlue, l.best));
     return plate;
 }
 

@@ -13,8 +13,25 @@ namespace mf::hud_parts {
 // Under the start scene's canvases, so the gold wallet stays usable over a HUD.
 inline constexpr int kHudOrder = -5;
 
-// The sliced plate the score texts sit on, from the top edge.
-eng::UiImage* scorePlate(eng::Object* root, eng::Vec2 pos, eng::Vec2 size);
+// One line of the score plate; its font shrinks to fit down to minSize.
+struct scoreLine {
+    float size;
+    float minSize;
+    eng::Vec2 pos;
+    eng::Vec2 box;
+};
+
+// Where a face puts its score plate (from the top edge) and how large it draws it.
+struct scorePlateLayout {
+    eng::Vec2 pos;
+    eng::Vec2 size;
+    const char* scoreText;  // shown until the HUD fills it in
+    scoreLine now;          // the score
+    scoreLine best;         // under it, the best score in rich text
+};
+
+// The score plate: the score, and under it the best score. Sets the HUD's two texts.
+eng::UiImage* buildScorePlate(eng::Object* root, hudDisplay* hud, const scorePlateLayout& l);
 
 // How one face builds its bottom row.
 struct bottomRow {

@@ -34,21 +34,12 @@ void buildScore(eng::Object* hudRoot, mainManage* hud) {
     // Wide enough screens carry it in the top row between the wallet and the buttons;
     // narrow ones (tall phones, which have room above the trough) one row lower.
     const bool inRow = screenLayout().canvasSize.x >= 740;
-    eng::UiImage* plate = hud_parts::scorePlate(
-        hudRoot, inRow ? Vec2{82, kTopRowY + 46} : Vec2{0, kTopRowY - 50}, {230, 92});
-    eng::Object* p = plate->object();
-    eng::UiText* now =
-        ui::text(p, "nowScore", "0", 40, screens_art::kScoreBlue, ui::kCenter, {0, 14}, {210, 48});
-    now->bestFit = true;
-    now->maxSize = 40;
-    now->minSize = 20;
-    eng::UiText* best =
-        ui::text(p, "maxScore", "", 19, screens_art::kLabelBlue, ui::kCenter, {0, -24}, {214, 28});
-    best->bestFit = true;
-    best->maxSize = 19;
-    best->minSize = 11;
-    hud->nowScore.reset(now);
-    hud->maxScore.reset(best);
+    hud_parts::buildScorePlate(hudRoot, hud,
+                               {inRow ? Vec2{82, kTopRowY + 46} : Vec2{0, kTopRowY - 50},
+                                {230, 92},
+                                "0",
+                                {40, 20, {0, 14}, {210, 48}},
+                                {19, 11, {0, -24}, {214, 28}}});
 }
 
 eng::Object* buildHud() {
