@@ -5,8 +5,6 @@
 #include "balls/ball_control.h"
 #include "dragon/dragon_ball_control.h"
 #include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/tween.h"
 #include "match/game_manage.h"
 
 namespace mf {
@@ -47,8 +45,6 @@ void freeBallControl::onContact(const eng::Contact& c, bool begins) {
     }
 }
 
-// No glide-back: a blast that took the partner during the glide leaves the colour ball
-// in play where it is.
 void freeBallControl::moveToBro(ballControl* broBall) {
     eng::Vec3 c = object()->localPosition();
     eng::Vec3 b = broBall->object()->localPosition();
