@@ -54,23 +54,20 @@ int64_t residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool isLive(const eng::Object* piece) {
-    if (const auto* b = piece->get<mf::ballControl>())
-        return b->ballState == 0 && !b->isCompositing;
-    if (const auto* d = piece->get<mf::dragonBallControl>())
-        return d->ballState == 0 && !d->isCompositing;
-    return false;
+bool isLive(const eng::Object* obj) {
+    const mf::boardPiece* p = mf::boardPiece::of(obj);
+    return p && p->isBall() && p->ballState == mf::ballStage::live && !p->isCompositing;
 }
 
 // The layer of a number ball or dragon ball, -1 for the tools.
-int layerOf(const eng::Object* piece) {
-    if (const auto* b = piece->get<mf::ballControl>()) return b->getLayer();
-    if (const auto* d = piece->get<mf::dragonBallControl>()) return d->getLayer();
-    return -1;
+int layerOf(const eng::Object* obj) {
+    const mf::boardPiece* p = mf::boardPiece::of(obj);
+    return p && p->isBall() ? p->getLayer() : -1;
 }
 
-bool isTool(const eng::Object* piece) {
-    return piece->get<mf::freeBallControl>() || piece->get<mf::boomControl>();
+bool isTool(const eng::Object* obj) {
+    const mf::boardPiece* p = mf::boardPiece::of(obj);
+    return p && !p->isBall();
 }
 
 uint64_t idOf(const eng::Component* c) {

@@ -9,12 +9,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "balls/ball_control.h"
-#include "balls/boom_control.h"
-#include "balls/free_ball_control.h"
+#include "balls/board_piece.h"
 #include "data/common_data.h"
 #include "data/game_data.h"
-#include "dragon/dragon_ball_control.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
@@ -49,10 +46,7 @@ constexpr float kTweenedReach = 3.0f;
 // one by one would cost a run of dynamic casts each time, and the check asks often.
 struct Parts {
     int code = -1;
-    const ballControl* ball = nullptr;
-    const freeBallControl* freeBall = nullptr;
-    const boomControl* boom = nullptr;
-    const dragonBallControl* dragon = nullptr;
+    const boardPiece* piece = nullptr;
     const eng::Body* body = nullptr;
     const eng::Shape* collider = nullptr;
     const eng::CircleShape* circle = nullptr;
@@ -69,26 +63,31 @@ const Parts& partsOf(const Object* obj) {
         if (!c->alive()) continue;
         const eng::Component* comp = c.get();
         const std::type_info& t = typeid(*comp);
-        if (t == typeid(ballControl))
-            p.ball = static_cast<const ballControl*>(comp);
-        else if (t == typeid(freeBallControl))
-            p.freeBall = static_cast<const freeBallControl*>(comp);
-        else if (t == typeid(boomControl))
-            p.boom = static_cast<const boomControl*>(comp);
-        else if (t == typeid(dragonBallControl))
-            p.dragon = static_cast<const dragonBallControl*>(comp);
-        else if (t == typeid(eng::Body))
+        if (t == typeid(eng::Body))
             p.body = static_cast<const eng::Body*>(comp);
         else if (auto* col = dynamic_cast<const eng::Shape*>(comp); col && !p.collider) {
             p.collider = col;
             p.circle = dynamic_cast<const eng::CircleShape*>(col);
+        } else if (auto* piece = dynamic_cast<const boardPiece*>(comp); piece && !p.piece) {
+            p.piece = piece;
         }
     }
-    p.code = p.ball       ? kCodeBall
-             : p.freeBall ? kCodeFreeBall
-             : p.boom     ? kCodeBoom
-             : p.dragon   ? kCodeDragon
-                          : -1;
+    switch (p.piece ? p.piece->kind() : pieceKind::none) {
+        case pieceKind::ball:
+            p.code = kCodeBall;
+            break;
+        case pieceKind::freeBall:
+            p.code = kCodeFreeBall;
+            break;
+        case pieceKind::boom:
+            p.code = kCodeBoom;
+            break;
+        case pieceKind::dragon:
+            p.code = kCodeDragon;
+            break;
+        case pieceKind::none:
+            break;
+    }
     return p;
 }
 
@@ -113,21 +112,17 @@ const char* kindName(int code) {
 
 int layerOf(const Object* obj) {
     const Parts& p = partsOf(obj);
-    return p.ball ? p.ball->getLayer() : p.dragon ? p.dragon->getLayer() : 0;
+    return p.piece && p.piece->isBall() ? p.piece->getLayer() : 0;
 }
 
-const int* ballStateOf(const Object* obj) {
+const ballStage* ballStateOf(const Object* obj) {
     const Parts& p = partsOf(obj);
-    return p.ball ? &p.ball->ballState : p.dragon ? &p.dragon->ballState : nullptr;
+    return p.piece && p.piece->isBall() ? &p.piece->ballState : nullptr;
 }
 
 bool compositing(const Object* obj) {
     const Parts& p = partsOf(obj);
-    return p.ball       ? p.ball->isCompositing
-           : p.freeBall ? p.freeBall->isCompositing
-           : p.boom     ? p.boom->isCompositing
-           : p.dragon   ? p.dragon->isCompositing
-                        : false;
+    return p.piece && p.piece->isCompositing;
 }
 
 // Moved by a tween rather than by physics: its collider is off.
@@ -316,7 +311,7 @@ std::optional<std::string> invariantCheck::checkBoardList(const Frame&) const {
             return "board list: " + describe(obj) + " is not in the board container" + at();
         if (obj == gm->nowBall.get()) return "board list: it holds the current ball" + at();
         if (obj == gm->targetBall.get()) return "board list: it holds the mission display" + at();
-        if (const int* state = ballStateOf(obj); state && *state == -2)
+        if (const ballStage* state = ballStateOf(obj); state && *state == ballStage::waiting)
             return "board list: " + describe(obj) + " was never dropped" + at();
     }
     return std::nullopt;
@@ -353,7 +348,7 @@ std::optional<std::string> invariantCheck::checkCurrentBall() const {
     if (waiting.empty()) return "current ball: " + describe(now) + " is not on the board";
     if (std::fabs(now->localPosition().x) > kRail + 1e-3f)
         return "current ball: " + describe(now) + " is off its rail";
-    if (const int* state = ballStateOf(now); state && *state != -2)
+    if (const ballStage* state = ballStateOf(now); state && *state != ballStage::waiting)
         return "current ball: " + describe(now) + " has been dropped but is not on the board list";
     return std::nullopt;
 }

@@ -16,7 +16,6 @@ namespace mf {
 
 namespace {
 
-constexpr float kGlideSeconds = 0.1f;
 constexpr float kGrowSeconds = 0.4f;
 constexpr int kSpinFrames = 30;
 constexpr float kSpinDegreesPerFrame = 24;
@@ -32,7 +31,7 @@ bool soundOn() {
 
 }  // namespace
 
-ballControl::ballControl() {
+ballControl::ballControl() : boardPiece(pieceKind::ball) {
     registerOp("setSizeFinish", [this] { setSizeFinish(); });
     registerOp("hideTrail", [this] { hideTrail(); });
 }
@@ -82,9 +81,8 @@ void ballControl::applyFace(int layer, int skin) {
 }
 
 void ballControl::dropNowBall(bool) {
-    ballState = -1;
-    if (ballCollider) ballCollider->setEnabled(true);
-    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
+    ballState = ballStage::dropped;
+    enterPlay();
     canVibrate = true;
     invoke("hideTrail", 1.0f);
 }
@@ -98,7 +96,7 @@ void ballControl::onContactStay(const eng::Contact& c) {
 }
 
 void ballControl::onBallContact(const eng::Contact& c, bool begins) {
-    if (isCompositing || ballState != 0) return;
+    if (isCompositing || ballState != ballStage::live) return;
     gameManage* gm = gameManage::instance.get();
     if (!gm || gm->gameState != 0) return;
     ballControl* bro = c.object ? c.object->get<ballControl>() : nullptr;
@@ -109,56 +107,20 @@ void ballControl::onBallContact(const eng::Contact& c, bool begins) {
     }
     // Whoever's report runs first claims the pair; the partner then finds itself
     // compositing and stops above.
-    if (bro->m_layer == m_layer && !bro->isCompositing && bro->ballState == 0) moveToBro(bro);
-}
-
-void ballControl::claimBy(eng::Component* mover) {
-    claimant_.reset(mover);
-    claimPending_ = mover != nullptr;
+    if (bro->m_layer == m_layer && !bro->isCompositing && bro->ballState == ballStage::live)
+        moveToBro(bro);
 }
 
 void ballControl::moveToBro(ballControl* broBall) {
-    isCompositing = true;
-    broBall->isCompositing = true;
-    broBall->claimBy(this);
-    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Kinematic);
-    if (ballCollider) ballCollider->setEnabled(false);
     eng::Vec3 a = object()->localPosition();
     eng::Vec3 b = broBall->object()->localPosition();
     float r = std::atan2(a.y - b.y, a.x - b.x);
-    eng::Ref<ballControl> bro(broBall);
-    // The glide dies with this ball: a blast that removes the mover skips its completion,
-    // and the partner's own watch releases the claim.
-    eng::tw::moveLocal(object(), b, kGlideSeconds)
-        ->setEase(eng::Ease::InCirc)
-        ->onComplete([this, bro, r] { finishGlide(bro, r); });
-}
-
-void ballControl::finishGlide(const eng::Ref<ballControl>& bro, float r) {
-    ballControl* partner = bro.get();
-    if (!partner) {
-        // The partner was blown up while this ball glided: back into play as it is.
-        releaseClaim();
-        if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
-        if (ballCollider) ballCollider->setEnabled(true);
-        return;
-    }
-    if (gameManage* gm = gameManage::instance.get())
-        gm->destoryBall(object());
-    else
-        eng::destroy(object());
-    partner->compositeBall(r);
-}
-
-void ballControl::releaseClaim() {
-    isCompositing = false;
-    claimant_.reset();
-    claimPending_ = false;
+    glideInto(broBall,
+              [r](boardPiece& partner) { static_cast<ballControl&>(partner).compositeBall(r); });
 }
 
 void ballControl::compositeBall(float r) {
-    claimant_.reset();
-    claimPending_ = false;
+    endClaim();
     setLayer(m_layer + 1);
     if (soundOn() && audioSource) audioSource->play();
     gameManage* gm = gameManage::instance.get();
@@ -186,7 +148,7 @@ void ballControl::setSize(float size, float r) {
 }
 
 void ballControl::update() {
-    if (claimPending_ && !claimant_.get()) releaseClaim();  // the mover was removed mid-glide
+    watchClaim();
     if (rotateTime <= 0) return;
     --rotateTime;
     eng::Object* o = object();

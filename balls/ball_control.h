@@ -6,30 +6,26 @@
 #include <array>
 #include <vector>
 
+#include "balls/board_piece.h"
 #include "data/level_table.h"
-#include "engine/component.h"
 #include "engine/math.h"
 #include "engine/mesh_renderer.h"
 #include "engine/ref.h"
 
 namespace eng {
 class AudioSource;
-class Shape;
-class Body;
 class TrailRenderer;
 }  // namespace eng
 
 namespace mf {
 
-class ballControl : public eng::Component {
+class ballControl : public boardPiece {
 public:
     ballControl();
     const char* typeName() const override { return "ballControl"; }
 
     // --- set by the ball template ------------------------------------------------------
-    eng::Body* ballRigidbody = nullptr;
     eng::AudioSource* audioSource = nullptr;
-    eng::Shape* ballCollider = nullptr;
     eng::MeshRenderer* ballMaterial = nullptr;       // the normal face
     eng::MeshRenderer* ballMaterial_2048 = nullptr;  // the second face ("2048" layers, skin 0)
     std::vector<eng::Material> material0, material1, material2;  // faces per skin
@@ -38,11 +34,8 @@ public:
     // --- state ---------------------------------------------------------------------------
     std::vector<std::vector<eng::Material>> materials;  // material0..2, filled once
     bool canVibrate = false;                            // one contact vibration per drop
-    int m_layer = 0;
-    int ballState = -2;  // -2 not dropped, -1 dropped and not yet live, 0 live
-    bool isCompositing = false;
-    int rotateTime = 0;   // frames of merge spin left
-    eng::Vec3 rotateVec;  // degrees per frame about the world axes
+    int rotateTime = 0;                                 // frames of merge spin left
+    eng::Vec3 rotateVec;                                // degrees per frame about the world axes
     std::array<float, kNumberBallSizeCount> ballSize = kNumberBallSize;
     std::array<eng::Color, 11> colors = kBallColors;
 
@@ -50,9 +43,8 @@ public:
     // A negative skinType means the skin in use.
     void initBall(int layer, float size, int skinType);
     void setLayer(int layer);
-    int getLayer() const { return m_layer; }
     void changeSKin();
-    void dropNowBall(bool isGame);
+    void dropNowBall(bool isGame) override;
     // This ball becomes the merged ball; r is the direction its partner came from (radians).
     void compositeBall(float r);
     void setSize(float size, float r);
@@ -64,12 +56,6 @@ public:
     void jump_jump();
     void showTrail();
     void hideTrail();
-
-    // The ball that has claimed this one and is gliding into it, while it glides.
-    eng::Component* claimant() const { return claimant_.get(); }
-    // Called by a mover that claims this ball (a number ball or a colour ball), so that
-    // the claim is released should the mover vanish before it arrives.
-    void claimBy(eng::Component* mover);
 
     // --- engine hooks ----------------------------------------------------------------------
     void awake() override;
@@ -83,13 +69,6 @@ private:
     // Steps 1, 2 and 4 of both contact handlers; the vibration only on a new contact.
     void onBallContact(const eng::Contact& c, bool begins);
     void moveToBro(ballControl* broBall);
-    // The glide's end: the mover leaves the board and the partner merges, or, when a blast
-    // took the partner meanwhile, the mover simply drops back into play.
-    void finishGlide(const eng::Ref<ballControl>& bro, float r);
-    void releaseClaim();
-
-    eng::Ref<eng::Component> claimant_;
-    bool claimPending_ = false;  // claimed by a mover that has not arrived yet
 };
 
 }  // namespace mf

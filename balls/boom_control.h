@@ -2,26 +2,18 @@
 // playBoom removes every piece within 2 units of the blast.
 #pragma once
 
-#include "engine/component.h"
-
-namespace eng {
-class Shape;
-class Body;
-}  // namespace eng
+#include "balls/board_piece.h"
 
 namespace mf {
 
-class boomControl : public eng::Component {
+class boomControl : public boardPiece {
 public:
     const char* typeName() const override { return "boomControl"; }
 
-    // --- set by the template --------------------------------------------------------------
-    eng::Body* ballRigidbody = nullptr;
-    eng::Shape* ballCollider = nullptr;
+    boomControl() : boardPiece(pieceKind::boom) {}
 
-    bool isCompositing = false;  // gone off: it goes off only once
-
-    void dropNowBall();
+    // isCompositing: gone off. It goes off only once.
+    void dropNowBall(bool isGame = false) override;
 
     void onContactBegin(const eng::Contact& c) override;
 };

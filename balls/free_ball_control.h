@@ -2,33 +2,21 @@
 // whatever that ball's layer, raising it one layer.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/ref.h"
-
-namespace eng {
-class Shape;
-class Body;
-}  // namespace eng
+#include "balls/board_piece.h"
 
 namespace mf {
 
 class ballControl;
 class dragonBallControl;
 
-class freeBallControl : public eng::Component {
+class freeBallControl : public boardPiece {
 public:
     freeBallControl();
     const char* typeName() const override { return "freeBallControl"; }
 
-    // --- set by the template --------------------------------------------------------------
-    eng::Body* ballRigidbody = nullptr;
-    eng::Shape* ballCollider = nullptr;
-
-    // --- state --------------------------------------------------------------------------------
     bool canVibrate = false;
-    bool isCompositing = false;
 
-    void dropNowBall();
+    void dropNowBall(bool isGame = false) override;
 
     void onContactBegin(const eng::Contact& c) override;
     void onContactStay(const eng::Contact& c) override;
@@ -37,9 +25,6 @@ private:
     void onContact(const eng::Contact& c, bool begins);
     void moveToBro(ballControl* broBall);
     void moveToDragon(dragonBallControl* dragonBall);
-    void glideOutOfPlay();
-    // A blast that took the partner during the glide leaves the colour ball in play.
-    void releaseClaim();
 };
 
 }  // namespace mf

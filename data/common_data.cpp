@@ -50,6 +50,11 @@ void commonData::initData() {
     m_gameData = std::move(read.record);
 }
 
+gameData& commonData::record() {
+    if (!m_gameData) initData();
+    return *m_gameData;
+}
+
 void commonData::saveData() {
     if (!m_gameData) {
         eng::logLine("gameData: saveData before initData; nothing saved");

@@ -14,6 +14,8 @@ public:
 
     // The live record; absent until initData has run. Changed in place by the game.
     static std::optional<gameData> m_gameData;
+    // The live record, loaded on first use as the loading screen would.
+    static gameData& record();
 
     // Reads the record from the store's "gameData" key: the defaults when the key is
     // absent; unreadable text is kept aside under "gameData.damaged.<n>" and logged.

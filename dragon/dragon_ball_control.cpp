@@ -13,7 +13,6 @@ namespace mf {
 
 namespace {
 
-constexpr float kGlideSeconds = 0.1f;
 constexpr float kPulseStepSeconds = 0.1f;
 constexpr float kWinMoveSeconds = 1.0f;
 constexpr float kJumpSeconds = 0.08f;
@@ -24,12 +23,11 @@ bool soundOn() {
 
 }  // namespace
 
-dragonBallControl::dragonBallControl() = default;
+dragonBallControl::dragonBallControl() : boardPiece(pieceKind::dragon) {}
 
 void dragonBallControl::dropNowBall(bool) {
-    ballState = -1;
-    if (ballCollider) ballCollider->setEnabled(true);
-    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
+    ballState = ballStage::dropped;
+    enterPlay();
 }
 
 void dragonBallControl::onContactBegin(const eng::Contact& c) {
@@ -41,7 +39,7 @@ void dragonBallControl::onContactStay(const eng::Contact& c) {
 }
 
 void dragonBallControl::onDragonContact(const eng::Contact& c, bool begins) {
-    if (isCompositing || ballState != 0) return;
+    if (isCompositing || ballState != ballStage::live) return;
     gameManage* gm = gameManage::instance.get();
     if (!gm || gm->gameState != 0) return;
     dragonBallControl* bro = c.object ? c.object->get<dragonBallControl>() : nullptr;
@@ -51,61 +49,23 @@ void dragonBallControl::onDragonContact(const eng::Contact& c, bool begins) {
     if (begins) gm->vibrate();
     // Whoever's report runs first claims the pair; the partner then finds itself
     // compositing and stops above.
-    if (bro->m_layer == m_layer && !bro->isCompositing && bro->ballState == 0) moveToBro(bro);
+    if (bro->m_layer == m_layer && !bro->isCompositing && bro->ballState == ballStage::live)
+        moveToBro(bro);
 }
 
 void dragonBallControl::moveToBro(dragonBallControl* broBall) {
     if (soundOn() && audioSource) audioSource->play();
-    isCompositing = true;
-    broBall->isCompositing = true;
-    broBall->claimBy(this);
-    if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Kinematic);
-    if (ballCollider) ballCollider->setEnabled(false);
-    eng::Ref<dragonBallControl> bro(broBall);
-    // The glide dies with this ball: a blast that removes the mover skips its completion,
-    // and the partner's own watch releases the claim.
-    eng::tw::moveLocal(object(), broBall->object()->localPosition(), kGlideSeconds)
-        ->setEase(eng::Ease::InCirc)
-        ->onComplete([this, bro] { finishGlide(bro); });
-}
-
-void dragonBallControl::finishGlide(const eng::Ref<dragonBallControl>& bro) {
-    dragonBallControl* partner = bro.get();
-    if (!partner) {
-        // The partner was blown up while this ball glided: back into play as it is, rather
-        // than vanishing without a merge.
-        releaseClaim();
-        if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Dynamic);
-        if (ballCollider) ballCollider->setEnabled(true);
-        return;
-    }
-    if (gameManage* gm = gameManage::instance.get())
-        gm->destoryBall(object());
-    else
-        eng::destroy(object());
-    partner->compositeBall();
-}
-
-void dragonBallControl::claimBy(eng::Component* mover) {
-    claimant_.reset(mover);
-    claimPending_ = mover != nullptr;
-}
-
-void dragonBallControl::releaseClaim() {
-    isCompositing = false;
-    claimant_.reset();
-    claimPending_ = false;
+    glideInto(broBall, [](boardPiece& partner) {
+        static_cast<dragonBallControl&>(partner).compositeBall();
+    });
 }
 
 void dragonBallControl::update() {
-    // A mover removed mid-glide (a bomb) would otherwise leave this ball claimed for good,
-    // unable ever to merge again.
-    if (claimPending_ && !claimant_.get()) releaseClaim();
+    watchClaim();
 }
 
 void dragonBallControl::compositeBall() {
-    claimant_.reset();
-    claimPending_ = false;
+    endClaim();
     int layer = m_layer;
     eng::Vec3 p = object()->position();
     gameManage* gm = gameManage::instance.get();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/common_data.h"
+#include "data/gold.h"
 #include "engine/engine.h"
 #include "platform/common_fun.h"
 #include "platform/gold_icon_manage.h"
@@ -20,28 +21,25 @@ std::string levelText() {
 
 }  // namespace
 
+void myGoldManage::awake() {
+    instance.reset(this);
+    setGoldListener([] {
+        if (myGoldManage* wallet = instance.get()) wallet->setGoldNum();
+    });
+}
+
 void myGoldManage::getGold(int num, bool showAni) {
-    if (!commonData::m_gameData) return;
-    commonData::m_gameData->goldNum += num;
-    commonData::saveData();
-    setGoldNum();
-    if (showAni) showGoldRewardAni();
-    if (mainManage* hud = mainManage::instance.get()) hud->setTool();
+    addGold(num);
+    showReward(showAni);
 }
 
 bool myGoldManage::costGold(int num) {
-    if (!commonData::m_gameData) return false;
-    int& gold = commonData::m_gameData->goldNum;
-    if (num > gold) {
-        // Callers check the balance first; a request past it would leave a debt.
-        eng::logLine("costGold: " + std::to_string(num) + " is more than the " +
-                     std::to_string(gold) + " gold held; nothing spent");
-        return false;
-    }
-    gold -= num;
-    commonData::saveData();
-    setGoldNum();
-    return true;
+    return spendGold(num);
+}
+
+void myGoldManage::showReward(bool burst) {
+    if (burst) showGoldRewardAni();
+    if (mainManage* hud = mainManage::instance.get()) hud->setTool();
 }
 
 void myGoldManage::onVideoClick() {

@@ -1,5 +1,5 @@
-// The gold wallet: shows the balance, is the one way gold is earned or spent, offers
-// 500 gold for a rewarded video and celebrates each reward with a burst of coins.
+// The gold wallet: shows the balance (gold itself is earned and spent in data/gold.h),
+// offers 500 gold for a rewarded video and celebrates each reward with a burst of coins.
 #pragma once
 
 #include "engine/button.h"
@@ -24,12 +24,14 @@ public:
     eng::Ref<eng::UiText> goldNum;
     eng::Template goldPrefab;  // one flying coin, carrying a goldIconmanage
 
-    // Adds gold, saves, refreshes, optionally bursts coins, and refreshes the HUD's tool
-    // badges when a match HUD is alive.
+    // Pays `num` gold into the record (data/gold.h saves it; the balance shown follows)
+    // and celebrates it as showReward does, the burst only with showAni.
     void getGold(int num, bool showAni);
-    // Spends gold and saves. Never spends more than the balance: such a request changes
-    // nothing and returns false.
+    // Spends through the record's gold: false, and nothing changes, past the balance.
     bool costGold(int num);
+    // Celebrates gold just paid in: a burst of coins flies to the balance (when `burst`),
+    // and a match HUD refreshes its tool badges, as a tool's price may now be covered.
+    void showReward(bool burst = true);
 
     void onVideoClick();
     void onVideoCallback();
@@ -43,7 +45,7 @@ public:
     const char* typeName() const override { return "myGoldManage"; }
 
 protected:
-    void awake() override { instance.reset(this); }
+    void awake() override;
     void start() override { setGoldNum(); }
 
 private:

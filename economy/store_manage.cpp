@@ -4,6 +4,7 @@
 
 #include "balls/ball_control.h"
 #include "data/common_data.h"
+#include "data/gold.h"
 #include "economy/my_gold_manage.h"
 #include "economy/store_item.h"
 #include "engine/engine.h"
@@ -48,24 +49,6 @@ void toast(const char* english, const char* chinese) {
 
 void reskinBoard() {
     if (gameManage* game = gameManage::instance.get()) game->chengeBallSkin();
-}
-
-// Spends through the wallet, which saves and refreshes the balance; false when the
-// balance does not cover the price.
-bool pay(gameData& r, int price) {
-    if (myGoldManage* wallet = myGoldManage::instance.get()) return wallet->costGold(price);
-    if (r.goldNum < price) return false;
-    r.goldNum -= price;
-    return true;
-}
-
-void earn(int gold) {
-    if (myGoldManage* wallet = myGoldManage::instance.get()) {
-        wallet->getGold(gold, true);
-    } else if (gameData* r = saved()) {
-        r->goldNum += gold;
-        commonData::saveData();
-    }
 }
 
 }  // namespace
@@ -135,7 +118,7 @@ void storeManage::onUnlockClick() {
         toast("Unlocked!", "当前皮肤已解锁!");
         return;
     }
-    if (r->goldNum < kSkinPrice || !pay(*r, kSkinPrice)) {
+    if (!enoughGold(kSkinPrice) || !spendGold(kSkinPrice)) {
         toast("Not enough coin!", "金币不足!");
         return;
     }
@@ -166,7 +149,8 @@ void storeManage::onVideoClick() {
 void storeManage::onVideoSuccessCallback() {
     NativeBridge::Instance()->postFlurry("video", "store_addGold_success", "2");
     reportButton("store_gold_video_success", "5");
-    earn(kVideoGold);
+    addGold(kVideoGold);
+    if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->showReward();
 }
 
 // --- closing ---------------------------------------------------------------------------

@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "balls/ball_control.h"
-#include "balls/boom_control.h"
-#include "balls/free_ball_control.h"
 #include "data/common_data.h"
 #include "engine/engine.h"
 #include "engine/template.h"
@@ -17,29 +15,25 @@ using namespace match_detail;
 
 namespace {
 
-// Kind codes of the saved board's fourth component.
-constexpr float kCodeBall = 0;
-constexpr float kCodeFreeBall = 1;
-constexpr float kCodeBoom = 2;
+constexpr float kCodeBall = boardPiece::kSaveCodeBall;
+constexpr float kCodeFreeBall = boardPiece::kSaveCodeFreeBall;
+constexpr float kCodeBoom = boardPiece::kSaveCodeBoom;
 
 }  // namespace
 
 void gameManage::saveGameMsg() {
     if (modelName == "dragon") return;
-    gameData& r = record();
+    gameData& r = commonData::record();
     r.BallList.clear();
     // Saved as if in trough 0, where the restore puts every piece back.
     float shift = troughLength * float(troughLayer);
     for (auto& ref : BallList) {
-        eng::Object* piece = ref.get();
-        if (!piece) continue;
-        eng::Vec3 p = piece->localPosition();
-        if (ballControl* b = piece->get<ballControl>())
-            r.BallList.push_back({p.x, p.y + shift, float(b->getLayer()), kCodeBall});
-        else if (piece->get<freeBallControl>())
-            r.BallList.push_back({p.x, p.y + shift, 0, kCodeFreeBall});
-        else if (piece->get<boomControl>())
-            r.BallList.push_back({p.x, p.y + shift, 0, kCodeBoom});
+        boardPiece* piece = boardPiece::of(ref.get());
+        if (!piece || piece->saveCode() < 0) continue;  // dragons are never saved
+        eng::Vec3 p = piece->object()->localPosition();
+        // Only number balls keep their layer.
+        float layer = piece->kind() == pieceKind::ball ? float(piece->getLayer()) : 0;
+        r.BallList.push_back({p.x, p.y + shift, layer, float(piece->saveCode())});
     }
     r.nowScore = score;
     r.levelScore = levelScore;
@@ -49,7 +43,7 @@ void gameManage::saveGameMsg() {
 void gameManage::loadBall() {
     BallList.clear();
     int pairs = 0;
-    const gameData& r = record();
+    const gameData& r = commonData::record();
     eng::Object* parent = models.get();
     for (const Vector4& e : r.BallList) {
         const eng::Template* tmpl = e.w == kCodeBall       ? Ball
@@ -62,17 +56,14 @@ void gameManage::loadBall() {
             layer = carryLayer(int(std::trunc(e.z)), pairs);
             if (layer < 0) continue;
         }
-        eng::Object* piece = tmpl->instantiate(parent, {e.x, e.y, 0});
-        if (ballControl* b = piece->get<ballControl>()) {
-            b->initBall(layer, ballScaleOf(layer), -1);
-            b->dropNowBall(false);
-            b->ballState = 0;  // live at once, without passing the dead line
-        } else if (freeBallControl* f = piece->get<freeBallControl>()) {
-            f->dropNowBall();
-        } else if (boomControl* m = piece->get<boomControl>()) {
-            m->dropNowBall();
+        eng::Object* obj = tmpl->instantiate(parent, {e.x, e.y, 0});
+        if (boardPiece* piece = boardPiece::of(obj)) {
+            if (ballControl* b = numberBall(obj)) b->initBall(layer, ballScaleOf(layer), -1);
+            piece->dropNowBall(false);
+            // Live at once, without passing the dead line.
+            if (piece->isBall()) piece->ballState = ballStage::live;
         }
-        BallList.emplace_back(piece);
+        BallList.emplace_back(obj);
     }
     score = r.nowScore;
     levelScore = r.levelScore;

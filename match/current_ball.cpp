@@ -42,7 +42,7 @@ void gameManage::createNowBall() {
     if (modelName == "dragon") {
         int m = std::min(maxDragon, k);
         k = m > 0 ? eng::rng().range(0, m) : 0;
-    } else if (gameData& r = record(); r.nextNowBall >= 0) {
+    } else if (gameData& r = commonData::record(); r.nextNowBall >= 0) {
         // The level-up reward ball takes the place of a random one, once.
         k = r.nextNowBall;
         r.nextNowBall = -1;
@@ -100,21 +100,16 @@ void gameManage::dropNowBall() {
     eng::Object* ball = nowBall.get();
     if (gameState != 0 || !ball) return;
     if (troughControl* t = nowTroughControl()) t->hideAimLine();
-    record().dropBallNums += 1;
+    commonData::record().dropBallNums += 1;
     matchHud* hud = boardScreens::liveHud();
     if (hud) hud->setBar();
     commonData::saveData();
     BallList.emplace_back(ball);
-    if (ballControl* b = ball->get<ballControl>()) {
-        b->dropNowBall(false);
-    } else if (freeBallControl* f = ball->get<freeBallControl>()) {
-        f->dropNowBall();
-        if (hud) hud->costColorTool();
-    } else if (boomControl* m = ball->get<boomControl>()) {
-        m->dropNowBall();
-        if (hud) hud->costBoomTool();
-    } else if (dragonBallControl* d = ball->get<dragonBallControl>()) {
-        d->dropNowBall(false);
+    if (boardPiece* piece = boardPiece::of(ball)) {
+        piece->dropNowBall(false);
+        // A tool dropped is a tool used.
+        if (hud && piece->kind() == pieceKind::freeBall) hud->costColorTool();
+        if (hud && piece->kind() == pieceKind::boom) hud->costBoomTool();
     }
     nowBall.reset();
     invoke(kCreateNowBallOp, kNextBallDelay);
@@ -168,7 +163,7 @@ void gameManage::checktargetBall() {
 }
 
 std::string gameManage::getMissionBall() {
-    int layer = std::clamp(record().level + 5, 0, maxLayer);
+    int layer = std::clamp(commonData::record().level + 5, 0, maxLayer);
     return missionBall[size_t(layer)];
 }
 

@@ -1,6 +1,6 @@
 #include "match/dead_line_control.h"
 
-#include "balls/ball_state.h"
+#include "balls/board_piece.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
 #include "match/gray_line_control.h"
@@ -8,18 +8,18 @@
 namespace mf {
 
 void deadLineControl::onSensorEnter(eng::Shape* other) {
-    int* state = ballStateOf(other);
-    if (state && *state == -1) *state = 0;
+    boardPiece* ball = boardPiece::ballOf(other);
+    if (ball && ball->ballState == ballStage::dropped) ball->ballState = ballStage::live;
 }
 
 void deadLineControl::onSensorStay(eng::Shape* other) {
-    int* state = ballStateOf(other);
-    if (!state) return;
-    if (*state == -1) {
-        *state = 0;
+    boardPiece* ball = boardPiece::ballOf(other);
+    if (!ball) return;
+    if (ball->ballState == ballStage::dropped) {
+        ball->ballState = ballStage::live;
         return;
     }
-    if (*state != 0) return;
+    if (ball->ballState != ballStage::live) return;
     // Every live ball adds one per step: the threshold is one second's worth of steps.
     float dt = eng::engine().time().deltaTime;
     ++ballOnDeadLineTime;
@@ -31,12 +31,12 @@ void deadLineControl::onSensorStay(eng::Shape* other) {
 }
 
 void deadLineControl::onSensorExit(eng::Shape* other) {
-    int* state = ballStateOf(other);
-    if (!state) return;
-    if (*state == 0)
+    boardPiece* ball = boardPiece::ballOf(other);
+    if (!ball) return;
+    if (ball->ballState == ballStage::live)
         ballOnDeadLineTime = 0;
-    else if (*state == -1)
-        *state = 0;
+    else if (ball->ballState == ballStage::dropped)
+        ball->ballState = ballStage::live;
 }
 
 }  // namespace mf

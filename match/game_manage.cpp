@@ -43,11 +43,6 @@ constexpr float kKeyStep = 0.25f;
 
 namespace match_detail {
 
-gameData& record() {
-    if (!commonData::m_gameData) commonData::initData();
-    return *commonData::m_gameData;
-}
-
 ballControl* numberBall(const eng::Object* obj) {
     return obj ? obj->get<ballControl>() : nullptr;
 }
@@ -77,9 +72,9 @@ void gameManage::awake() {
 }
 
 void gameManage::start() {
-    baseLayer = std::min(maxLayer - 8, std::max(0, record().level - 3));
+    baseLayer = std::min(maxLayer - 8, std::max(0, commonData::record().level - 3));
     troughLength = 2 * dViewY + 11.95f;
-    if (record().sound) turnOnMusic();
+    if (commonData::record().sound) turnOnMusic();
 }
 
 void gameManage::update() {
@@ -138,7 +133,7 @@ void gameManage::postPlayEvent(const std::string& page) {
 }
 
 void gameManage::reportLevel(const std::string& levelType) {
-    miniManage::ReportLevelEvent(levelType, std::to_string(record().level), "noraml");
+    miniManage::ReportLevelEvent(levelType, std::to_string(commonData::record().level), "noraml");
 }
 
 void gameManage::startGame(const std::string& m_modelName) {
@@ -165,7 +160,7 @@ void gameManage::initScene() {
 }
 
 void gameManage::reSetScene() {
-    targetBallLayer = std::min(maxLayer, record().level + 5);
+    targetBallLayer = std::min(maxLayer, commonData::record().level + 5);
     gameState = 0;
     readyWin = false;
     if (Trough && models) {
@@ -177,7 +172,7 @@ void gameManage::reSetScene() {
     settargetBall(targetBallLayer);
     clearOutBall();
     checktargetBall();
-    gameData& r = record();
+    gameData& r = commonData::record();
     if (!r.showRate && r.playerLevel >= 2) {
         r.showRate = true;
         commonData::saveData();
@@ -220,12 +215,8 @@ void gameManage::chengeBallSkin() {
 }
 
 pieceKind gameManage::kindOf(const eng::Object* obj) {
-    if (!obj) return pieceKind::none;
-    if (obj->get<ballControl>()) return pieceKind::ball;
-    if (obj->get<freeBallControl>()) return pieceKind::freeBall;
-    if (obj->get<boomControl>()) return pieceKind::boom;
-    if (obj->get<dragonBallControl>()) return pieceKind::dragon;
-    return pieceKind::none;
+    const boardPiece* p = boardPiece::of(obj);
+    return p ? p->kind() : pieceKind::none;
 }
 
 float gameManage::ballScaleOf(int layer) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "balls/board_piece.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -26,9 +27,6 @@ struct Template;
 namespace mf {
 
 class troughControl;
-
-// Kinds of board piece, told apart by the behaviour each carries.
-enum class pieceKind { none, ball, freeBall, boom, dragon };
 
 class gameManage : public eng::Component {
 public:

@@ -60,7 +60,7 @@ void gameManage::comDragon(int layer, eng::Vec3 pos) {
     dragonBallControl* dragon = obj->get<dragonBallControl>();
     if (dragon) {
         dragon->dropNowBall(false);
-        dragon->ballState = 0;  // live at once, without passing the dead line
+        dragon->ballState = ballStage::live;  // live at once, without passing the dead line
     }
     BallList.emplace_back(obj);
     // A glide that was under way when the match failed may still bring the last layer:

@@ -38,31 +38,14 @@ json pieceJson(const eng::Object* obj) {
     json j;
     j["kind"] = kindName(gameManage::kindOf(obj));
     eng::Vec3 p = obj->position();
-    if (const ballControl* b = obj->get<ballControl>()) {
-        j["layer"] = b->getLayer();
-        j["x"] = p.x;
-        j["y"] = p.y;
-        j["ballState"] = b->ballState;
-        j["isCompositing"] = b->isCompositing;
-        return j;
-    }
-    if (const dragonBallControl* d = obj->get<dragonBallControl>()) {
-        j["layer"] = d->getLayer();
-        j["x"] = p.x;
-        j["y"] = p.y;
-        j["ballState"] = d->ballState;
-        j["isCompositing"] = d->isCompositing;
-        return j;
-    }
+    const boardPiece* piece = boardPiece::of(obj);
     // Tools have no layer and no ball state.
-    bool compositing = false;
-    if (const freeBallControl* f = obj->get<freeBallControl>()) compositing = f->isCompositing;
-    if (const boomControl* m = obj->get<boomControl>()) compositing = m->isCompositing;
-    j["layer"] = nullptr;
+    const bool ball = piece && piece->isBall();
+    j["layer"] = ball ? json(piece->getLayer()) : json(nullptr);
     j["x"] = p.x;
     j["y"] = p.y;
-    j["ballState"] = nullptr;
-    j["isCompositing"] = compositing;
+    j["ballState"] = ball ? json(int(piece->ballState)) : json(nullptr);
+    j["isCompositing"] = piece && piece->isCompositing;
     return j;
 }
 

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "data/game_data.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 
@@ -17,10 +16,6 @@ class ballControl;
 class troughControl;
 
 namespace match_detail {
-
-// The live saved record. It is loaded by the loading screen; a controller driven
-// without it (a test scene) loads it first rather than touching an absent record.
-gameData& record();
 
 // The number-ball behaviour of `obj`, or null (other kinds, or no object).
 ballControl* numberBall(const eng::Object* obj);

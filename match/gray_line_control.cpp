@@ -27,7 +27,8 @@ void grayLineControl::onSensorEnter(eng::Shape* other) {
     eng::Body* body = other->attachedRigidbody();
     eng::Object* o = body ? body->object() : other->object();
     // Number balls only; dragon balls keep their look.
-    if (auto* ball = o->get<ballControl>(); ball && ball->ballState == 0) ball->turnGray();
+    if (auto* ball = o->get<ballControl>(); ball && ball->ballState == ballStage::live)
+        ball->turnGray();
 }
 
 }  // namespace mf

@@ -70,7 +70,7 @@ void gameManage::cameraWinAct(eng::Object* winball, eng::Vec3 pos) {
 void gameManage::gameWin(eng::Object* winball) {
     commonFun::soundManage(commonFun::m_audioTypes.win);
     reportLevel("level_win");
-    gameData& r = record();
+    gameData& r = commonData::record();
     r.level += 1;
     postPlayEvent("unlock_" + getMissionBall() + "_level" + std::to_string(r.playerLevel));
     // The winning ball leaves the board list but stays on screen until the stage change.
@@ -96,7 +96,7 @@ void gameManage::playwinEffect2(eng::Vec3 pos) {
 }
 
 void gameManage::winToRePlay() {
-    baseLayer = std::min(maxLayer - 8, std::max(0, record().level - 3));
+    baseLayer = std::min(maxLayer - 8, std::max(0, commonData::record().level - 3));
     postPlayEvent("enter_" + getMissionBall());
     levelScore = 0;
     reportLevel("level_enter");
@@ -146,7 +146,7 @@ void gameManage::goNextLayer() {
         ballControl* b = numberBall(piece);
         if (!b) continue;
         // Out of play until it passes the next trough's dead line.
-        b->ballState = -1;
+        b->ballState = ballStage::dropped;
         int layer = carryLayer(b->getLayer(), pairs);
         if (layer < 0) {
             destoryBall(piece);
@@ -230,7 +230,7 @@ void gameManage::reStart() {
     matchHud* hud = boardScreens::liveHud();
     if (hud) hud->showMyself();
     BallList.clear();
-    gameData& r = record();
+    gameData& r = commonData::record();
     if (r.maxScore < score) r.maxScore = score;
     gameState = 0;
     readyWin = false;

@@ -1,6 +1,6 @@
 #include "match/trough_control.h"
 
-#include "balls/ball_state.h"
+#include "balls/board_piece.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
@@ -122,8 +122,8 @@ void troughControl::hideDeadLine() {
 }
 
 bool troughControl::isLiveBall(eng::Shape* other) {
-    int* state = ballStateOf(other);
-    return state && *state == 0;
+    boardPiece* ball = boardPiece::ballOf(other);
+    return ball && ball->ballState == ballStage::live;
 }
 
 void troughControl::onSensorEnter(eng::Shape* other) {

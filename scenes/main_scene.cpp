@@ -10,6 +10,7 @@
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 #include "scenes/drop_hint_view.h"
+#include "scenes/hud_parts.h"
 #include "scenes/scene_parts.h"
 #include "screens/main_manage.h"
 #include "screens/pause_manage.h"
@@ -24,43 +25,13 @@ using screens_art::screenLayout;
 using screens_art::titleRibbon;
 using screens_art::tr;
 
-// Canvas orders: the HUD lies under the start scene's canvases (the gold wallet stays
-// usable over it); the pause screen covers everything of the match.
-constexpr int kHudOrder = -5;
+// The pause screen covers everything of the match.
 constexpr int kPauseOrder = 40;
 
 // On a 750 × 1334 screen the trough fills all but a strip of about 58 units above its
-// frame and 110 between its floor and the trough below: the HUD keeps to those.
-constexpr float kToolSize = 100;
-constexpr Vec2 kColorToolPos{92, 128};  // from the bottom-left corner
-constexpr Vec2 kBoomToolPos{-92, 128};  // from the bottom-right corner
-constexpr float kTopRowY = -30;         // centre of the top row, from the top edge
+// frame: the top row keeps to it.
+constexpr float kTopRowY = -30;  // centre of the top row, from the top edge
 constexpr float kTopButton = 54;
-
-// One tool button with its three badges; exactly one badge shows at a time.
-eng::Object* buildTool(eng::Object* parent, const std::string& name, const std::string& handler,
-                       eng::SpritePtr picture, ui::Anchor a, Vec2 pos, mainManage* hud,
-                       void (mainManage::*onClick)()) {
-    eng::UiImage* face =
-        ui::image(parent, name, std::move(picture), a, pos, {kToolSize, kToolSize});
-    face->takesPointer = true;
-    eng::Object* tool = face->object();
-    auto* b = tool->add<eng::Button>();
-    b->handler = handler;
-    bindTo(b, hud, onClick);
-
-    eng::UiImage* stock =
-        ui::image(tool, "shengyu", screens_art::badgeStock(), ui::kCenter, {36, 34}, {44, 44});
-    eng::UiText* num =
-        ui::text(stock->object(), "num", "3", 28, ui::color::white, ui::kStretch, {0, 1}, {0, 0});
-    num->outline = true;
-    num->outlineColor = ui::color::labelOutline;
-    num->outlineWidth = 1.5f;
-    // On the tool's lower edge, clear of the trough below.
-    ui::image(tool, "gold", screens_art::badgeGold(), ui::kCenter, {0, -40}, {84, 38});
-    ui::image(tool, "video", screens_art::badgeVideo(), ui::kCenter, {0, -40}, {84, 38});
-    return tool;
-}
 
 // Score plate: the score, and under it the best score in rich text.
 void buildScore(eng::Object* hudRoot, mainManage* hud) {
@@ -69,66 +40,16 @@ void buildScore(eng::Object* hudRoot, mainManage* hud) {
     const bool inRow = screenLayout().canvasSize.x >= 740;
     // In the row it is as slim as the strip above the trough allows; opaque, so it reads
     // over anything.
-    eng::UiImage* plate = ui::image(hudRoot, "scorePlate", screens_art::scorePlate(), ui::kTop,
-                                    inRow ? Vec2{40, -3} : Vec2{0, kTopRowY - 70}, {230, 54});
-    plate->type = eng::UiImage::Type::Sliced;
-    plate->border = eng::SliceBorder(screens_art::kScorePlateBorder);
-    eng::Object* p = plate->object();
-    eng::UiText* now =
-        ui::text(p, "nowScore", "0", 30, screens_art::kScoreBlue, ui::kCenter, {0, 9}, {210, 32});
-    now->bestFit = true;
-    now->maxSize = 30;
-    now->minSize = 16;
-    eng::UiText* best =
-        ui::text(p, "maxScore", "", 16, screens_art::kLabelBlue, ui::kCenter, {0, -15}, {214, 20});
-    best->bestFit = true;
-    best->maxSize = 16;
-    best->minSize = 11;
-    hud->nowScore.reset(now);
-    hud->maxScore.reset(best);
-}
-
-// The level bar: the player level, the progress to the next level, the next level.
-void buildLevelBar(eng::Object* bottom, mainManage* hud) {
-    eng::Object* bar = ui::node(bottom, "levelBar", ui::kBottom, {0, 24}, {360, 64});
-    // A cream backing keeps the bar readable over whatever lies under it.
-    eng::UiImage* back =
-        ui::image(bar, "plate", screens_art::scorePlate(), ui::kCenter, {0, -2}, {320, 60});
-    back->type = eng::UiImage::Type::Sliced;
-    back->border = eng::SliceBorder(screens_art::kScorePlateBorder);
-    ui::sliced(bar, "track", "ui/track", ui::kCenter, {0, 0}, {264, 36});
-    eng::UiImage* fill =
-        ui::image(bar, "fill", screens_art::barFill(), ui::kCenter, {0, 0}, {250, 22});
-    fill->type = eng::UiImage::Type::Filled;
-    fill->fillMethod = eng::FillMethod::Horizontal;
-    fill->fillOrigin = eng::FillOrigin::Left;
-    fill->setFillAmount(0);
-    hud->bar.reset(fill);
-    const struct {
-        const char* name;
-        bool next;
-        float x;
-        eng::Ref<eng::UiText> mainManage::*field;
-    } ends[] = {{"nowLevel", false, -150, &mainManage::nowLevel},
-                {"nextLevel", true, 150, &mainManage::nextLevel}};
-    for (const auto& e : ends) {
-        eng::UiImage* badge =
-            ui::image(bar, std::string(e.name) + "Bg", screens_art::levelBadge(e.next), ui::kCenter,
-                      {e.x, 0}, {64, 64});
-        eng::UiText* t = ui::text(badge->object(), e.name, "1", 28, ui::color::white, ui::kStretch,
-                                  {0, 2}, {-8, 0});
-        t->outline = true;
-        t->outlineColor = ui::color::labelOutline;
-        t->outlineWidth = 1.5f;
-        t->bestFit = true;
-        t->maxSize = 28;
-        t->minSize = 14;
-        hud->*e.field = eng::Ref<eng::UiText>(t);
-    }
+    hud_parts::buildScorePlate(hudRoot, hud,
+                               {inRow ? Vec2{40, -3} : Vec2{0, kTopRowY - 70},
+                                {230, 54},
+                                "0",
+                                {30, 16, {0, 9}, {210, 32}},
+                                {16, 11, {0, -15}, {214, 20}}});
 }
 
 eng::Object* buildHud() {
-    eng::Object* canvas = ui::canvas("hudCanvas", kHudOrder);
+    eng::Object* canvas = ui::canvas("hudCanvas", hud_parts::kHudOrder);
     eng::Object* root = ui::node(canvas, "mainManage", ui::kStretch, {}, {0, 0});
     auto* hud = root->add<mainManage>();
     // The board drives the HUD that is loaded now.
@@ -163,16 +84,14 @@ eng::Object* buildHud() {
                        "ui/icon/store", ui::at({1, 1}), {-104, kTopRowY}, kTopButton);
     bindTo(store, hud, &mainManage::onStoreClick);
 
-    // The bottom row rises above the ad banner on screens that show one.
-    eng::Object* bottom =
-        ui::node(root, "bottom", ui::kStretchBottom, {0, screenLayout().bannerRoom}, {0, 260});
-    hud->colorTool.reset(buildTool(bottom, "colorTool", "mainManage.onFreeBallClick",
-                                   screens_art::toolColorBall(), ui::at({0, 0}), kColorToolPos, hud,
-                                   &mainManage::onFreeBallClick));
-    hud->boomTool.reset(buildTool(bottom, "boomTool", "mainManage.onBoomClick",
-                                  screens_art::toolBomb(), ui::at({1, 0}), kBoomToolPos, hud,
-                                  &mainManage::onBoomClick));
-    buildLevelBar(bottom, hud);
+    // The tools are buttons here: they buy or grant a tool.
+    auto toolButton = [hud](eng::UiImage* face, bool colorTool) {
+        face->takesPointer = true;
+        auto* b = face->object()->add<eng::Button>();
+        b->handler = colorTool ? "mainManage.onFreeBallClick" : "mainManage.onBoomClick";
+        bindTo(b, hud, colorTool ? &mainManage::onFreeBallClick : &mainManage::onBoomClick);
+    };
+    hud_parts::buildBottomRow(root, hud, {"3", "1", toolButton});
     buildDropHint(root);
     return root;
 }

@@ -14,20 +14,15 @@ namespace mf {
 
 namespace {
 
-gameData& record() {
-    if (!commonData::m_gameData) commonData::initData();
-    return *commonData::m_gameData;
-}
-
 std::string levelText() {
-    return std::to_string(record().level);
+    return std::to_string(commonData::record().level);
 }
 
 // "revive_start_" / "revive_success_" + mission label + "_level_" + player level.
 std::string revivePage(const char* prefix) {
     gameManage* g = gameManage::instance.get();
     return prefix + (g ? g->getMissionBall() : std::string()) + "_level_" +
-           std::to_string(record().playerLevel);
+           std::to_string(commonData::record().playerLevel);
 }
 
 }  // namespace
@@ -47,7 +42,7 @@ void failManage::start() {
     miniManage::ReportPageEvent("fail", "1", levelText(), "noraml");
     if (eng::UiText* t = countNum.get()) t->text = std::to_string(m_count);
     gameManage* g = gameManage::instance.get();
-    const gameData& r = record();
+    const gameData& r = commonData::record();
     const int score = g ? g->score : 0;
     const int best = g && g->modelName == "dragon" ? r.maxDragonScore : r.maxScore;
     const bool en = miniManage::IsEnglish();
@@ -88,7 +83,7 @@ void failManage::onBackClick() {
     gameManage* g = gameManage::instance.get();
     if (!g) return;
     g->backMenu();
-    gameData& r = record();
+    gameData& r = commonData::record();
     // The normal-mode best, whichever mode the match was.
     if (g->score > r.maxScore) r.maxScore = g->score;
     g->score = 0;

@@ -18,14 +18,9 @@ namespace mf {
 
 namespace {
 
-gameData& record() {
-    if (!commonData::m_gameData) commonData::initData();
-    return *commonData::m_gameData;
-}
-
 void reportLevelUp(const char* button, const char* type) {
-    miniManage::ReportButtonEvent("levelUp", button, type, std::to_string(record().level),
-                                  "noraml");
+    miniManage::ReportButtonEvent("levelUp", button, type,
+                                  std::to_string(commonData::record().level), "noraml");
 }
 
 void showButton(const eng::Ref<eng::Button>& b, bool on) {
@@ -46,7 +41,8 @@ void levelUpManage::start() {
     setrewardBallLayer();
     miniManage::addBannerPage();
     eng::engine().setTimeScale(0);
-    miniManage::ReportPageEvent("levelUp", "0", std::to_string(record().level), "noraml");
+    miniManage::ReportPageEvent("levelUp", "0", std::to_string(commonData::record().level),
+                                "noraml");
     if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->hideMyself();
     if (eng::UiImage* t = table.get()) t->sprite = tableSprites[miniManage::IsEnglish() ? 2 : 0];
     if (doubleHitManage* tips = doubleHitManage::instance.get()) tips->hideAll();
@@ -59,7 +55,7 @@ void levelUpManage::update() {
 }
 
 void levelUpManage::setLevelNum() {
-    if (eng::UiText* t = levelNum.get()) t->text = std::to_string(record().playerLevel);
+    if (eng::UiText* t = levelNum.get()) t->text = std::to_string(commonData::record().playerLevel);
 }
 
 void levelUpManage::setrewardBallLayer() {
@@ -118,7 +114,7 @@ void levelUpManage::onVideoSuccessCallback() {
     NativeBridge::Instance()->postFlurry("video", "levelUp_getReward_success", "2");
     reportLevelUp("levelUp_video_success", "5");
     // Taken by the next current ball the controller makes (which saves the record).
-    record().nextNowBall = rewardBallLayer;
+    commonData::record().nextNowBall = rewardBallLayer;
     closeMySelf();
 }
 
@@ -135,7 +131,7 @@ void levelUpManage::closeMySelf() {
         hud->showMyself();
     eng::engine().setTimeScale(1);
     miniManage::deleteBannerPage();
-    gameData& r = record();
+    gameData& r = commonData::record();
     if (!r.showRate && r.playerLevel >= 2) {
         r.showRate = true;
         commonData::saveData();

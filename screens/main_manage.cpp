@@ -3,11 +3,10 @@
 #include <string>
 
 #include "data/common_data.h"
-#include "economy/my_gold_manage.h"
+#include "data/gold.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
-#include "match/hud_dump.h"
 #include "platform/common_fun.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
@@ -16,12 +15,6 @@
 namespace mf {
 
 namespace {
-
-// The live saved record (loaded on first use, as the loading screen would).
-gameData& record() {
-    if (!commonData::m_gameData) commonData::initData();
-    return *commonData::m_gameData;
-}
 
 // Which tool a handler works on: its stock field, its button, its ball and its texts.
 struct toolInfo {
@@ -48,37 +41,26 @@ std::string missionLabel() {
 }
 
 void reportMain(const std::string& button, const char* type) {
-    miniManage::ReportButtonEvent("main", button, type, std::to_string(record().level), "noraml");
+    miniManage::ReportButtonEvent("main", button, type, std::to_string(commonData::record().level),
+                                  "noraml");
 }
 
 // The best score the HUD shows and raises: the dragon best in dragon mode.
 int& bestScore() {
     gameManage* g = gameManage::instance.get();
-    gameData& r = record();
+    gameData& r = commonData::record();
     return g && g->modelName == "dragon" ? r.maxDragonScore : r.maxScore;
-}
-
-void setText(const eng::Ref<eng::UiText>& t, std::string s) {
-    if (eng::UiText* text = t.get()) text->text = std::move(s);
-}
-
-void setChildActive(eng::Object* parent, const char* name, bool on) {
-    if (eng::Object* c = parent->find(name)) c->setActive(on);
 }
 
 // Uses one tool: from stock, bought for gold, or earned by a video.
 void useTool(mainManage& hud, const toolInfo& tool) {
     commonFun::soundManage(commonFun::m_audioTypes.button);
-    gameData& r = record();
+    gameData& r = commonData::record();
     const std::string level = std::to_string(r.playerLevel);
     if (r.*tool.stock > 0) {
         reportMain(tool.report, "0");
-    } else if (r.goldNum >= mainManage::kToolPrice) {
-        if (myGoldManage* wallet = myGoldManage::instance.get()) {
-            wallet->costGold(mainManage::kToolPrice);
-        } else {
-            r.goldNum -= mainManage::kToolPrice;
-        }
+    } else if (enoughGold(mainManage::kToolPrice)) {
+        spendGold(mainManage::kToolPrice);
         r.*tool.stock += 1;
         commonData::saveData();
         hud.setTool();
@@ -106,7 +88,7 @@ void useTool(mainManage& hud, const toolInfo& tool) {
 }
 
 void toolVideoWatched(mainManage& hud, const toolInfo& tool) {
-    gameData& r = record();
+    gameData& r = commonData::record();
     NativeBridge::Instance()->postFlurry(
         "video", tool.videoSuccess + missionLabel() + "_level_" + std::to_string(r.playerLevel),
         "2");
@@ -118,7 +100,7 @@ void toolVideoWatched(mainManage& hud, const toolInfo& tool) {
 }
 
 void spendTool(mainManage& hud, const toolInfo& tool) {
-    gameData& r = record();
+    gameData& r = commonData::record();
     NativeBridge::Instance()->postFlurry(
         "normal", tool.used + missionLabel() + "_level" + std::to_string(r.playerLevel), "0");
     reportMain(std::string(tool.report) + "_use", "0");
@@ -222,58 +204,20 @@ void mainManage::costBoomTool() {
     spendTool(*this, kBoomTool);
 }
 
-void mainManage::setTool() {
-    const gameData& r = record();
-    setToolNum(colorTool.get(), r.colorToolNum);
-    setToolNum(boomTool.get(), r.boomToolNum);
-}
-
-void mainManage::setToolNum(eng::Object* tool, int toolNum) {
-    if (!tool) return;
-    const bool stock = toolNum >= 1;
-    const bool gold = !stock && record().goldNum >= kToolPrice;
-    setChildActive(tool, "shengyu", stock);
-    setChildActive(tool, "gold", gold);
-    setChildActive(tool, "video", !stock && !gold);
-    if (stock)
-        if (eng::Object* num = tool->find("shengyu/num"))
-            if (auto* t = num->get<eng::UiText>()) t->text = std::to_string(toolNum);
-}
-
 // --- texts and bar -----------------------------------------------------------------------
 
 void mainManage::setNowScore() {
     gameManage* g = gameManage::instance.get();
-    const int score = g ? g->score : 0;
-    setText(nowScore, std::to_string(score));
-    int& best = bestScore();
-    if (score > best) {
-        best = score;
-        commonData::saveData();
-        setMaxScore();
-    }
+    showScore(g ? g->score : 0, bestScore());
 }
 
 void mainManage::setMaxScore() {
-    const std::string prefix = miniManage::IsEnglish() ? "<color=#5275ae>HIGHEST RECORD:</color>"
-                                                       : "<color=#5275ae>最高分数:</color>";
-    setText(maxScore, prefix + "<color=#335799>" + std::to_string(bestScore()) + "</color>");
-}
-
-void mainManage::setLevel() {
-    const int level = record().playerLevel;
-    setText(nowLevel, std::to_string(level));
-    setText(nextLevel, std::to_string(level + 1));
-}
-
-void mainManage::setBar() {
-    if (record().dropBallNums >= kDropsPerLevel) levelUp();
-    if (eng::UiImage* b = bar.get())
-        b->setFillAmount(float(record().dropBallNums) / float(kDropsPerLevel));
+    const bool english = miniManage::IsEnglish();
+    showBest(bestScore(), english);
 }
 
 void mainManage::levelUp() {
-    gameData& r = record();
+    gameData& r = commonData::record();
     const int p = r.playerLevel;
     NativeBridge::Instance()->postFlurry(
         "normal", "levelUp_level" + std::to_string(p) + "-level" + std::to_string(p + 1), "0");
@@ -341,7 +285,7 @@ namespace {
 const RegisterScreenDump kDump("mainManage", []() -> nlohmann::ordered_json {
     mainManage* m = mainManage::instance.get();
     if (!m) return nullptr;
-    nlohmann::ordered_json j = hudDump(*m);
+    nlohmann::ordered_json j = m->dumpDisplay();
     // The tools shrink on tall screens.
     if (m->colorTool) j["colorTool"]["scale"] = m->colorTool->localScale().x;
     if (m->boomTool) j["boomTool"]["scale"] = m->boomTool->localScale().x;

@@ -6,19 +6,15 @@
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/ref.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
 #include "match/board_screens.h"
+#include "match/hud_display.h"
 
 namespace mf {
 
-class mainManage : public eng::Component, public matchHud {
+class mainManage : public hudDisplay, public matchHud {
 public:
     static inline eng::Ref<mainManage> instance;
 
-    // Drops per player level, and the price of either tool in gold.
-    static constexpr int kDropsPerLevel = 25;
-    static constexpr int kToolPrice = 500;
     // Screens at least this tall (height / width) get the banner and, below the upper
     // bound, smaller tool buttons.
     static constexpr float kTallRatio = 1.8f;
@@ -26,13 +22,6 @@ public:
 
     // Set by the scene.
     eng::Ref<eng::Object> pauseView;  // not a child of the HUD: visible while it hides
-    eng::Ref<eng::UiText> nowLevel;
-    eng::Ref<eng::UiText> nextLevel;
-    eng::Ref<eng::UiText> maxScore;  // rich text
-    eng::Ref<eng::UiText> nowScore;
-    eng::Ref<eng::Object> colorTool;  // children "shengyu" (with "num"), "gold", "video"
-    eng::Ref<eng::Object> boomTool;
-    eng::Ref<eng::UiImage> bar;  // filled, 0..1
 
     mainManage();
     const char* typeName() const override { return "mainManage"; }
@@ -53,10 +42,7 @@ public:
 
     void setNowScore() override;
     void setMaxScore() override;
-    void setLevel();
-    void setBar() override;
-    void setTool();
-    void setToolNum(eng::Object* tool, int toolNum);
+    void setBar() override { hudDisplay::setBar(); }
     void costColorTool() override;
     void costBoomTool() override;
 
@@ -70,7 +56,8 @@ public:
     static float screenRatio();
 
 private:
-    void levelUp();
+    // Saves the new level, hides the HUD and opens the level-up screen.
+    void levelUp() override;
     void adjustForTallScreen();
     static float pointerWorldX(const eng::PointerEvent& e);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/common_data.h"
+#include "data/gold.h"
 #include "economy/my_gold_manage.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
@@ -20,23 +21,14 @@ namespace mf {
 
 namespace {
 
-gameData& record() {
-    if (!commonData::m_gameData) commonData::initData();
-    return *commonData::m_gameData;
-}
-
 void reportWin(const char* button) {
-    miniManage::ReportButtonEvent("win", button, "0", std::to_string(record().level), "noraml");
+    miniManage::ReportButtonEvent("win", button, "0", std::to_string(commonData::record().level),
+                                  "noraml");
 }
 
 void grantGold(int gold) {
-    if (myGoldManage* wallet = myGoldManage::instance.get()) {
-        wallet->getGold(gold, true);
-    } else {
-        // No wallet loaded: still pay, so the stage reward is never lost.
-        record().goldNum += gold;
-        commonData::saveData();
-    }
+    addGold(gold);
+    if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->showReward();
 }
 
 }  // namespace
@@ -56,11 +48,11 @@ void winManage::awake() {
 void winManage::start() {
     miniManage::addBannerPage();
     invoke("showInterstitial", 0.5f);
-    miniManage::ReportPageEvent("win", "0", std::to_string(record().level), "noraml");
+    miniManage::ReportPageEvent("win", "0", std::to_string(commonData::record().level), "noraml");
     gameManage* g = gameManage::instance.get();
     goldReward = rewardFor(g ? g->levelScore : 0);
     if (eng::UiText* t = goldNum.get()) t->text = "+ " + std::to_string(goldReward);
-    const gameData& r = record();
+    const gameData& r = commonData::record();
     const int score = g ? g->score : 0;
     const int best = g && g->modelName == "dragon" ? r.maxDragonScore : r.maxScore;
     const bool en = miniManage::IsEnglish();
@@ -98,8 +90,8 @@ void winManage::onBackClick() {
         // The win saved the stage score with the board; without this the next match of
         // the raised stage would bring it back and its win would pay for it again. Only
         // a normal stage owns the saved stage score.
-        if (g->modelName == "normal" && record().levelScore != 0) {
-            record().levelScore = 0;
+        if (g->modelName == "normal" && commonData::record().levelScore != 0) {
+            commonData::record().levelScore = 0;
             commonData::saveData();
         }
     }

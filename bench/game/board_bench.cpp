@@ -45,7 +45,7 @@ void placeBall(int layer, float x, float y) {
     auto* b = obj->get<mf::ballControl>();
     b->initBall(layer, gm.ballScaleOf(layer), -1);
     b->dropNowBall(false);
-    b->ballState = 0;
+    b->ballState = mf::ballStage::live;
     gm.BallList.emplace_back(obj);
 }
 

@@ -56,7 +56,7 @@ protected:
         auto* b = o->get<ballControl>();
         b->initBall(layer, gm().ballScaleOf(layer), 0);
         b->dropNowBall(false);
-        b->ballState = state;
+        b->ballState = ballStage(state);
         gm().BallList.emplace_back(o);
         return b;
     }
@@ -93,6 +93,38 @@ protected:
     // Resting on the floor: the centre one radius above it.
     static float floorY(int layer) { return kTroughFloorY + 0.25f * gm().ballScaleOf(layer); }
 };
+
+// What a piece is comes from one call on its object or its collider; the saved board
+// writes its code, and the lines watch only the balls.
+TEST_F(BallTest, EachPieceTellsItsKindItsSavedCodeAndWhetherTheLinesWatchIt) {
+    struct Case {
+        const eng::Template& tmpl;
+        pieceKind kind;
+        int saveCode;
+        bool ball;
+    };
+    const Case cases[] = {{ballTemplate(), pieceKind::ball, 0, true},
+                          {freeBallTemplate(), pieceKind::freeBall, 1, false},
+                          {boomTemplate(), pieceKind::boom, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saveCode);
+        Object* o = c.tmpl.instantiate(gm().models.get(), {0, 2, 0});
+        boardPiece* piece = boardPiece::of(o);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->kind(), c.kind);
+        EXPECT_EQ(gameManage::kindOf(o), c.kind);
+        EXPECT_EQ(piece->saveCode(), c.saveCode);
+        EXPECT_EQ(piece->isBall(), c.ball);
+        ASSERT_NE(piece->ballCollider, nullptr);
+        EXPECT_EQ(boardPiece::of(piece->ballCollider), piece);
+        EXPECT_EQ(boardPiece::ballOf(piece->ballCollider), c.ball ? piece : nullptr);
+        EXPECT_EQ(piece->ballState, ballStage::waiting);
+        piece->dropNowBall(false);
+        EXPECT_EQ(piece->ballState, c.ball ? ballStage::dropped : ballStage::waiting);
+    }
+    EXPECT_EQ(boardPiece::of(gm().nowTrough.get()), nullptr);
+    EXPECT_EQ(boardPiece::of(static_cast<const eng::Shape*>(nullptr)), nullptr);
+}
 
 TEST_F(BallTest, TwoTouchingBallsOfOneLayerMergeIntoOneBallOneLayerUp) {
     ball(0, -0.35f, floorY(0));
@@ -164,7 +196,7 @@ TEST_F(BallTest, ABallThatTurnsLiveMergesWithTheBallItRestsAgainst) {
     ballControl* late = ball(0, 0.35f, floorY(0), -1);
     run(20);
     ASSERT_EQ(boardLayers().size(), 2u);
-    late->ballState = 0;
+    late->ballState = ballStage::live;
     run(40);
     EXPECT_EQ(boardLayers(), std::vector<int>{1});
 }
@@ -256,7 +288,7 @@ TEST_F(BallTest, TheColourBallWaitsForABallToTurnLiveAndIgnoresTheStageState) {
     gm().gameState = -1;
     run(60);
     ASSERT_EQ(gm().BallList.size(), 2u);
-    late->ballState = 0;
+    late->ballState = ballStage::live;
     run(40);
     EXPECT_EQ(boardLayers(), std::vector<int>{4});
     EXPECT_EQ(gm().BallList.size(), 1u);

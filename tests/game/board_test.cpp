@@ -79,7 +79,7 @@ protected:
         auto* b = o->get<ballControl>();
         b->initBall(layer, 1.42f, 0);
         if (state != -2) b->dropNowBall(false);
-        b->ballState = state;
+        b->ballState = ballStage(state);
         if (held) {
             b->ballCollider->setEnabled(true);
             b->ballRigidbody->setBodyType(eng::BodyType::Kinematic);
@@ -107,7 +107,7 @@ TEST_F(BoardTest, ADroppedBallBecomesLiveOnItsWayThroughAndFailsNothing) {
     Vec3 top = gm().getNowBallPos();
     ballControl* b = ball(0, 1.0f, top.y, -1);
     runSeconds(1.5);
-    EXPECT_EQ(b->ballState, 0);
+    EXPECT_EQ(b->ballState, ballStage::live);
     EXPECT_LT(b->object()->position().y, 0.0f);
     EXPECT_EQ(deadLine().ballOnDeadLineTime, 0);
     EXPECT_EQ(gm().gameState, 0);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/common_data.h"
+#include "data/gold.h"
 #include "data/level_table.h"
 #include "engine/log.h"
 #include "engine/store.h"
@@ -265,6 +266,57 @@ TEST_F(RecordTest, SaveBeforeInitStoresNothing) {
     commonData::saveData();
     EXPECT_FALSE(eng::prefs().hasKey("gameData"));
     EXPECT_TRUE(log_.contains("saveData before initData"));
+}
+
+// --- gold ------------------------------------------------------------------------------
+
+using GoldTest = RecordTest;
+
+TEST_F(GoldTest, EarningAndSpendingChangeTheSavedBalanceOrNothing) {
+    struct Case {
+        int start;
+        bool earn;
+        int num;
+        int expect;
+        bool changed;
+    };
+    const Case cases[] =
+        {
+            {0, true, 500, 500, true},     {120, true, 1000, 1120, true},
+            {2500, false, 2500, 0, true},  {1200, false, 500, 700, true},
+            {499, false, 500, 499, false},  // not enough: no debt, no save, no refresh
+            {0, false, 1, 0, false},
+        };
+    int told = 0;
+    setGoldListener([&] { ++told; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + (c.earn ? " + " : " - ") + std::to_string(c.num));
+        commonData::m_gameData.reset();
+        eng::prefs().setString("gameData", defaultsWith("goldNum", c.start));
+        const std::string before = stored();
+        told = 0;
+        EXPECT_EQ(enoughGold(c.num), c.start >= c.num);
+        if (c.earn)
+            addGold(c.num);
+        else
+            EXPECT_EQ(spendGold(c.num), c.changed);
+        EXPECT_EQ(goldBalance(), c.expect);
+        if (c.changed)
+            EXPECT_EQ(Json::parse(stored())["goldNum"], c.expect);
+        else
+            EXPECT_EQ(stored(), before);
+        EXPECT_EQ(told, c.changed ? 1 : 0);
+    }
+    EXPECT_TRUE(log_.contains("costGold: 500 is more than the 499 gold held; nothing spent"));
+    setGoldListener(nullptr);
+}
+
+// Gold paid before anything loaded the record adds to the saved balance, never to a
+// fresh default that would then overwrite it.
+TEST_F(GoldTest, FirstUseLoadsTheSavedBalance) {
+    eng::prefs().setString("gameData", defaultsWith("goldNum", 700));
+    addGold(5);
+    EXPECT_EQ(Json::parse(stored())["goldNum"], 705);
 }
 
 // --- the ball level table -------------------------------------------------------------

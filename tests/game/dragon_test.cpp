@@ -81,7 +81,7 @@ TEST_F(DragonTest, MatchStartsOnTheDragonTroughWithAnEgg) {
     dragonBallControl* now = dragon(gm().nowBall);
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->getLayer(), 0);
-    EXPECT_EQ(now->ballState, -2);
+    EXPECT_EQ(now->ballState, ballStage::waiting);
     // The waiting dragon neither falls nor collides.
     EXPECT_FALSE(now->ballCollider->enabled());
     eng::Vec3 before = gm().nowBall->position();
@@ -135,12 +135,12 @@ TEST_F(DragonTest, DroppedDragonFallsAndBecomesLive) {
     gm().dropNowBall();
     ASSERT_EQ(gm().BallList.size(), 1u);
     EXPECT_EQ(gm().BallList[0], egg);
-    EXPECT_EQ(dragon(egg)->ballState, -1);
+    EXPECT_EQ(dragon(egg)->ballState, ballStage::dropped);
     EXPECT_TRUE(dragon(egg)->ballCollider->enabled());
     run(90);
     ASSERT_TRUE(egg);
     EXPECT_LT(egg->position().y, 0.0f);  // it fell through the dead line
-    EXPECT_EQ(dragon(egg)->ballState, 0);
+    EXPECT_EQ(dragon(egg)->ballState, ballStage::live);
     // The next egg came a second after the drop; nothing was saved for it.
     ASSERT_NE(dragon(gm().nowBall), nullptr);
     EXPECT_EQ(dragon(gm().nowBall)->getLayer(), 0);
@@ -179,7 +179,7 @@ TEST_F(DragonTest, NewDragonStartsNearerTheMiddleAndHigherUpTheBigger) {
         EXPECT_NEAR(d->object()->localEulerAngles().z, 45.0f, 1e-3);
         EXPECT_EQ(d->getLayer(), c.layer);
         EXPECT_EQ(d->object()->name(), std::to_string(c.layer));
-        EXPECT_EQ(d->ballState, 0);  // live at once
+        EXPECT_EQ(d->ballState, ballStage::live);  // live at once
         EXPECT_TRUE(d->ballCollider->enabled());
         EXPECT_EQ(d->ballRigidbody->bodyType(), eng::BodyType::Dynamic);
         // Merges do not change the score here: the surviving dragon reports it.
@@ -205,7 +205,7 @@ TEST_F(DragonTest, TouchingSameLayerDragonsBecomeOneOfTheNextLayer) {
     auto dragons = boardDragons();
     ASSERT_EQ(dragons.size(), 1u);
     EXPECT_EQ(dragons[0]->getLayer(), 4);
-    EXPECT_EQ(dragons[0]->ballState, 0);
+    EXPECT_EQ(dragons[0]->ballState, ballStage::live);
     EXPECT_NEAR(dragons[0]->object()->position().x, 0, 0.8f);  // where the pair met
     EXPECT_EQ(gm().score, 4);
     EXPECT_EQ(gm().levelScore, 4);

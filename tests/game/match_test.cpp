@@ -251,7 +251,7 @@ TEST_F(MatchTest, DropJoinsTheBoardCountsAndTheNextBallComesOneSecondLater) {
     mainManage::instance->OnPointUp({eng::PointerPhase::Up, {375, 700}});
     ASSERT_EQ(gm().BallList.size(), 1u);
     EXPECT_EQ(gm().BallList[0], dropped);
-    EXPECT_EQ(ball(dropped)->ballState, -1);
+    EXPECT_EQ(ball(dropped)->ballState, ballStage::dropped);
     EXPECT_FALSE(gm().nowBall);
     EXPECT_EQ(commonData::m_gameData->dropBallNums, 1);
     EXPECT_EQ(stored().dropBallNums, 1);
@@ -269,7 +269,7 @@ TEST_F(MatchTest, DropJoinsTheBoardCountsAndTheNextBallComesOneSecondLater) {
     EXPECT_FALSE(gm().nowBall);
     run(10);
     ASSERT_TRUE(gm().nowBall);
-    EXPECT_EQ(ball(gm().nowBall)->ballState, -2);
+    EXPECT_EQ(ball(gm().nowBall)->ballState, ballStage::waiting);
     EXPECT_TRUE(gm().nowTroughControl()->aimLine->activeSelf());
     // The save at the new current ball holds the dropped ball.
     EXPECT_EQ(stored().BallList.size(), 1u);
@@ -516,7 +516,7 @@ TEST_F(MatchTest, NextStageCarriesTheBoardOverAndSwapsTroughsOnTime) {
     EXPECT_EQ(g.BallList.back().get(), colour);
     for (auto& p : g.BallList)
         if (ballControl* b = ball(p)) {
-            EXPECT_EQ(b->ballState, -1);
+            EXPECT_EQ(b->ballState, ballStage::dropped);
             EXPECT_FLOAT_EQ(p->localScale().x, controllerBallScale(sizeIndexOf(b->getLayer(), 1)));
         }
 
@@ -770,7 +770,7 @@ TEST_F(MatchTest, RestoreThinsTheBoardForTheStageAndMakesBallsLive) {
                 ballControl* b = p->get<ballControl>();
                 ASSERT_TRUE(b);
                 EXPECT_EQ(b->getLayer(), int(e.z));
-                EXPECT_EQ(b->ballState, 0) << "restored balls are live at once";
+                EXPECT_EQ(b->ballState, ballStage::live) << "restored balls are live at once";
                 EXPECT_FLOAT_EQ(p->localScale().x, controllerBallScale(sizeIndexOf(int(e.z), 5)));
             } else {
                 EXPECT_EQ(gameManage::kindOf(p), e.w == 1 ? pieceKind::freeBall : pieceKind::boom);
