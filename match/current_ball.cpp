@@ -155,6 +155,7 @@ void gameManage::checktargetBall() {
         if (gameState == 0) {
             cancelInvoke();
             gameState = 1;
+            winCarried_ = false;
             if (mainManage* hud = mainManage::instance.get()) hud->hideMyself();
             b->moveToMid();
         }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "balls/ball_control.h"
 #include "balls/double_hit_manage.h"
 #include "data/level_table.h"
+#include "dragon/dragon_ball_control.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/template.h"
@@ -35,8 +37,30 @@ void gameManage::destoryBall(eng::Object* ball) {
     if (!ball) return;
     auto it = std::find_if(BallList.begin(), BallList.end(),
                            [ball](const eng::Ref<eng::Object>& r) { return r.get() == ball; });
+    bool tookWin = it != BallList.end() && carriesPendingWin(ball);
     if (it != BallList.end()) BallList.erase(it);
     eng::destroy(ball);
+    if (tookWin) resumeAfterLostWin();
+}
+
+bool gameManage::carriesPendingWin(const eng::Object* piece) const {
+    if (!(readyWin || gameState == 1) || winCarried_) return false;
+    if (const ballControl* b = numberBall(piece)) return b->getLayer() == targetBallLayer;
+    if (const dragonBallControl* d = piece->get<dragonBallControl>())
+        return d->getLayer() == targetBallLayer;
+    return false;
+}
+
+void gameManage::resumeAfterLostWin() {
+    // A blast took the mission ball while it grew or moved to the win spot: nothing would
+    // ever finish the win, so the stage goes on as before the merge.
+    eng::logLine("the mission ball was lost before the win; the stage goes on");
+    gameState = 0;
+    readyWin = false;
+    if (mainManage* hud = mainManage::instance.get()) hud->showMyself();
+    if (!nowBall && !isInvoking(kCreateNowBallOp)) createNowBall();
+    // Another mission ball on the board takes up the win.
+    checktargetBall();
 }
 
 void gameManage::compositeBall(int ballLayer) {
@@ -48,6 +72,7 @@ void gameManage::compositeBall(int ballLayer) {
         // Input stops and the dead line can no longer fail the stage while the new ball
         // grows into the win.
         readyWin = true;
+        winCarried_ = false;
         if (hud) hud->hideMyself();
     }
 }
