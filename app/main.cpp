@@ -74,10 +74,15 @@ int runGame(const app::Options& o) {
     int code = 0;
     if (!o.script.empty()) {
         app::Driver driver;
+        driver.afterFrame = mf::frameCheck;
         app::ScriptError serr;
         if (!driver.run(script, serr)) {
-            std::fprintf(stderr, "%s\n", serr.message().c_str());
-            code = 3;
+            if (driver.stoppedAfterFrame()) {
+                code = 4;  // the broken check has printed its frame
+            } else {
+                std::fprintf(stderr, "%s\n", serr.message().c_str());
+                code = 3;
+            }
         }
     } else if (o.headless) {
         int64_t frames = o.frames.value_or(600);

@@ -137,6 +137,19 @@ TEST_F(AppTest, ScreenshotIsAPngOfTheScreenSize) {
     EXPECT_EQ(be32(20), 800u);
 }
 
+TEST_F(AppTest, CheckWatchesTheFramesOfAScript) {
+    write("s.script", "until scene startScene 400\npress menuManage.onStartClick\nframes 200\n");
+    Result r = exec("--headless --quiet --check --script " + path("s.script") + " --data-dir " +
+                    path("data") + " --log " + path("log.txt"));
+    EXPECT_EQ(r.code, 0) << r.err;
+    long frames = 0;
+    std::string log = read(path("log.txt"));
+    size_t at = log.find("check: ");
+    ASSERT_NE(at, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "check: %ld frames of play checked", &frames), 1);
+    EXPECT_GT(frames, 150);
+}
+
 TEST_F(AppTest, DamagedStoreIsKeptAsideAndTheGameStarts) {
     fs::create_directories(path("data"));
     write("data/prefs.json", "{ this is not json");

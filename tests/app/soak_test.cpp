@@ -269,3 +269,40 @@ TEST_F(CheckerTest, EachBrokenRuleIsReported) {
         }
     }
 }
+
+// A match that can never go on is a broken rule too, however still it stands.
+TEST_F(CheckerTest, AMatchThatCanNeverGoOnIsReported) {
+    struct Case {
+        const char* name;
+        std::function<void()> freeze;
+        const char* expect;  // start of the report; empty: none within the time
+    } cases[] = {
+        {"a player who takes time", [] {}, ""},
+        {"no ball to drop and nothing to come",
+         [] {
+             mf::mainManage::instance->hideMyself();
+             game().cancelInvoke();
+         },
+         "liveness: the match has stood still"},
+        {"a stage that can no longer fail", [] { game().readyWin = true; },
+         "liveness: readyWin has been set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (HasFatalFailure()) return;
+        c.freeze();
+        std::optional<std::string> bad;
+        for (int i = 0; i < 60 * 12 && !bad; ++i) {
+            eng::engine().runFrame();
+            bad = check_.afterFrame();
+        }
+        if (*c.expect == 0) {
+            EXPECT_FALSE(bad) << *bad;
+        } else {
+            ASSERT_TRUE(bad);
+            EXPECT_EQ(bad->rfind(c.expect, 0), 0u) << *bad;
+        }
+    }
+}

@@ -338,6 +338,11 @@ bool Engine::hasTimer(const Component* c, const std::string& name) const {
                        [&](const Timer& t) { return t.target.get() == c && t.name == name; });
 }
 
+size_t Engine::pendingTimerCount() const {
+    return size_t(std::count_if(timers_.begin(), timers_.end(),
+                                [](const Timer& t) { return t.target.get() != nullptr; }));
+}
+
 void Engine::runTimers() {
     firing_.clear();
     for (auto it = timers_.begin(); it != timers_.end();) {
