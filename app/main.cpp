@@ -1,4 +1,5 @@
 // mergefall: the window by default, headless with --headless or --script.
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,19 @@
 #include "scenes/game.h"
 
 namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+// Headless, SIGINT and SIGTERM end the run between two frames, so the normal way out
+// saves what is pending (the window gets them from SDL as a quit).
+void stopOnSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = [](int sig) { gStopSignal = sig; };
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
 
 int runGame(const app::Options& o) {
     std::vector<app::ScriptLine> script;
@@ -40,6 +54,9 @@ int runGame(const app::Options& o) {
     }
     std::string dataDir = o.dataDir.empty() ? eng::defaultDataDir() : o.dataDir;
     eng::prefs().open(dataDir);
+    if (eng::prefs().isOpen() && !eng::prefs().saves())
+        std::fprintf(stderr, "mergefall: %s: this run will not save your progress\n",
+                     eng::prefs().whyNotSaving().c_str());
     eng::rng().seed(o.seed);
 
     eng::EngineConfig cfg;
@@ -72,12 +89,15 @@ int runGame(const app::Options& o) {
     if (!o.autoplay.empty()) bot = std::make_unique<app::Autoplay>(o.autoplay, o.seed);
 
     int code = 0;
+    if (o.headless) stopOnSignals();
     if (!o.script.empty()) {
         app::Driver driver;
-        driver.afterFrame = mf::frameCheck;
+        driver.afterFrame = [] { return gStopSignal == 0 && mf::frameCheck(); };
         app::ScriptError serr;
         if (!driver.run(script, serr)) {
-            if (driver.stoppedAfterFrame()) {
+            if (gStopSignal) {
+                // Stopped from outside: not the script's failure.
+            } else if (driver.stoppedAfterFrame()) {
                 code = 4;  // the broken check has printed its frame
             } else {
                 std::fprintf(stderr, "%s\n", serr.message().c_str());
@@ -86,7 +106,7 @@ int runGame(const app::Options& o) {
         }
     } else if (o.headless) {
         int64_t frames = o.frames.value_or(600);
-        for (int64_t i = 0; i < frames && !eng::engine().quitRequested(); ++i) {
+        for (int64_t i = 0; i < frames && !eng::engine().quitRequested() && !gStopSignal; ++i) {
             if (bot) bot->step();
             eng::engine().runFrame();
             if (!mf::frameCheck()) {
@@ -105,6 +125,7 @@ int runGame(const app::Options& o) {
             return left < 0 || --left > 0;
         });
     }
+    if (gStopSignal) eng::logLine("stopped by signal " + std::to_string(int(gStopSignal)));
     mf::uninstallGame();
     eng::engine().shutdown();
     eng::prefs().close();
