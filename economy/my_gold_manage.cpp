@@ -1,5 +1,8 @@
 #include "economy/my_gold_manage.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "data/common_data.h"
@@ -22,7 +25,8 @@ std::string levelText() {
 
 void myGoldManage::getGold(int num, bool showAni) {
     if (!commonData::m_gameData) return;
-    commonData::m_gameData->goldNum += num;
+    int& gold = commonData::m_gameData->goldNum;
+    gold = int(std::clamp<int64_t>(int64_t(gold) + num, 0, INT_MAX));  // never wraps
     commonData::saveData();
     setGoldNum();
     if (showAni) showGoldRewardAni();

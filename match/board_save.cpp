@@ -21,6 +21,8 @@ namespace {
 constexpr float kCodeBall = 0;
 constexpr float kCodeFreeBall = 1;
 constexpr float kCodeBoom = 2;
+// Saved places lie within a few units of the first trough; this is far beyond any.
+constexpr float kFarOutside = 50;
 
 }  // namespace
 
@@ -57,8 +59,12 @@ void gameManage::loadBall() {
                                     : e.w == kCodeBoom     ? Boom
                                                            : nullptr;
         if (!tmpl || !parent) continue;  // a kind this game never writes
+        // Far outside the first trough the restore would remove it anyway; physics must
+        // not meet such numbers first.
+        if (std::fabs(e.x) > kFarOutside || std::fabs(e.y) > kFarOutside) continue;
         int layer = 0;
         if (e.w == kCodeBall) {
+            if (!(e.z >= 0 && e.z < float(maxLayer + 1))) continue;  // no ball layer
             layer = carryLayer(int(std::trunc(e.z)), pairs);
             if (layer < 0) continue;
         }
