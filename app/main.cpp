@@ -1,6 +1,7 @@
 // mergefall: the window by default, headless with --headless or --script.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -31,12 +32,21 @@ int runGame(const app::Options& o) {
     std::vector<app::ScriptLine> script;
     if (!o.script.empty()) {
         std::ifstream in(o.script, std::ios::binary);
+        if (std::error_code ec; std::filesystem::is_directory(o.script, ec)) {
+            std::fprintf(stderr, "mergefall: script \"%s\" is a directory, not a file\n",
+                         o.script.c_str());
+            return 2;
+        }
         if (!in) {
             std::fprintf(stderr, "mergefall: cannot read script \"%s\"\n", o.script.c_str());
             return 2;
         }
         std::stringstream text;
         text << in.rdbuf();
+        if (in.bad()) {
+            std::fprintf(stderr, "mergefall: cannot read script \"%s\"\n", o.script.c_str());
+            return 2;
+        }
         app::ScriptError err;
         if (!app::parseScript(text.str(), script, err)) {
             std::fprintf(stderr, "%s\n", err.message().c_str());

@@ -95,6 +95,31 @@ TEST_F(AppTest, BadScriptLinesGiveTheirLineAndExitThree) {
     }
 }
 
+// A picture that did not reach the disk is a failed line, as for dump.
+TEST_F(AppTest, AScreenshotThatCannotBeWrittenFailsItsLine) {
+    for (std::string target : {std::string("/dev/full"), path("no/such/dir/shot.png")}) {
+        Result r = script("frames 2\nscreenshot " + target + "\n");
+        EXPECT_EQ(r.code, 3) << target;
+        EXPECT_EQ(r.err.rfind("script:2: screenshot: cannot write " + target, 0), 0u) << r.err;
+    }
+}
+
+TEST_F(AppTest, ADirectoryIsNoScript) {
+    Result r = exec("--headless --quiet --script " + dir_.string() + " --data-dir " + path("data"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("is a directory"), std::string::npos) << r.err;
+}
+
+// Without a display the window would run where nobody sees it: say what to do instead.
+TEST_F(AppTest, TheWindowWithoutADisplaySaysWhatToDo) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                      std::string(MF_BINARY) + " --quiet --frames 5 --data-dir " + path("data") +
+                      " 2>" + path("stderr.txt") + " >/dev/null";
+    int st = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) != 0);
+    EXPECT_NE(read(path("stderr.txt")).find("--headless"), std::string::npos);
+}
+
 TEST_F(AppTest, ASyntaxErrorRunsNothing) {
     Result r = script("dump " + path("early.json") + "\nbogus\n");
     EXPECT_EQ(r.code, 3);
