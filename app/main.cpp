@@ -29,14 +29,15 @@ void stopOnSignals() {
 }
 
 int runGame(const app::Options& o) {
+    if (o.headless || !o.script.empty()) stopOnSignals();
     std::vector<app::ScriptLine> script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
         if (std::error_code ec; std::filesystem::is_directory(o.script, ec)) {
             std::fprintf(stderr, "mergefall: script \"%s\" is a directory, not a file\n",
                          o.script.c_str());
             return 2;
         }
+        std::ifstream in(o.script, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "mergefall: cannot read script \"%s\"\n", o.script.c_str());
             return 2;
@@ -99,7 +100,6 @@ int runGame(const app::Options& o) {
     if (!o.autoplay.empty()) bot = std::make_unique<app::Autoplay>(o.autoplay, o.seed);
 
     int code = 0;
-    if (o.headless) stopOnSignals();
     if (!o.script.empty()) {
         app::Driver driver;
         driver.afterFrame = [] { return gStopSignal == 0 && mf::frameCheck(); };

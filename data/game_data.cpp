@@ -67,8 +67,6 @@ struct Writer {
 // The limits leave ample room, so play can never carry a loaded value past INT_MAX.
 constexpr int kMaxCount = 1'000'000;       // stages, player levels, tools in stock
 constexpr int kMaxAmount = 1'000'000'000;  // gold and scores
-constexpr int kDropsPerLevel = 25;         // the 25th drop raises the player level
-constexpr int kSkinCount = 3;              // ball skins there are
 constexpr int kTopLayer = 30;
 struct IntRange {
     const char* key;
@@ -76,13 +74,19 @@ struct IntRange {
     bool toDefault;  // outside: the default instead of the nearest end
 };
 constexpr IntRange kRanges[] = {
-    {"playerLevel", 1, kMaxCount, false},     {"dropBallNums", 0, kDropsPerLevel - 1, false},
-    {"level", 1, kMaxCount, false},           {"goldNum", 0, kMaxAmount, false},
-    {"powerNum", 0, kMaxAmount, false},       {"boomToolNum", 0, kMaxCount, false},
-    {"colorToolNum", 0, kMaxCount, false},    {"nowScore", 0, kMaxAmount, false},
-    {"maxScore", 0, kMaxAmount, false},       {"maxDragonScore", 0, kMaxAmount, false},
-    {"nowDragonScore", 0, kMaxAmount, false}, {"levelScore", 0, kMaxAmount, false},
-    {"usingSkinId", 0, kSkinCount - 1, true},  // and owned (checked with skinData)
+    {"playerLevel", 1, kMaxCount, false},
+    {"dropBallNums", 0, kMaxCount, false},  // 25 or more: the level-up is due
+    {"level", 1, kMaxCount, false},
+    {"goldNum", 0, kMaxAmount, false},
+    {"powerNum", 0, kMaxAmount, false},
+    {"boomToolNum", 0, kMaxCount, false},
+    {"colorToolNum", 0, kMaxCount, false},
+    {"nowScore", 0, kMaxAmount, false},
+    {"maxScore", 0, kMaxAmount, false},
+    {"maxDragonScore", 0, kMaxAmount, false},
+    {"nowDragonScore", 0, kMaxAmount, false},
+    {"levelScore", 0, kMaxAmount, false},
+    {"usingSkinId", 0, kSkinSlots - 1, true},  // and owned (checked with skinData)
     {"nextNowBall", -1, kTopLayer, true},      // none, or a ball layer
 };
 // skinData entries are 0 or 1 (else the slot's default); skin 0 is always owned.

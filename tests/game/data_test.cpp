@@ -245,7 +245,7 @@ TEST_F(RecordTest, ValuesOutOfRangeTakeTheirRangeAndTheTextIsKept) {
         {"level", -3, [](const gameData& d) { return d.level == 1; }},
         {"level", 2147483647, [](const gameData& d) { return d.level == 1000000; }},
         {"playerLevel", 0, [](const gameData& d) { return d.playerLevel == 1; }},
-        {"dropBallNums", 40, [](const gameData& d) { return d.dropBallNums == 24; }},
+        {"dropBallNums", -4, [](const gameData& d) { return d.dropBallNums == 0; }},
         {"maxScore", 2147483647, [](const gameData& d) { return d.maxScore == 1000000000; }},
         {"levelScore", -5, [](const gameData& d) { return d.levelScore == 0; }},
         {"boomToolNum", -2, [](const gameData& d) { return d.boomToolNum == 0; }},
