@@ -118,6 +118,20 @@ TEST(Soak, DragonModeKeepsEveryRule) {
     fs::remove_all(dir);
 }
 
+// Games that once froze: a blast took the mission ball on its way to the win. The checker
+// reports any match that can no longer go on, so each must run to its end.
+TEST(Soak, GamesThatOnceFrozeGoOn) {
+    const std::pair<int, int> games[] = {{13, 4000}, {40, 15000}};  // seed, frames
+    for (auto [seed, frames] : games) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        fs::path dir = scratch("froze_" + std::to_string(seed));
+        RunResult r = autoplay(dir, "normal", frames, seed);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err.find("check: frame"), std::string::npos) << r.err;
+        fs::remove_all(dir);
+    }
+}
+
 // --- the bot: the same seed plays the same game -------------------------------------------
 
 TEST(Autoplay, SameSeedPlaysTheSameGame) {
