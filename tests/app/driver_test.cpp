@@ -1,8 +1,11 @@
 // The executable as a newcomer, CI and bug reports use it: flags, scripts, dumps.
 #include "app/driver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -173,6 +176,22 @@ TEST_F(AppTest, CheckWatchesTheFramesOfAScript) {
     ASSERT_NE(at, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + at, "check: %ld frames of play checked", &frames), 1);
     EXPECT_GT(frames, 150);
+}
+
+// One game per data dir: started while another holds it, the game says so and leaves the
+// saved game alone.
+TEST_F(AppTest, ASecondGameOnADataDirSaysItWillNotSave) {
+    fs::create_directories(path("data"));
+    const std::string saved = "{\n  \"gameData\": \"{\\\"goldNum\\\":777}\"\n}\n";
+    write("data/prefs.json", saved);
+    int lock = ::open(path("data/prefs.json.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);  // as the first game does
+    Result r = script("until scene startScene 400\npress menuManage.onStartClick\nframes 200\n");
+    ::close(lock);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("another game is using"), std::string::npos) << r.err;
+    EXPECT_EQ(read(path("data/prefs.json")), saved);
 }
 
 TEST_F(AppTest, DamagedStoreIsKeptAsideAndTheGameStarts) {
