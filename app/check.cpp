@@ -15,10 +15,14 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/tween.h"
 #include "match/game_manage.h"
 #include "match/trough_control.h"
 #include "scenes/board_templates.h"
 #include "scenes/game.h"
+#include "screens/main_manage.h"
+#include "screens/menu_manage.h"
+#include "screens/pause_manage.h"
 
 namespace mf {
 
@@ -41,6 +45,8 @@ constexpr float kStepsPerFrame = 2 * 0.02f;
 constexpr float kSaveSlack = 0.01f;
 // Pieces moved by tweens (a glide into a partner, the win move) may be anywhere on the way.
 constexpr float kTweenedReach = 3.0f;
+// Slower than this a piece counts as at rest (a settled pile still creeps a little).
+constexpr float kAtRest = 0.05f;
 
 // The behaviours of one object, found in one pass over its components. Looking them up
 // one by one would cost a run of dynamic casts each time, and the check asks often.
@@ -229,6 +235,8 @@ const RegisterInstaller kInstaller(
 void invariantCheck::reset() {
     prev_ = {};
     counts_ = {};
+    stillFor_ = 0;
+    armedFor_ = 0;
 }
 
 invariantCheck::Frame invariantCheck::observe() const {
@@ -275,6 +283,7 @@ std::optional<std::string> invariantCheck::afterFrame() {
     if (!bad && prev_.valid) bad = checkState(now);
     if (!bad && prev_.valid) bad = checkScore(now);
     if (!bad && prev_.valid) bad = checkSavedBoard(now);
+    if (!bad) bad = checkLiveness();
     prev_ = std::move(now);
     return bad;
 }
@@ -544,6 +553,44 @@ std::optional<std::string> invariantCheck::checkSavedBoard(const Frame& now) {
     return "saved board: the board saved at the new current ball is not the board list: saved " +
            std::to_string(ns) + " " + list(a) + ", board list " + std::to_string(nb) + " " +
            list(b);
+}
+
+std::optional<std::string> invariantCheck::checkLiveness() {
+    eng::Engine& e = eng::engine();
+    gameManage* gm = gameManage::instance.get();
+    // The flag is set while the mission ball grows (0.4 s) and then the win begins.
+    armedFor_ = gm->readyWin && gm->gameState == 0 ? armedFor_ + double(e.time().deltaTime) : 0;
+    if (armedFor_ >= kStallSeconds)
+        return "liveness: readyWin has been set for " + num(float(armedFor_)) +
+               " s of play with no win under way: the stage can no longer fail";
+    mainManage* hud = mainManage::instance.get();
+    bool hudShown = hud && hud->object()->activeInTree();
+    bool canDrop = gm->gameState == 0 && gm->nowBall && hudShown;
+    bool screenOpen = false;
+    for (const std::string& name : e.scenes().loadedSceneNames())
+        if (name != "startScene" && name != "mainScene") screenOpen = true;
+    if (pauseManage* p = pauseManage::instance.get(); p && p->object()->activeInTree())
+        screenOpen = true;
+    if (menuManage* m = menuManage::instance.get(); m && m->object()->activeInTree())
+        screenOpen = true;
+    bool busy = e.pendingTimerCount() > 0 || e.tweens().playingCount() > 0;
+    for (const auto& ref : gm->BallList)
+        if (const Object* obj = ref.get())
+            if (const eng::Body* body = partsOf(obj).body;
+                body && body->velocity().length() > kAtRest)
+                busy = true;
+    if (!e.scenes().getScene("mainScene") || canDrop || screenOpen || busy) {
+        stillFor_ = 0;
+        return std::nullopt;
+    }
+    stillFor_ += double(e.time().unscaledDeltaTime);
+    if (stillFor_ < kStallSeconds) return std::nullopt;
+    return "liveness: the match has stood still for " + num(float(stillFor_)) +
+           " s with nothing left to happen: gameState " + std::to_string(gm->gameState) +
+           ", readyWin " + (gm->readyWin ? "true" : "false") + ", the HUD " +
+           (hudShown ? "shown" : "hidden") + ", current ball " +
+           (gm->nowBall ? describe(gm->nowBall.get()) : std::string("none")) + ", " +
+           std::to_string(gm->BallList.size()) + " pieces on the board";
 }
 
 }  // namespace mf

@@ -35,6 +35,8 @@ public:
     // How far a piece may reach past a wall or the floor: Box2D lets touching shapes
     // overlap a little, and a heavy pile presses balls into the walls a bit further.
     static constexpr float kTolerance = 0.08f;
+    // How long a match may stand still with nothing the player or the game can do next.
+    static constexpr double kStallSeconds = 5.0;
 
 private:
     // A board piece as it was at the end of a frame.
@@ -67,12 +69,18 @@ private:
     // The score and the stage score against the merges seen since the previous frame.
     std::optional<std::string> checkScore(const Frame& now);
     std::optional<std::string> checkSavedBoard(const Frame& now);
+    // A match in play that can never go on: no ball to drop, no screen open, no timer
+    // pending and nothing moving, for kStallSeconds; or one that can no longer fail, its
+    // win flag set for as long with no win under way.
+    std::optional<std::string> checkLiveness();
     Frame observe() const;
 
     Frame prev_;
     // The pieces of the previous frame by object id, rebuilt for each frame.
     std::unordered_map<uint64_t, const Piece*> before_;
     Counts counts_;
+    double stillFor_ = 0;  // unscaled seconds the match has stood still
+    double armedFor_ = 0;  // scaled seconds readyWin has held while the stage is in play
 };
 
 }  // namespace mf

@@ -111,8 +111,15 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptEr
     return true;
 }
 
-void Driver::advance(int64_t frames) {
-    for (int64_t i = 0; i < frames; ++i) eng::engine().runFrame();
+bool Driver::advance(int64_t frames) {
+    for (int64_t i = 0; i < frames; ++i) {
+        eng::engine().runFrame();
+        if (afterFrame && !afterFrame()) {
+            stopped_ = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Driver::run(const std::vector<ScriptLine>& lines, ScriptError& err) {
@@ -138,11 +145,11 @@ bool Driver::exec(const ScriptLine& l, std::string& reason) {
     if (l.command == "frames") {
         int64_t n = 0;
         toInt(a[0], n);
-        advance(n);
+        if (!advance(n)) return false;
     } else if (l.command == "seconds") {
         double s = 0;
         toFloat(a[0], s);
-        advance(std::llround(s * 60.0));
+        if (!advance(std::llround(s * 60.0))) return false;
     } else if (l.command == "down") {
         e.input().queuePointer(eng::PointerPhase::Down, point());
     } else if (l.command == "move") {
@@ -151,7 +158,7 @@ bool Driver::exec(const ScriptLine& l, std::string& reason) {
         e.input().queuePointer(eng::PointerPhase::Up, point());
     } else if (l.command == "tap") {
         e.input().queuePointer(eng::PointerPhase::Down, point());
-        advance(1);
+        if (!advance(1)) return false;
         e.input().queuePointer(eng::PointerPhase::Up, point());
     } else if (l.command == "press") {
         int64_t n = 1;
@@ -179,7 +186,7 @@ bool Driver::exec(const ScriptLine& l, std::string& reason) {
                     "scene \"" + name + "\" not loaded after " + std::to_string(max) + " frames";
                 return false;
             }
-            advance(1);
+            if (!advance(1)) return false;
         }
     } else if (l.command == "dump") {
         std::string err;

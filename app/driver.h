@@ -1,6 +1,7 @@
 // The automation driver: runs a script of commands against the headless game.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,16 @@ public:
     // Runs every line; false with `err` set at the first line that cannot be carried out.
     bool run(const std::vector<ScriptLine>& lines, ScriptError& err);
 
+    // Runs after every frame the script advances; false stops the script there.
+    std::function<bool()> afterFrame;
+    // The script was stopped by afterFrame rather than by a line of its own.
+    bool stoppedAfterFrame() const { return stopped_; }
+
 private:
     bool exec(const ScriptLine& l, std::string& reason);
-    void advance(int64_t frames);
+    bool advance(int64_t frames);
+
+    bool stopped_ = false;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 // mergefall: the window by default, headless with --headless or --script.
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -39,9 +41,28 @@ int writeIcon(const app::Options& o) {
     return 0;
 }
 
+volatile std::sig_atomic_t gStopSignal = 0;
+
+// Headless, SIGINT and SIGTERM end the run between two frames, so the normal way out
+// saves what is pending (the window gets them from SDL as a quit).
+void stopOnSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = [](int sig) { gStopSignal = sig; };
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
 int runGame(const app::Options& o) {
+    if (o.headless || !o.script.empty()) stopOnSignals();
     std::vector<app::ScriptLine> script;
     if (!o.script.empty()) {
+        if (std::error_code ec; std::filesystem::is_directory(o.script, ec)) {
+            std::fprintf(stderr, "mergefall: script \"%s\" is a directory, not a file\n",
+                         o.script.c_str());
+            return 2;
+        }
         std::ifstream in(o.script, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "mergefall: cannot read script \"%s\"\n", o.script.c_str());
@@ -49,6 +70,10 @@ int runGame(const app::Options& o) {
         }
         std::stringstream text;
         text << in.rdbuf();
+        if (in.bad()) {
+            std::fprintf(stderr, "mergefall: cannot read script \"%s\"\n", o.script.c_str());
+            return 2;
+        }
         app::ScriptError err;
         if (!app::parseScript(text.str(), script, err)) {
             std::fprintf(stderr, "%s\n", err.message().c_str());
@@ -68,6 +93,9 @@ int runGame(const app::Options& o) {
     }
     std::string dataDir = o.dataDir.empty() ? eng::defaultDataDir() : o.dataDir;
     eng::prefs().open(dataDir);
+    if (eng::prefs().isOpen() && !eng::prefs().saves())
+        std::fprintf(stderr, "mergefall: %s: this run will not save your progress\n",
+                     eng::prefs().whyNotSaving().c_str());
     eng::rng().seed(o.seed);
 
     eng::EngineConfig cfg;
@@ -104,14 +132,21 @@ int runGame(const app::Options& o) {
     int code = 0;
     if (!o.script.empty()) {
         app::Driver driver;
+        driver.afterFrame = [] { return gStopSignal == 0 && mf::frameCheck(); };
         app::ScriptError serr;
         if (!driver.run(script, serr)) {
-            std::fprintf(stderr, "%s\n", serr.message().c_str());
-            code = 3;
+            if (gStopSignal) {
+                // Stopped from outside: not the script's failure.
+            } else if (driver.stoppedAfterFrame()) {
+                code = 4;  // the broken check has printed its frame
+            } else {
+                std::fprintf(stderr, "%s\n", serr.message().c_str());
+                code = 3;
+            }
         }
     } else if (o.headless) {
         int64_t frames = o.frames.value_or(600);
-        for (int64_t i = 0; i < frames && !eng::engine().quitRequested(); ++i) {
+        for (int64_t i = 0; i < frames && !eng::engine().quitRequested() && !gStopSignal; ++i) {
             if (bot) bot->step();
             eng::engine().runFrame();
             if (!mf::frameCheck()) {
@@ -130,6 +165,7 @@ int runGame(const app::Options& o) {
             return left < 0 || --left > 0;
         });
     }
+    if (gStopSignal) eng::logLine("stopped by signal " + std::to_string(int(gStopSignal)));
     mf::uninstallGame();
     eng::engine().shutdown();
     eng::prefs().close();

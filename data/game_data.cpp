@@ -1,8 +1,10 @@
 #include "data/game_data.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -58,6 +60,47 @@ struct Writer {
     }
 };
 
+// --- what each saved value may be ---------------------------------------------------
+//
+// A number outside its range takes the nearest end of it where that still means what the
+// text meant (a count, an amount), or its default where no nearer value does (an id).
+// The limits leave ample room, so play can never carry a loaded value past INT_MAX.
+constexpr int kMaxCount = 1'000'000;       // stages, player levels, tools in stock
+constexpr int kMaxAmount = 1'000'000'000;  // gold and scores
+constexpr int kTopLayer = 30;
+struct IntRange {
+    const char* key;
+    int lo, hi;
+    bool toDefault;  // outside: the default instead of the nearest end
+};
+constexpr IntRange kRanges[] = {
+    {"playerLevel", 1, kMaxCount, false},
+    {"dropBallNums", 0, kMaxCount, false},  // 25 or more: the level-up is due
+    {"level", 1, kMaxCount, false},
+    {"goldNum", 0, kMaxAmount, false},
+    {"powerNum", 0, kMaxAmount, false},
+    {"boomToolNum", 0, kMaxCount, false},
+    {"colorToolNum", 0, kMaxCount, false},
+    {"nowScore", 0, kMaxAmount, false},
+    {"maxScore", 0, kMaxAmount, false},
+    {"maxDragonScore", 0, kMaxAmount, false},
+    {"nowDragonScore", 0, kMaxAmount, false},
+    {"levelScore", 0, kMaxAmount, false},
+    {"usingSkinId", 0, kSkinSlots - 1, true},  // and owned (checked with skinData)
+    {"nextNowBall", -1, kTopLayer, true},      // none, or a ball layer
+};
+// skinData entries are 0 or 1 (else the slot's default); skin 0 is always owned.
+
+// A trough is 6 wide and about 8.8 high inside; packed as tightly as circles go, the
+// smallest ball (0.71 across) fits about 120 times. A longer saved board is no real one.
+constexpr size_t kMaxSavedPieces = 128;
+
+const IntRange* rangeOf(const char* key) {
+    for (const IntRange& r : kRanges)
+        if (std::strcmp(r.key, key) == 0) return &r;
+    return nullptr;
+}
+
 bool readInt(const Json& j, int& out) {
     if (j.is_number_unsigned()) {
         auto v = j.get<uint64_t>();
@@ -111,7 +154,16 @@ struct Reader {
 
     void operator()(const char* key, int& field) {
         const Json* j = find(key);
-        if (j && !readInt(*j, field)) wrongType(key, *j, "an int");
+        const int def = field;
+        if (!j) return;
+        if (!readInt(*j, field)) return wrongType(key, *j, "an int");
+        const IntRange* r = rangeOf(key);
+        if (!r || (field >= r->lo && field <= r->hi)) return;
+        int now = r->toDefault ? def : std::clamp(field, r->lo, r->hi);
+        res.dropped.push_back(std::string("key \"") + key + "\" holds " + std::to_string(field) +
+                              ", outside " + std::to_string(r->lo) + ".." + std::to_string(r->hi) +
+                              "; it takes " + std::to_string(now));
+        field = now;
     }
     void operator()(const char* key, bool& field) {
         const Json* j = find(key);
@@ -127,9 +179,18 @@ struct Reader {
         if (!j->is_array()) return wrongType(key, *j, "an array");
         // Slots the text lacks keep their defaults; slots beyond kSkinSlots are dropped.
         for (size_t i = 0; i < j->size() && i < field.size(); ++i) {
-            if (!readInt((*j)[i], field[i]))
+            const int def = field[i];
+            if (!readInt((*j)[i], field[i])) {
                 res.dropped.push_back(std::string("entry ") + std::to_string(i) + " of \"" + key +
                                       "\" is not an int; it takes its default");
+            } else if ((field[i] != 0 && field[i] != 1) || (i == 0 && field[i] != 1)) {
+                res.dropped.push_back(
+                    std::string("entry ") + std::to_string(i) + " of \"" + key + "\" holds " +
+                    std::to_string(field[i]) +
+                    (i == 0 ? ", but the first skin is always owned" : ", neither 0 nor 1") +
+                    "; it takes its default");
+                field[i] = def;
+            }
         }
         if (j->size() < field.size())
             res.notes.push_back(std::string("\"") + key + "\" has " + std::to_string(j->size()) +
@@ -143,14 +204,27 @@ struct Reader {
         const Json* j = find(key);
         if (!j) return;
         if (!j->is_array()) return wrongType(key, *j, "an array");
+        size_t extraKeys = 0;
         for (size_t i = 0; i < j->size(); ++i) {
+            const Json& item = (*j)[i];
             Vector4 e;
-            if (readElement((*j)[i], e))
-                field.push_back(e);
-            else
+            if (!readElement(item, e)) {
                 res.dropped.push_back(std::string("element ") + std::to_string(i) + " of \"" + key +
                                       "\" is not four numbers x, y, z, w; it is skipped");
+                continue;
+            }
+            if (item.size() > 4) ++extraKeys;
+            if (field.size() == kMaxSavedPieces) {
+                res.dropped.push_back(std::string("\"") + key + "\" holds more pieces than a " +
+                                      "trough can; only the first " +
+                                      std::to_string(kMaxSavedPieces) + " are kept");
+                break;
+            }
+            field.push_back(e);
         }
+        if (extraKeys > 0)
+            res.dropped.push_back(std::to_string(extraKeys) + " elements of \"" + key +
+                                  "\" hold keys besides x, y, z, w; those are not kept");
     }
 };
 
@@ -194,13 +268,21 @@ gameDataReadResult readGameData(const std::string& text) {
         return res;
     }
     res.parsed = true;
-    forEachField(res.record, Reader{doc, res});
+    gameData& r = res.record;
+    forEachField(r, Reader{doc, res});
+    if (r.usingSkinId != 0 && r.skinData[size_t(r.usingSkinId)] != 1) {
+        res.dropped.push_back("key \"usingSkinId\" holds " + std::to_string(r.usingSkinId) +
+                              ", a skin not owned; it takes 0");
+        r.usingSkinId = 0;
+    }
 
+    // The next save writes the record's keys only, so an unknown one counts as dropped.
     std::set<std::string> known;
-    forEachField(res.record, [&](const char* key, auto&) { known.insert(key); });
+    forEachField(r, [&](const char* key, auto&) { known.insert(key); });
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (!known.count(it.key()))
-            res.notes.push_back("key " + quoted(it.key()) + " is not part of the record; ignored");
+            res.dropped.push_back("key " + quoted(it.key()) +
+                                  " is not part of the record; it is not kept");
     return res;
 }
 

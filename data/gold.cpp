@@ -1,5 +1,8 @@
 #include "data/gold.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -30,7 +33,8 @@ bool enoughGold(int price) {
 }
 
 void addGold(int num) {
-    commonData::record().goldNum += num;
+    int& gold = commonData::record().goldNum;
+    gold = int(std::clamp<int64_t>(int64_t(gold) + num, 0, INT_MAX));  // never wraps
     changed();
 }
 

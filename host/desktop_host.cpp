@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -357,6 +358,9 @@ void DesktopHost::State::writeAnalytics(nlohmann::ordered_json line) {
         return;
     }
     std::string path = config.dataDir + "/" + DesktopHost::kAnalyticsFile;
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) >= DesktopHost::kAnalyticsMaxBytes && !ec)
+        std::filesystem::rename(path, path + ".1", ec);
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (out)
         out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';

@@ -5,6 +5,7 @@
 // appended to analytics.jsonl in the data dir.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ DesktopHostConfig desktopHostConfig(const GameOptions& options);
 class DesktopHost : public eng::HostActivity {
 public:
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+    // Past this size the file becomes analytics.jsonl.1 (replacing the one before) and a
+    // new one starts: at most twice this on disk, however long the game is played.
+    static constexpr uintmax_t kAnalyticsMaxBytes = 1 << 20;
     static constexpr float kShortShake = 0.15f, kLongShake = 0.5f;  // seconds
 
     explicit DesktopHost(DesktopHostConfig config);

@@ -18,6 +18,8 @@ namespace {
 constexpr float kCodeBall = boardPiece::kSaveCodeBall;
 constexpr float kCodeFreeBall = boardPiece::kSaveCodeFreeBall;
 constexpr float kCodeBoom = boardPiece::kSaveCodeBoom;
+// Saved places lie within a few units of the first trough; this is far beyond any.
+constexpr float kFarOutside = 50;
 
 }  // namespace
 
@@ -51,8 +53,12 @@ void gameManage::loadBall() {
                                     : e.w == kCodeBoom     ? Boom
                                                            : nullptr;
         if (!tmpl || !parent) continue;  // a kind this game never writes
+        // Far outside the first trough the restore would remove it anyway; physics must
+        // not meet such numbers first.
+        if (std::fabs(e.x) > kFarOutside || std::fabs(e.y) > kFarOutside) continue;
         int layer = 0;
         if (e.w == kCodeBall) {
+            if (!(e.z >= 0 && e.z < float(maxLayer + 1))) continue;  // no ball layer
             layer = carryLayer(int(std::trunc(e.z)), pairs);
             if (layer < 0) continue;
         }

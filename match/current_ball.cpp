@@ -155,6 +155,7 @@ void gameManage::checktargetBall() {
         if (gameState == 0) {
             cancelInvoke();
             gameState = 1;
+            winCarried_ = false;
             if (matchHud* hud = boardScreens::liveHud()) hud->hideMyself();
             b->moveToMid();
         }

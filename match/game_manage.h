@@ -163,6 +163,10 @@ private:
     void changeToolBall(const eng::Template* tool);
     // Keyboard play on the desktop: left/right move, space drops, escape pauses.
     void readKeys();
+    // Whether `piece` is the ball a started win waits for (growing into the mission layer or
+    // on its way to the win spot), and play going on when such a ball is lost.
+    bool carriesPendingWin(const eng::Object* piece) const;
+    void resumeAfterLostWin();
     // Removes every dead handle from the board list (pieces destroyed from outside).
     void pruneBallList();
     // Destroys every piece of the board list in list order and empties it.
@@ -170,6 +174,10 @@ private:
     // The carry-over rule shared by the stage change and the restore. Returns the layer
     // to keep, or -1 to drop the piece; `pairCount` carries the b - 1 pairing.
     int carryLayer(int layer, int& pairCount) const;
+
+    // The winning piece has reached the win spot: the zoom carries the win on from there,
+    // with or without it. Cleared when the next win begins.
+    bool winCarried_ = false;
 };
 
 }  // namespace mf

@@ -29,6 +29,8 @@ constexpr float kArrivalAngle = 45.0f;
 
 void gameManage::initDragonScene() {
     gameState = 0;
+    // A won round left it set; kept, the dead line could never fail this match.
+    readyWin = false;
     nowTrough = dragonTrough;
     if (eng::Object* t = dragonTrough.get()) t->setActive(true);
     if (eng::Object* cam = cameraTrans.get()) cam->setLocalPosition({0, kCameraOffsetY, kCameraZ});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "balls/board_piece.h"
 #include "balls/double_hit_manage.h"
 #include "data/level_table.h"
 #include "engine/engine.h"
@@ -35,8 +36,28 @@ void gameManage::destoryBall(eng::Object* ball) {
     if (!ball) return;
     auto it = std::find_if(BallList.begin(), BallList.end(),
                            [ball](const eng::Ref<eng::Object>& r) { return r.get() == ball; });
+    bool tookWin = it != BallList.end() && carriesPendingWin(ball);
     if (it != BallList.end()) BallList.erase(it);
     eng::destroy(ball);
+    if (tookWin) resumeAfterLostWin();
+}
+
+bool gameManage::carriesPendingWin(const eng::Object* piece) const {
+    if (!(readyWin || gameState == 1) || winCarried_) return false;
+    const boardPiece* p = boardPiece::of(piece);
+    return p && p->isBall() && p->getLayer() == targetBallLayer;
+}
+
+void gameManage::resumeAfterLostWin() {
+    // A blast took the mission ball while it grew or moved to the win spot: nothing would
+    // ever finish the win, so the stage goes on as before the merge.
+    eng::logLine("the mission ball was lost before the win; the stage goes on");
+    gameState = 0;
+    readyWin = false;
+    if (matchHud* hud = boardScreens::liveHud()) hud->showMyself();
+    if (!nowBall && !isInvoking(kCreateNowBallOp)) createNowBall();
+    // Another mission ball on the board takes up the win.
+    checktargetBall();
 }
 
 void gameManage::compositeBall(int ballLayer) {
@@ -48,6 +69,7 @@ void gameManage::compositeBall(int ballLayer) {
         // Input stops and the dead line can no longer fail the stage while the new ball
         // grows into the win.
         readyWin = true;
+        winCarried_ = false;
         if (hud) hud->hideMyself();
     }
 }

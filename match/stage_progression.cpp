@@ -52,6 +52,7 @@ void playEffectAt(eng::ParticleEffect* fx, eng::Vec3 pos) {
 }  // namespace
 
 void gameManage::cameraWinAct(eng::Object* winball, eng::Vec3 pos) {
+    winCarried_ = true;
     eng::Ref<eng::Object> ball(winball);
     eng::Ref<gameManage> self(this);
     auto done = [self, ball, pos] {

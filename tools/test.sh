@@ -18,6 +18,7 @@ echo "== plain build"
 run_build build
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
   run_build build-asan -DMF_SANITIZE=ON -DMF_BENCH=OFF
 echo "== fuzzing the parsers of outside input (${MF_FUZZ_SECONDS:-60} s a target)"
 tools/fuzz.sh "${MF_FUZZ_SECONDS:-60}"

@@ -245,3 +245,38 @@ TEST(CrashSafety, KilledAnywhereTheGameComesBackWithItsProgress) {
     EXPECT_GT(mustKeep.playerLevel, 1);
     if (!HasFailure()) fs::remove_all(dir);
 }
+
+// SIGTERM and SIGINT end a headless run the normal way: the changes of the last moment
+// reach the disk and the run exits 0. The bot saves many times a second, so the stop
+// lands well inside the store's write-behind delay.
+TEST(CrashSafety, TermAndIntSaveWhatIsPendingAndExitZero) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+        fs::path dir = fs::temp_directory_path() /
+                       ("mf_stop_" + std::to_string(sig) + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::path data = dir / "data", log = dir / "play.log";
+        pid_t pid = start({"--headless", "--quiet", "--autoplay", "normal", "--frames", "100000000",
+                           "--data-dir", data.string(), "--log", log.string()});
+        ASSERT_GT(pid, 0);
+        auto began = std::chrono::steady_clock::now();
+        RunLog r;
+        // A few dozen saves into the match.
+        while ((!r.played || r.saves.size() < 2000) &&
+               std::chrono::steady_clock::now() - began < 60s) {
+            std::this_thread::sleep_for(10ms);
+            r = readLog(log);
+        }
+        ASSERT_EQ(kill(pid, sig), 0);
+        EXPECT_EQ(finish(pid), 0);
+        r = readLog(log);
+        ASSERT_TRUE(r.played && r.last) << mf_test::fileText(log);
+        nlohmann::json prefs = nlohmann::json::parse(mf_test::fileText(data / "prefs.json"));
+        nlohmann::json stored = nlohmann::json::parse(prefs.at("gameData").get<std::string>());
+        Progress onDisk = Progress::of(stored);
+        EXPECT_TRUE(onDisk.reaches(*r.last) && r.last->reaches(onDisk))
+            << "on disk: " << onDisk.text() << "\nlast saved: " << r.last->text();
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+}

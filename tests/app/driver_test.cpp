@@ -1,8 +1,11 @@
 // The executable as a newcomer, CI and bug reports use it: flags, scripts, dumps.
 #include "app/driver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -135,6 +138,31 @@ TEST_F(AppTest, BadScriptLinesGiveTheirLineAndExitThree) {
     }
 }
 
+// A picture that did not reach the disk is a failed line, as for dump.
+TEST_F(AppTest, AScreenshotThatCannotBeWrittenFailsItsLine) {
+    for (std::string target : {std::string("/dev/full"), path("no/such/dir/shot.png")}) {
+        Result r = script("frames 2\nscreenshot " + target + "\n");
+        EXPECT_EQ(r.code, 3) << target;
+        EXPECT_EQ(r.err.rfind("script:2: screenshot: cannot write " + target, 0), 0u) << r.err;
+    }
+}
+
+TEST_F(AppTest, ADirectoryIsNoScript) {
+    Result r = exec("--headless --quiet --script " + dir_.string() + " --data-dir " + path("data"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("is a directory"), std::string::npos) << r.err;
+}
+
+// Without a display the window would run where nobody sees it: say what to do instead.
+TEST_F(AppTest, TheWindowWithoutADisplaySaysWhatToDo) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                      std::string(MF_BINARY) + " --quiet --frames 5 --data-dir " + path("data") +
+                      " 2>" + path("stderr.txt") + " >/dev/null";
+    int st = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) != 0);
+    EXPECT_NE(read(path("stderr.txt")).find("--headless"), std::string::npos);
+}
+
 TEST_F(AppTest, ASyntaxErrorRunsNothing) {
     Result r = script("dump " + path("early.json") + "\nbogus\n");
     EXPECT_EQ(r.code, 3);
@@ -175,6 +203,35 @@ TEST_F(AppTest, ScreenshotIsAPngOfTheScreenSize) {
     };
     EXPECT_EQ(be32(16), 480u);
     EXPECT_EQ(be32(20), 800u);
+}
+
+TEST_F(AppTest, CheckWatchesTheFramesOfAScript) {
+    write("s.script", "until scene startScene 400\npress menuManage.onStartClick\nframes 200\n");
+    Result r = exec("--headless --quiet --check --script " + path("s.script") + " --data-dir " +
+                    path("data") + " --log " + path("log.txt"));
+    EXPECT_EQ(r.code, 0) << r.err;
+    long frames = 0;
+    std::string log = read(path("log.txt"));
+    size_t at = log.find("check: ");
+    ASSERT_NE(at, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "check: %ld frames of play checked", &frames), 1);
+    EXPECT_GT(frames, 150);
+}
+
+// One game per data dir: started while another holds it, the game says so and leaves the
+// saved game alone.
+TEST_F(AppTest, ASecondGameOnADataDirSaysItWillNotSave) {
+    fs::create_directories(path("data"));
+    const std::string saved = "{\n  \"gameData\": \"{\\\"goldNum\\\":777}\"\n}\n";
+    write("data/prefs.json", saved);
+    int lock = ::open(path("data/prefs.json.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);  // as the first game does
+    Result r = script("until scene startScene 400\npress menuManage.onStartClick\nframes 200\n");
+    ::close(lock);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("another game is using"), std::string::npos) << r.err;
+    EXPECT_EQ(read(path("data/prefs.json")), saved);
 }
 
 TEST_F(AppTest, DamagedStoreIsKeptAsideAndTheGameStarts) {

@@ -118,6 +118,20 @@ TEST(Soak, DragonModeKeepsEveryRule) {
     fs::remove_all(dir);
 }
 
+// Games that once froze: a blast took the mission ball on its way to the win. The checker
+// reports any match that can no longer go on, so each must run to its end.
+TEST(Soak, GamesThatOnceFrozeGoOn) {
+    const std::pair<int, int> games[] = {{13, 4000}, {40, 15000}};  // seed, frames
+    for (auto [seed, frames] : games) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        fs::path dir = scratch("froze_" + std::to_string(seed));
+        RunResult r = autoplay(dir, "normal", frames, seed);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err.find("check: frame"), std::string::npos) << r.err;
+        fs::remove_all(dir);
+    }
+}
+
 // --- the bot: the same seed plays the same game -------------------------------------------
 
 TEST(Autoplay, SameSeedPlaysTheSameGame) {
@@ -261,6 +275,43 @@ TEST_F(CheckerTest, EachBrokenRuleIsReported) {
         if (HasFatalFailure()) return;
         c.breakIt(check_);
         std::optional<std::string> bad = check_.afterFrame();
+        if (*c.expect == 0) {
+            EXPECT_FALSE(bad) << *bad;
+        } else {
+            ASSERT_TRUE(bad);
+            EXPECT_EQ(bad->rfind(c.expect, 0), 0u) << *bad;
+        }
+    }
+}
+
+// A match that can never go on is a broken rule too, however still it stands.
+TEST_F(CheckerTest, AMatchThatCanNeverGoOnIsReported) {
+    struct Case {
+        const char* name;
+        std::function<void()> freeze;
+        const char* expect;  // start of the report; empty: none within the time
+    } cases[] = {
+        {"a player who takes time", [] {}, ""},
+        {"no ball to drop and nothing to come",
+         [] {
+             mf::mainManage::instance->hideMyself();
+             game().cancelInvoke();
+         },
+         "liveness: the match has stood still"},
+        {"a stage that can no longer fail", [] { game().readyWin = true; },
+         "liveness: readyWin has been set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (HasFatalFailure()) return;
+        c.freeze();
+        std::optional<std::string> bad;
+        for (int i = 0; i < 60 * 12 && !bad; ++i) {
+            eng::engine().runFrame();
+            bad = check_.afterFrame();
+        }
         if (*c.expect == 0) {
             EXPECT_FALSE(bad) << *bad;
         } else {

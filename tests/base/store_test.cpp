@@ -1,14 +1,19 @@
 #include "engine/store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/log.h"
 #include "tests/file_text.h"
@@ -167,7 +172,8 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndLogged) {
         {"array", "[\"a\", \"b\"]"},
         {"string", "\"just a string\""},
         {"truncated", "{\"a\": \"b\", \"c\": "},
-        {"bad utf-8", "{\"a\": \"\xff\xfe\"}"},
+        {"bad utf-8 outside the strings", "{\"a\": \"b\"}\xff"},
+        {"bad utf-8 where the text holds the stand-in", "{\"a\": \"\xff\", \"b\": \"\\uFFFF\"}"},
         {"empty", ""},
     };
     for (const Case& c : cases) {
@@ -191,6 +197,164 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndLogged) {
         EXPECT_EQ(Json::parse(mf_test::fileText(file())).value("a", ""), "fresh");
         EXPECT_EQ(mf_test::fileText(aside(1)), c.text);
     }
+}
+
+// One value that is not UTF-8 costs only its own key; the original is kept aside.
+TEST_F(StoreTest, TextThatIsNotUtf8SpoilsOnlyItsMember) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> kept, lost;
+    };
+    const Case cases[] = {
+        {"one bad value among good ones",
+         "{\"gameData\": \"{\\\"goldNum\\\":777}\", \"lang\": \"en\xff\", \"z\": \"合\"}",
+         {"gameData", "z"},
+         {"lang"}},
+        {"the only value", "{\"a\": \"\xff\xfe\"}", {}, {"a"}},
+        {"a key", "{\"ok\": \"1\", \"\xc0\xaf\": \"v\"}", {"ok"}, {}},
+        {"a cut-short sequence", "{\"ok\": \"1\", \"b\": \"\xe5\x90\"}", {"ok"}, {"b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        spit(file(), c.text);
+        Prefs p;
+        LogCapture log;
+        ASSERT_TRUE(p.open(dir_.string()));
+        for (const std::string& k : c.kept) EXPECT_TRUE(p.hasKey(k)) << k;
+        for (const std::string& k : c.lost) {
+            EXPECT_FALSE(p.hasKey(k)) << k;
+            EXPECT_TRUE(log.contains("\"" + k + "\"")) << testing::PrintToString(log.lines());
+        }
+        EXPECT_EQ(mf_test::fileText(aside(1)), c.text);
+        EXPECT_TRUE(p.saves());
+    }
+    spit(file(), cases[0].text);
+    Prefs p;
+    ASSERT_TRUE(p.open(dir_.string()));
+    EXPECT_EQ(p.getString("gameData"), "{\"goldNum\":777}");
+    EXPECT_EQ(p.getString("z"), "合");
+}
+
+// Only regular files are read, and only up to a size no store file comes near; the rest
+// is kept aside without blocking, reading or following it into a device.
+TEST_F(StoreTest, WhatIsNoRegularFileOrFarTooLargeIsKeptAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> isIt;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         [](const fs::path& f) { return fs::is_fifo(fs::symlink_status(f)); }},
+        {"a link to an endless device",
+         [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         [](const fs::path& f) { return fs::read_symlink(f) == "/dev/zero"; }},
+        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
+         [](const fs::path& f) { return fs::is_symlink(fs::symlink_status(f)); }},
+        {"a file of 9 MB",
+         [](const fs::path& f) {
+             spit(f, "{");
+             fs::resize_file(f, 9u << 20);
+         },
+         [](const fs::path& f) { return fs::file_size(f) == 9u << 20; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(file());
+        Prefs p;
+        LogCapture log;
+        ASSERT_TRUE(p.open(dir_.string()));
+        EXPECT_TRUE(c.isIt(aside(1)));
+        EXPECT_TRUE(log.contains(aside(1).string())) << testing::PrintToString(log.lines());
+        p.setString("k", "v");
+        ASSERT_TRUE(p.flush());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+        EXPECT_EQ(Json::parse(mf_test::fileText(file())), (Json{{"k", "v"}}));
+    }
+}
+
+// A file the game may not read is no damage: it stays byte for byte and this run does not
+// save over it. As root the check runs in a child that is somebody else.
+TEST_F(StoreTest, AFileThatCannotBeReadStaysAndNothingIsSaved) {
+    const std::string text = "{\"gameData\": \"{\\\"goldNum\\\":777}\"}";
+    spit(file(), text);
+    fs::permissions(file(), fs::perms::none);
+    auto check = [&] {
+        Prefs p;
+        LogCapture log;
+        if (!p.open(dir_.string()) || p.saves() || p.hasKey("gameData")) return false;
+        if (p.whyNotSaving().find(file().string()) == std::string::npos) return false;
+        p.setString("gameData", "{}");
+        return !p.flush() && log.lines().size() == 1 && log.contains("will not save");
+    };
+    if (::geteuid() == 0) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && check();
+            ::_exit(ok ? 0 : 1);
+        }
+        int st = 0;
+        ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    } else {
+        EXPECT_TRUE(check());
+    }
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mf_test::fileText(file()), text);
+    EXPECT_FALSE(fs::exists(aside(1)));
+}
+
+// The temporary file is created afresh: a link planted where a temporary file would go
+// is removed, not written through, and the store never becomes a link.
+TEST_F(StoreTest, TheTemporaryFileIsTheStoresOwn) {
+    fs::path outside = root_ / "outside.txt";
+    spit(outside, "not the game's");
+    fs::create_symlink(outside, dir_ / "prefs.json.tmp");
+    spit(dir_ / "prefs.json.tmp-ab12CD", "left by a killed run");
+    Prefs p;
+    ASSERT_TRUE(p.open(dir_.string()));
+    for (int i = 0; i < 3; ++i) {
+        p.setString("n", std::to_string(i));
+        ASSERT_TRUE(p.flush());
+    }
+    EXPECT_EQ(mf_test::fileText(outside), "not the game's");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+    EXPECT_EQ(Json::parse(mf_test::fileText(file())).value("n", ""), "2");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
+}
+
+// One game per data dir: a second store on it loads what is there, saves nothing and says
+// why; the first one's saves stay whole.
+TEST_F(StoreTest, ASecondStoreOnTheSameDirDoesNotSave) {
+    Prefs first, second;
+    ASSERT_TRUE(first.open(dir_.string()));
+    first.setString("who", "first");
+    ASSERT_TRUE(first.flush());
+    LogCapture log;
+    ASSERT_TRUE(second.open(dir_.string()));
+    EXPECT_FALSE(second.saves());
+    EXPECT_NE(second.whyNotSaving().find("another game"), std::string::npos);
+    EXPECT_TRUE(log.contains("will not save")) << testing::PrintToString(log.lines());
+    EXPECT_EQ(second.getString("who"), "first");
+    second.setString("who", "second");
+    EXPECT_FALSE(second.flush());
+    first.setString("more", "1");
+    ASSERT_TRUE(first.flush());
+    second.close();
+    EXPECT_EQ(Json::parse(mf_test::fileText(file())), (Json{{"more", "1"}, {"who", "first"}}));
+    // Once the first is gone the dir is free again.
+    first.close();
+    ASSERT_TRUE(second.open(dir_.string()));
+    EXPECT_TRUE(second.saves());
 }
 
 TEST_F(StoreTest, DamagedCopiesNeverOverwriteEarlierOnes) {

@@ -306,6 +306,36 @@ TEST_F(BallTest, TheBombGoesOffAtItsFirstBallAndTakesEverythingWithinTwoUnits) {
     for (auto& p : gm().BallList) EXPECT_EQ(p->get<boomControl>(), nullptr);
 }
 
+// Nothing would finish a win whose ball is gone: the stage goes on instead, with a current
+// ball, and can fail again.
+TEST_F(BallTest, ABlastThatTakesTheMissionBallBeforeTheWinSpotLetsTheStageGoOn) {
+    struct Case {
+        const char* when;
+        bool (*reached)();
+    } cases[] = {
+        {"while it grows", [] { return gm().readyWin; }},
+        {"on its way to the win spot", [] { return gm().gameState == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        SetUp();
+        gm().targetBallLayer = 1;
+        ball(0, -0.35f, floorY(0));
+        ball(0, 0.35f, floorY(0));
+        ASSERT_TRUE(runUntil(c.reached, 40));
+        run(2);
+        ASSERT_EQ(boardLayers(), std::vector<int>{1});
+        gm().playBoom(gm().BallList[0]->position());
+        EXPECT_TRUE(gm().BallList.empty());
+        EXPECT_EQ(gm().gameState, 0);
+        EXPECT_FALSE(gm().readyWin);
+        ASSERT_TRUE(gm().nowBall);
+        gm().dropNowBall();
+        EXPECT_EQ(gm().BallList.size(), 1u);
+        EXPECT_TRUE(gm().checkFail());
+    }
+}
+
 // Finds the two balls of a merge once one of them has claimed the other.
 struct Glide {
     ballControl* mover = nullptr;

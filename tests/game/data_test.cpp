@@ -97,8 +97,8 @@ TEST_F(RecordTest, SaveLoadSaveGivesTheSameText) {
     d.playerLevel = 7;
     d.dropBallNums = 24;
     d.level = 31;
-    d.goldNum = 2147483647;
-    d.powerNum = -3;
+    d.goldNum = 1000000000;  // the most a record holds
+    d.powerNum = 0;
     d.sound = false;
     d.vibrate = false;
     d.maxScore = 123456;
@@ -211,18 +211,87 @@ TEST_F(RecordTest, WrongTypedKeysTakeTheirDefaultsAndTheTextIsKept) {
     }
 }
 
-TEST_F(RecordTest, MissingKeysTakeDefaultsAndExtraKeysAreIgnored) {
-    const gameData& d = load("{\"level\":7,\"goldNum\":2500,\"futureKey\":[1,2,3]}");
+TEST_F(RecordTest, MissingKeysTakeDefaultsAndExtraKeysAreKeptAsideOnce) {
+    const gameData& d = load("{\"level\":7,\"goldNum\":2500}");
     EXPECT_EQ(d.level, 7);
     EXPECT_EQ(d.goldNum, 2500);
     EXPECT_EQ(d.playerLevel, 1);
     EXPECT_EQ(d.powerNum, 30);
     EXPECT_EQ(d.skinData, gameData().skinData);
-    EXPECT_TRUE(log_.contains("key \"futureKey\" is not part of the record; ignored"));
     EXPECT_TRUE(log_.contains("key \"playerLevel\" is missing"));
-    EXPECT_FALSE(eng::prefs().hasKey("gameData.damaged.1"));
+    EXPECT_FALSE(eng::prefs().hasKey("gameData.damaged.1")) << "a missing key loses nothing";
+
+    // The next save drops an unknown key, so its text is kept, once however often it loads.
+    const std::string extra = "{\"level\":7,\"futureKey\":[1,2,3]}";
+    EXPECT_EQ(load(extra).level, 7);
+    EXPECT_TRUE(log_.contains("key \"futureKey\" is not part of the record"));
+    EXPECT_EQ(load(extra).level, 7);
+    EXPECT_EQ(kept(1), extra);
+    EXPECT_FALSE(eng::prefs().hasKey("gameData.damaged.2"));
     commonData::saveData();
     EXPECT_EQ(Json::parse(stored()).size(), 19u);
+}
+
+// Each key keeps to its range: the nearest end for counts and amounts, the default for
+// ids; the text is kept aside.
+TEST_F(RecordTest, ValuesOutOfRangeTakeTheirRangeAndTheTextIsKept) {
+    struct Case {
+        const char* key;
+        Json value;
+        std::function<bool(const gameData&)> fixed;
+    };
+    const Case cases[] = {
+        {"goldNum", -1, [](const gameData& d) { return d.goldNum == 0; }},
+        {"goldNum", 2147483647, [](const gameData& d) { return d.goldNum == 1000000000; }},
+        {"level", -3, [](const gameData& d) { return d.level == 1; }},
+        {"level", 2147483647, [](const gameData& d) { return d.level == 1000000; }},
+        {"playerLevel", 0, [](const gameData& d) { return d.playerLevel == 1; }},
+        {"dropBallNums", -4, [](const gameData& d) { return d.dropBallNums == 0; }},
+        {"maxScore", 2147483647, [](const gameData& d) { return d.maxScore == 1000000000; }},
+        {"levelScore", -5, [](const gameData& d) { return d.levelScore == 0; }},
+        {"boomToolNum", -2, [](const gameData& d) { return d.boomToolNum == 0; }},
+        {"usingSkinId", 99, [](const gameData& d) { return d.usingSkinId == 0; }},
+        {"usingSkinId", 2, [](const gameData& d) { return d.usingSkinId == 0; }},  // not owned
+        {"nextNowBall", 31, [](const gameData& d) { return d.nextNowBall == -1; }},
+        {"nextNowBall", -7, [](const gameData& d) { return d.nextNowBall == -1; }},
+        {"skinData",
+         {0, 5, 1},
+         [](const gameData& d) {
+             return d.skinData[0] == 1 && d.skinData[1] == 0 && d.skinData[2] == 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
+        eng::prefs().deleteAll();
+        const std::string text = defaultsWith(c.key, c.value);
+        EXPECT_TRUE(c.fixed(load(text)));
+        EXPECT_TRUE(log_.contains(std::string("\"") + c.key + "\"")) << c.key;
+        EXPECT_EQ(kept(1), text);
+    }
+    // In range, untouched.
+    eng::prefs().deleteAll();
+    Json skins = gameData().skinData;
+    skins[2] = 1;
+    Json doc = Json::parse(defaultsWith("skinData", skins));
+    doc["usingSkinId"] = 2;
+    doc["dropBallNums"] = 24;
+    EXPECT_EQ(load(doc.dump()).usingSkinId, 2);
+    EXPECT_FALSE(eng::prefs().hasKey("gameData.damaged.1"));
+}
+
+// A board longer than any trough holds restores its first pieces only, so a start stays
+// quick; the text is kept aside.
+TEST_F(RecordTest, AHugeSavedBoardKeepsWhatATroughCanHold) {
+    Json list = Json::array();
+    for (int i = 0; i < 20000; ++i)
+        list.push_back(
+            {{"x", (i % 9) * 0.6 - 2.4}, {"y", -4.0 + (i % 13) * 0.6}, {"z", i % 5}, {"w", 0}});
+    const std::string text = defaultsWith("BallList", list);
+    const gameData& d = load(text);
+    ASSERT_EQ(d.BallList.size(), 128u);
+    EXPECT_EQ(d.BallList[127].z, float(127 % 5));
+    EXPECT_TRUE(log_.contains("more pieces than a trough can"));
+    EXPECT_EQ(kept(1), text);
 }
 
 TEST_F(RecordTest, SkinDataIsMadeTwentyEntriesLong) {

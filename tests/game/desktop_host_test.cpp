@@ -1,5 +1,6 @@
 #include "host/desktop_host.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -192,6 +193,18 @@ TEST_F(DesktopHostTest, AnalyticsEventsAreAppendedAsJsonLines) {
     EXPECT_EQ(lines[1]["type"], "1");
     EXPECT_EQ(lines[3]["page"], "enter_8");
     for (const auto& l : lines) EXPECT_TRUE(l["time"].is_number_integer());
+}
+
+TEST_F(DesktopHostTest, AFullAnalyticsFileMakesWayForANewOne) {
+    const std::string path = host_->analyticsPath();
+    { std::ofstream(path) << "{}\n"; }
+    std::filesystem::resize_file(path, DesktopHost::kAnalyticsMaxBytes);
+    NativeBridge::Instance()->postFlurry("normal", "enter_8", "0");
+    EXPECT_EQ(std::filesystem::file_size(path + ".1"), DesktopHost::kAnalyticsMaxBytes);
+    std::ifstream in(path);
+    int lines = 0;
+    for (std::string l; std::getline(in, l);) lines += nlohmann::json::parse(l).is_object();
+    EXPECT_EQ(lines, 2);  // Tenjin and Flurry, in the new file
 }
 
 TEST_F(DesktopHostTest, AnUnwritableAnalyticsFileIsReportedOnce) {

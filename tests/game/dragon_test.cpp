@@ -361,6 +361,21 @@ TEST_F(DragonTest, LayerEightDragonWinsAtOnceAndReplayStartsAfresh) {
     EXPECT_TRUE(mainManage::instance->object()->activeSelf());
 }
 
+// The won round's win flag must not outlive it: a match started afterwards could never fail.
+TEST_F(DragonTest, AMatchAfterAWonRoundCanFail) {
+    boot();
+    startDragon();
+    place(7, {-touching(7), kLowY, 0});
+    place(7, {touching(7), kLowY, 0});
+    ASSERT_TRUE(runUntil([] { return sceneLoaded("winScene"); }, 240));
+    run(5);
+    press("winManage.onBackClick");
+    run(5);
+    startDragon();
+    EXPECT_FALSE(gm().readyWin);
+    EXPECT_TRUE(gm().checkFail());
+}
+
 TEST_F(DragonTest, LayerEightMadeWhileFailingDoesNotWin) {
     boot();
     startDragon();

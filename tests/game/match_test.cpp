@@ -750,6 +750,10 @@ TEST_F(MatchTest, RestoreThinsTheBoardForTheStageAndMakesBallsLive) {
         {"outside the trough",
          {savedBall(3.5f, -3, 6), savedBall(0, 6, 7), savedBall(0, -20, 8)},
          {}},
+        {"numbers no saved board holds",
+         {Vector4{0, -3, 3e38f, 0}, Vector4{0, -3, -1e9f, 0}, savedBall(3e38f, -3, 6),
+          savedBoom(0, -3e38f), savedBall(1, -3, 6)},
+         {savedBall(1, -3, 6)}},
     };
     for (const RestoreCase& c : cases) {
         SCOPED_TRACE(c.name);

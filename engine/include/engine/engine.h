@@ -108,6 +108,8 @@ public:
     void scheduleTimer(Component* c, const std::string& name, float delay);
     void cancelTimers(const Component* c, const std::string* name);
     bool hasTimer(const Component* c, const std::string& name) const;
+    // Timers still to run, of live components.
+    size_t pendingTimerCount() const;
     void queueFree(std::shared_ptr<Object> obj);
     void queueFreeComponent(Object* owner);
     uint64_t nextObjectId() { return ++objectIds_; }

@@ -4,15 +4,21 @@
 // indented by two spaces and ending in a newline, so hand-written files load and diffs
 // stay small. Writes change memory at once; a background thread puts the text on disk
 // within a second (coalescing bursts), and flush()/close()/destruction write it now.
-// Every disk write goes to prefs.json.tmp, is fsynced and renamed over prefs.json, so
-// a crash leaves either the old or the new file, never a torn one.
+// Every disk write goes to a new prefs.json.tmp-XXXXXX of its own (created exclusively),
+// is fsynced and renamed over prefs.json, so a crash leaves either the old or the new
+// file, never a torn one.
 //
-// Nothing is dropped silently: a file that cannot be read is renamed aside to
-// prefs.json.damaged-<N> (first free N) and the store starts empty; a file with
-// non-string members loads its string members and a copy is kept aside the same way.
-// Both are logged, as are failed disk writes (once per run of failures; the write is
-// retried on the next change or flush). Values must be UTF-8 to survive a reload: other
-// bytes are logged and saved as U+FFFD.
+// Nothing is dropped silently: content that cannot be loaded (not JSON, not an object,
+// not a regular file, larger than 8 MB) is renamed aside to prefs.json.damaged-<N>
+// (first free N) and the store starts empty; a file with members that cannot load
+// (non-strings, text that is not UTF-8) loads the others and a copy is kept aside the
+// same way. Both are logged, as are failed disk writes (once per run of failures; the
+// write is retried on the next change or flush). Values must be UTF-8 to survive a
+// reload: other bytes are logged and saved as U+FFFD.
+//
+// A file that exists but cannot be read (no permission, an I/O error) is no damage: it
+// stays as it is and the store runs without saving, as it does when another process
+// holds the data dir's lock (prefs.json.lock): one game per data dir. saves() tells.
 #pragma once
 
 #include <condition_variable>
@@ -39,6 +45,9 @@ public:
     void close();
     bool isOpen() const;
     std::string filePath() const;  // empty when not open
+    // Whether changes reach the disk; when not, whyNotSaving() says why in a few words.
+    bool saves() const;
+    std::string whyNotSaving() const;
 
     std::string getString(const std::string& key, const std::string& fallback = "") const;
     bool hasKey(const std::string& key) const;
@@ -46,8 +55,9 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
 
-    // Writes pending changes now. True when the disk holds the current contents; false
-    // when the write failed or the store is not open.
+    // Writes pending changes now and returns when they are on disk (the host's call when
+    // the app goes to the background). True when the disk holds the current contents;
+    // false when the write failed or the store does not save.
     bool flush();
 
 private:
@@ -59,6 +69,8 @@ private:
     mutable std::mutex mutex_;  // the map, generations and path
     std::map<std::string, std::string> values_;
     std::string path_;
+    std::string notSaving_;    // why changes stay in memory; empty when they are saved
+    int lockFd_ = -1;          // holds the data dir's lock while open
     uint64_t generation_ = 0;  // bumped by every change
     uint64_t attempted_ = 0;   // newest generation a write was tried for
     uint64_t saved_ = 0;       // newest generation known to be on disk

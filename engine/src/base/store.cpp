@@ -1,11 +1,16 @@
 #include "engine/store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -23,6 +28,14 @@ using Json = nlohmann::json;
 // promised for a change to reach the disk.
 constexpr auto kCoalesce = std::chrono::milliseconds(250);
 constexpr int kMaxAsideNames = 100000;
+// The store holds a few kilobytes; anything much larger is not a store file, and reading
+// it whole (a link to an endless device, say) must not exhaust memory.
+constexpr off_t kMaxFileBytes = 8 << 20;
+// Temporary files are prefs.json.tmp-XXXXXX, unique per write.
+constexpr const char* kTempInfix = ".tmp-";
+// Stands in for bytes that are not UTF-8 while finding the members that hold them: a
+// noncharacter, which no text the game saves contains.
+constexpr const char* kBadBytesMark = "\xEF\xBF\xBF";  // U+FFFF
 
 std::string errorText(int err) {
     return std::strerror(err);
@@ -32,6 +45,29 @@ std::string errorText(int err) {
 // crafted file contents cannot break a log line.
 std::string quoted(const std::string& s) {
     return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Length of the UTF-8 sequence at p (a byte 0x80 or above), or 0 when it is not one.
+int utf8Length(const unsigned char* p, const unsigned char* end) {
+    unsigned c = *p;
+    int more;
+    unsigned cp, min;
+    if ((c & 0xE0) == 0xC0) {
+        more = 1, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        more = 2, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        more = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (end - p - 1 < more) return 0;
+    for (int i = 1; i <= more; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return more + 1;
 }
 
 bool isUtf8(const std::string& s) {
@@ -47,28 +83,34 @@ bool isUtf8(const std::string& s) {
                 continue;
             }
         }
-        unsigned c = *p++;
-        if (c < 0x80) continue;
-        int more;
-        unsigned cp, min;
-        if ((c & 0xE0) == 0xC0) {
-            more = 1, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3, cp = c & 0x07, min = 0x10000;
-        } else {
-            return false;
+        if (*p < 0x80) {
+            ++p;
+            continue;
         }
-        if (end - p < more) return false;
-        for (int i = 0; i < more; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        p += more;
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        int n = utf8Length(p, end);
+        if (n == 0) return false;
+        p += n;
     }
     return true;
+}
+
+// `s` with every byte that is not part of a UTF-8 sequence replaced by kBadBytesMark.
+std::string markBadBytes(const std::string& s) {
+    std::string out;
+    out.reserve(s.size() + 16);
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        int n = *p < 0x80 ? 1 : utf8Length(p, end);
+        if (n == 0) {
+            out += kBadBytesMark;
+            ++p;
+            continue;
+        }
+        out.append(reinterpret_cast<const char*>(p), size_t(n));
+        p += n;
+    }
+    return out;
 }
 
 std::string dirOf(const std::string& path) {
@@ -103,14 +145,19 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 // tmp, fsync, rename, fsync dir: a crash at any point leaves the old or the new file.
+// The temporary file is created afresh under a name of its own (exclusively, so never
+// through a link someone left in its place) and only then renamed over the store.
 bool writeFileAtomic(const std::string& path, const std::string& text, std::string* error) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string pattern = path + kTempInfix + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    std::string tmp(name.data());
     if (fd < 0) {
-        *error = "cannot create " + tmp + ": " + errorText(errno);
+        *error = "cannot create " + pattern + ": " + errorText(errno);
         return false;
     }
-    bool ok = writeAll(fd, text);
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, text);
     if (!ok) *error = "cannot write " + tmp + ": " + errorText(errno);
     if (ok && ::fsync(fd) != 0) {
         ok = false;
@@ -180,14 +227,47 @@ bool copyAside(const std::string& path, const std::string& text, std::string* as
     return false;
 }
 
-enum class ReadResult { kMissing, kRead, kFailed };
+// kDamaged: something that is no store file (not a regular file, or far too large);
+// kUnreadable: a file the game may not or cannot read, which is no reason to replace it.
+enum class ReadResult { kMissing, kRead, kDamaged, kUnreadable };
 
-ReadResult readFile(const std::string& path, std::string* text, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string kindOfNode(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+ReadResult readFile(const std::string& path, std::string* text, std::string* why) {
+    // stat() looks through a link without opening what it names: a pipe would block the
+    // start, and a device may do anything when opened.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        int err = errno;
+        struct stat link;
+        if (err == ENOENT) return ReadResult::kMissing;  // a dangling link too
+        *why = errorText(err);
+        return err == ELOOP && ::lstat(path.c_str(), &link) == 0 ? ReadResult::kDamaged
+                                                                 : ReadResult::kUnreadable;
+    }
+    auto tooBig = [&] {
+        *why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+        return ReadResult::kDamaged;
+    };
+    if (!S_ISREG(st.st_mode)) return *why = kindOfNode(st.st_mode), ReadResult::kDamaged;
+    if (st.st_size > kMaxFileBytes) return tooBig();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::kMissing;
-        *error = errorText(errno);
-        return ReadResult::kFailed;
+        *why = errorText(errno);
+        return ReadResult::kUnreadable;
+    }
+    // The name may have been replaced between the look and the open.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *why = kindOfNode(st.st_mode);
+        ::close(fd);
+        return ReadResult::kDamaged;
     }
     text->clear();
     char buf[16384];
@@ -195,12 +275,16 @@ ReadResult readFile(const std::string& path, std::string* text, std::string* err
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            *error = errorText(errno);  // EISDIR for a directory in the file's place
+            *why = errorText(errno);
             ::close(fd);
-            return ReadResult::kFailed;
+            return ReadResult::kUnreadable;
         }
         if (n == 0) break;
         text->append(buf, size_t(n));
+        if (off_t(text->size()) > kMaxFileBytes) {
+            ::close(fd);
+            return tooBig();
+        }
     }
     ::close(fd);
     return ReadResult::kRead;
@@ -217,36 +301,75 @@ void setAsideDamaged(const std::string& path, const std::string& why) {
     }
 }
 
-// Reads the store file; anything that cannot be loaded is kept aside and logged.
-std::map<std::string, std::string> load(const std::string& path) {
-    std::map<std::string, std::string> values;
-    std::string text, error;
-    ReadResult read = readFile(path, &text, &error);
-    if (read == ReadResult::kMissing) return values;
-    if (read == ReadResult::kFailed) {
-        setAsideDamaged(path, error);
-        return values;
-    }
-    // A repeated key loads its last value only, so the file is kept as for a skipped one.
+Json parseNotingRepeats(const std::string& text, std::vector<std::string>& repeated) {
     std::set<std::string> seen;
-    std::vector<std::string> repeated;
     auto noteRepeats = [&](int depth, Json::parse_event_t event, Json& parsed) {
         if (depth == 1 && event == Json::parse_event_t::key &&
             !seen.insert(parsed.get<std::string>()).second)
             repeated.push_back(parsed.get<std::string>());
         return true;
     };
-    Json doc = Json::parse(text, noteRepeats, false);  // invalid UTF-8 fails here too
-    if (doc.is_discarded()) {
-        setAsideDamaged(path, "not valid JSON");
+    return Json::parse(text, noteRepeats, false);  // invalid UTF-8 fails here too
+}
+
+bool holdsMark(const std::string& s) {
+    return s.find(kBadBytesMark) != std::string::npos;
+}
+
+// The mark written as a JSON escape, in any case.
+bool escapesMark(const std::string& s) {
+    for (size_t at = s.find("\\u"); at != std::string::npos; at = s.find("\\u", at + 1)) {
+        std::string hex = s.substr(at + 2, 4);
+        std::transform(hex.begin(), hex.end(), hex.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (hex == "ffff") return true;
+    }
+    return false;
+}
+
+// Reads the store file; anything that cannot be loaded is logged and, when `mayChange`,
+// kept aside. A file that cannot be read at all stays as it is, and `unreadable` says why.
+std::map<std::string, std::string> load(const std::string& path, bool mayChange,
+                                        std::string* unreadable) {
+    std::map<std::string, std::string> values;
+    std::string text, error;
+    auto damaged = [&](const std::string& why) {
+        if (mayChange)
+            setAsideDamaged(path, why);
+        else
+            logLine("prefs: " + path + " is unreadable (" + why + "); started with empty settings");
+        return values;
+    };
+    ReadResult read = readFile(path, &text, &error);
+    if (read == ReadResult::kMissing) return values;
+    if (read == ReadResult::kUnreadable) {
+        *unreadable = "cannot read " + path + " (" + error + ")";
         return values;
     }
-    if (!doc.is_object()) {
-        setAsideDamaged(path, std::string("a JSON ") + doc.type_name() + ", not an object");
-        return values;
+    if (read == ReadResult::kDamaged) return damaged(error);
+    // A repeated key loads its last value only, so the file is kept as for a skipped one.
+    std::vector<std::string> repeated;
+    Json doc = parseNotingRepeats(text, repeated);
+    // Bytes that are not UTF-8 spoil only the members that hold them.
+    bool marked = false;
+    if (doc.is_discarded() && !isUtf8(text) && !holdsMark(text) && !escapesMark(text)) {
+        repeated.clear();
+        doc = parseNotingRepeats(markBadBytes(text), repeated);
+        marked = true;
     }
+    if (doc.is_discarded()) return damaged("not valid JSON");
+    if (!doc.is_object())
+        return damaged(std::string("a JSON ") + doc.type_name() + ", not an object");
     bool skipped = false;
     for (auto& [key, value] : doc.items()) {
+        if (marked &&
+            (holdsMark(key) || (value.is_string() && holdsMark(value.get<std::string>())))) {
+            logLine("prefs: " + path + ": skipped key " +
+                    quoted(holdsMark(key) ? std::string("(not UTF-8)") : key) +
+                    " (its text is not UTF-8)");
+            skipped = true;
+            continue;
+        }
         if (value.is_string()) {
             values.emplace(key, value.get<std::string>());
             continue;
@@ -257,7 +380,7 @@ std::map<std::string, std::string> load(const std::string& path) {
     }
     for (const std::string& key : repeated)
         logLine("prefs: " + path + ": key " + quoted(key) + " is repeated; loaded its last value");
-    if (skipped || !repeated.empty()) {
+    if ((skipped || !repeated.empty()) && mayChange) {
         // The next save drops what was skipped, so keep the original next to it.
         std::string aside;
         if (copyAside(path, text, &aside, &error)) {
@@ -267,6 +390,21 @@ std::map<std::string, std::string> load(const std::string& path) {
         }
     }
     return values;
+}
+
+// Temporary files a killed run left behind (older runs used prefs.json.tmp); only the
+// store's owner may remove them. unlink() removes a link itself, never what it names.
+void removeStaleTemps(const std::string& dir, const std::string& path) {
+    std::string old = path.substr(path.rfind('/') + 1) + ".tmp";
+    std::string prefix = path.substr(path.rfind('/') + 1) + kTempInfix;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == old || name.compare(0, prefix.size(), prefix) == 0)
+            ::unlink((dir + "/" + name).c_str());
+    }
+    ::closedir(d);
 }
 
 std::string encode(const std::map<std::string, std::string>& values) {
@@ -289,19 +427,35 @@ bool Prefs::open(const std::string& dataDir) {
                 "); settings will not be saved");
         return false;
     }
-    std::string path = dataDir;
-    if (path.back() != '/') path += '/';
-    path += "prefs.json";
-    std::map<std::string, std::string> loaded = load(path);
+    std::string dir = dataDir;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::string path = (dir == "/" ? "" : dir) + "/prefs.json";
+    // One game per data dir: a second one would write over the first one's saves.
+    std::string notSaving;
+    std::string lockPath = path + ".lock";
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) notSaving = "another game is using " + dataDir;
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+    if (notSaving.empty()) removeStaleTemps(dir, path);
+    std::string unreadable;
+    std::map<std::string, std::string> loaded = load(path, notSaving.empty(), &unreadable);
+    if (notSaving.empty()) notSaving = unreadable;
+    if (!notSaving.empty())
+        logLine("prefs: " + notSaving + "; this run will not save settings, and " + path +
+                " stays as it is");
     {
         std::lock_guard lock(mutex_);
         values_ = std::move(loaded);
         path_ = path;
+        notSaving_ = notSaving;
         generation_ = attempted_ = saved_ = 0;
         stop_ = false;
     }
     failing_ = false;
-    writer_ = std::thread(&Prefs::writerLoop, this);
+    if (notSaving.empty()) writer_ = std::thread(&Prefs::writerLoop, this);
     return true;
 }
 
@@ -315,9 +469,12 @@ void Prefs::close() {
         writer_.join();
         writeNow();
     }
+    if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
+    lockFd_ = -1;
     std::lock_guard lock(mutex_);
     values_.clear();
     path_.clear();
+    notSaving_.clear();
     generation_ = attempted_ = saved_ = 0;
     stop_ = false;
 }
@@ -325,6 +482,16 @@ void Prefs::close() {
 bool Prefs::isOpen() const {
     std::lock_guard lock(mutex_);
     return !path_.empty();
+}
+
+bool Prefs::saves() const {
+    std::lock_guard lock(mutex_);
+    return !path_.empty() && notSaving_.empty();
+}
+
+std::string Prefs::whyNotSaving() const {
+    std::lock_guard lock(mutex_);
+    return path_.empty() ? "the store is not open" : notSaving_;
 }
 
 std::string Prefs::filePath() const {
@@ -406,7 +573,7 @@ bool Prefs::writeNow() {
     uint64_t generation;
     {
         std::lock_guard lock(mutex_);
-        if (path_.empty()) return false;
+        if (path_.empty() || !notSaving_.empty()) return false;
         attempted_ = generation_;
         if (saved_ == generation_) return true;
         snapshot = values_;

@@ -57,6 +57,15 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
             if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
             return false;
         }
+        // Without a display SDL falls back to drivers that show nothing; a window nobody
+        // can see is no window. Asked for by name, they are the caller's choice.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            if (error) *error = "no display to open a window on";
+            return false;
+        }
         // A phone-shaped window must fit the desktop: shrink it, keeping its shape.
         int w = config.width, h = config.height;
         SDL_DisplayMode mode;
@@ -368,6 +377,11 @@ void Engine::cancelTimers(const Component* c, const std::string* name) {
 bool Engine::hasTimer(const Component* c, const std::string& name) const {
     return std::any_of(timers_.begin(), timers_.end(),
                        [&](const Timer& t) { return t.target.get() == c && t.name == name; });
+}
+
+size_t Engine::pendingTimerCount() const {
+    return size_t(std::count_if(timers_.begin(), timers_.end(),
+                                [](const Timer& t) { return t.target.get() != nullptr; }));
 }
 
 void Engine::runTimers() {

@@ -44,6 +44,7 @@ struct GfxDevice::Impl {
     SDL_Renderer* renderer = nullptr;
     bool startedVideo = false;
     int w = 0, h = 0;
+    int maxW = kMaxOffscreenSide, maxH = kMaxOffscreenSide;  // the largest window drawn
     uint64_t frame = 0;
     std::optional<SDL_Rect> clip;
     std::unique_ptr<gfx::SpriteCache<gfx::Texture>> textures;  // window
@@ -154,8 +155,13 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
     }
     if (!impl->renderer) return fail("cannot create renderer");
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(impl->renderer, &info) == 0)
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
         logLine(std::string("gfx: window renderer ") + info.name);
+        // A window larger than the renderer's biggest texture crashes some drivers.
+        impl->maxW = info.max_texture_width > 0 ? info.max_texture_width : kMaxOffscreenSide;
+        impl->maxH = info.max_texture_height > 0 ? info.max_texture_height : kMaxOffscreenSide;
+        SDL_SetWindowMaximumSize(impl->window, impl->maxW, impl->maxH);
+    }
     SDL_GetRendererOutputSize(impl->renderer, &impl->w, &impl->h);
     impl->makeCaches();
     return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
@@ -213,7 +219,14 @@ void GfxDevice::resize(int w, int h) {
 }
 
 void GfxDevice::handleResize() {
-    if (isWindow()) SDL_GetRendererOutputSize(impl_->renderer, &impl_->w, &impl_->h);
+    if (!isWindow()) return;
+    // Resized past the limit from outside (the size hint is only a request to the window
+    // manager): back within it before anything is drawn at that size.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    if (ww > impl_->maxW || wh > impl_->maxH)
+        SDL_SetWindowSize(impl_->window, std::min(ww, impl_->maxW), std::min(wh, impl_->maxH));
+    SDL_GetRendererOutputSize(impl_->renderer, &impl_->w, &impl_->h);
 }
 
 Vec2 GfxDevice::toPixels(float windowX, float windowY) const {
