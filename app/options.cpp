@@ -35,8 +35,9 @@ std::string usage() {
            "  --seed N             seed of the game's random numbers (default 1)\n"
            "  --screen WxH         screen size in pixels (default 750x1334)\n"
            "  --lang en|zh         language the host activity reports\n"
-           "  --host none|record|desktop\n"
-           "                       host activity (default: record headless, desktop in a window)\n"
+           "  --host none|record|desktop|jni\n"
+           "                       host activity (default: record headless, desktop in a window;\n"
+           "                       jni: the stand-in activity in a JVM, through JNI)\n"
            "  --ads fill|nofill    desktop host: whether rewarded videos are available\n"
            "  --debug-toasts       show debug toasts\n"
            "  --autoplay [normal|dragon]  let a bot play\n"
@@ -96,8 +97,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return fail("--lang must be en or zh");
             o.langGiven = true;
         } else if (a == "--host") {
-            if (!value(o.host) || (o.host != "none" && o.host != "record" && o.host != "desktop"))
-                return fail("--host must be none, record or desktop");
+            if (!value(o.host) ||
+                (o.host != "none" && o.host != "record" && o.host != "desktop" && o.host != "jni"))
+                return fail("--host must be none, record, desktop or jni");
         } else if (a == "--ads") {
             if (!value(o.ads) || (o.ads != "fill" && o.ads != "nofill"))
                 return fail("--ads must be fill or nofill");

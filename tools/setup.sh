@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb xdotool
+  default-jdk-headless android-libnativehelper-dev
 )
 if [[ "${1:-}" == "--dev" ]]; then
   # Sanitizer and fuzzing builds use clang's runtime.

@@ -74,6 +74,12 @@ public:
     int screenWidth() const;
     int screenHeight() const;
     void setScreenSize(int w, int h);
+    // Pixel rows at the screen's top and bottom that a notch or the system's bars cover;
+    // the HUD keeps its bars clear of them. Zero unless the host reports some. Each is
+    // kept within half the screen.
+    void setSafeArea(int top, int bottom);
+    int safeAreaTop() const { return safeTop_; }
+    int safeAreaBottom() const { return safeBottom_; }
 
     // Live, active object by name, searched depth-first through the loaded scenes.
     Object* findObject(const std::string& name) const;
@@ -162,6 +168,7 @@ private:
            scaledFrames_ =
                0;  // headless clocks, in frames  // this frame's unscaled duration, in double
     int screenW_ = 750, screenH_ = 1334;
+    int safeTop_ = 0, safeBottom_ = 0;
     bool quitRequested_ = false;
     bool initialized_ = false;
     uint64_t lastCounter_ = 0;

@@ -100,6 +100,12 @@ int Engine::screenWidth() const {
 int Engine::screenHeight() const {
     return window_ ? window_->height() : screenH_;
 }
+void Engine::setSafeArea(int top, int bottom) {
+    int half = screenHeight() / 2;
+    safeTop_ = std::clamp(top, 0, half);
+    safeBottom_ = std::clamp(bottom, 0, half);
+}
+
 void Engine::setScreenSize(int w, int h) {
     screenW_ = std::max(1, w);
     screenH_ = std::max(1, h);

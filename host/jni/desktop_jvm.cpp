@@ -1,0 +1,126 @@
+#include "host/jni/desktop_jvm.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "engine/log.h"
+#include "host/host_factory.h"
+
+namespace mf {
+namespace {
+
+std::mutex gPrintLock;
+std::string gPrintLine;  // the VM's unfinished output line
+int gWarnings = 0;
+
+void takeLine(std::string line) {
+    if (line.find("WARNING") != std::string::npos) ++gWarnings;
+    eng::logLine("jvm: " + line);
+}
+
+// The VM prints through this instead of to stdout, so its words land in the game's log
+// and -Xcheck:jni's warnings can be counted.
+jint JNICALL jvmPrint(FILE*, const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0) return n;
+    std::string text(size_t(n) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(size_t(n));
+    std::lock_guard<std::mutex> lock(gPrintLock);
+    for (char c : text) {
+        if (c == '\n') {
+            takeLine(std::move(gPrintLine));
+            gPrintLine.clear();
+        } else {
+            gPrintLine += c;
+        }
+    }
+    return n;
+}
+
+JavaVM* startJvm(const DesktopJvmConfig& config) {
+    std::vector<std::string> texts = {
+        "-Djava.class.path=" + config.classPath,
+        // The game keeps its own signal handling (the store's flush on SIGTERM).
+        "-Xrs",
+        // The stand-in needs little: a small heap keeps the game's footprint small.
+        "-Xmx64m",
+        "-XX:+UseSerialGC",
+    };
+    if (config.checkJni) texts.push_back("-Xcheck:jni");
+    std::vector<JavaVMOption> options;
+    for (std::string& t : texts) options.push_back({t.data(), nullptr});
+    options.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&jvmPrint)});
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_6;
+    args.nOptions = jint(options.size());
+    args.options = options.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    jint r = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    if (r != JNI_OK) {
+        eng::logLine("jni: the JVM did not start (error " + std::to_string(r) + ")");
+        return nullptr;
+    }
+    eng::logLine("jni: JVM started, class path " + config.classPath);
+    return vm;
+}
+
+std::unique_ptr<eng::HostActivity> makeJniHostKind(const HostOptions& options) {
+    std::unique_ptr<JniHost> host =
+        makeStandInHost(isEnglishLanguage(options.language), defaultDesktopJvmConfig());
+    return host;
+}
+
+const bool registered = registerHostKind("jni", &makeJniHostKind);
+
+}  // namespace
+
+JavaVM* desktopJvm(const DesktopJvmConfig& config) {
+    static JavaVM* vm = startJvm(config);
+    return vm;
+}
+
+int desktopJvmWarnings() {
+    std::lock_guard<std::mutex> lock(gPrintLock);
+    return gWarnings;
+}
+
+DesktopJvmConfig defaultDesktopJvmConfig() {
+    DesktopJvmConfig c;
+    c.classPath = MF_HOST_JAR;
+    return c;
+}
+
+std::unique_ptr<JniHost> makeStandInHost(bool english, const DesktopJvmConfig& config) {
+    JavaVM* vm = desktopJvm(config);
+    if (!vm) return nullptr;
+    JNIEnv* env = jniEnv(vm);
+    if (!env) return nullptr;
+    // This thread started the VM, so the class path's classes are found by name here.
+    jclass cls = env->FindClass(kStandInClass);
+    if (jniClearException(env, std::string("finding ") + kStandInClass) || !cls) {
+        eng::logLine("jni: no stand-in activity in " + config.classPath);
+        return nullptr;
+    }
+    jmethodID ctor = env->GetMethodID(cls, "<init>", "(Z)V");
+    if (jniClearException(env, "the stand-in's constructor") || !ctor) {
+        env->DeleteLocalRef(cls);
+        return nullptr;
+    }
+    jobject activity = env->NewObject(cls, ctor, english ? JNI_TRUE : JNI_FALSE);
+    env->DeleteLocalRef(cls);
+    if (jniClearException(env, "making the stand-in activity") || !activity) return nullptr;
+    auto host = std::make_unique<JniHost>(vm, activity, /*recordCalls=*/true);
+    env->DeleteLocalRef(activity);
+    if (!host->ready()) return nullptr;
+    return host;
+}
+
+}  // namespace mf
