@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "engine/engine.h"
 #include "engine/paths.h"
+#include "engine/platform.h"
 #include "scenes/game.h"
 
 namespace {
@@ -38,7 +39,7 @@ int runGame(const app::Options& o) {
             return 2;
         }
     }
-    std::string dataDir = o.dataDir.empty() ? eng::defaultDataDir() : o.dataDir;
+    std::string dataDir = o.dataDir.empty() ? eng::platformDataDir() : o.dataDir;
     eng::prefs().open(dataDir);
     eng::rng().seed(o.seed);
 
@@ -57,6 +58,8 @@ int runGame(const app::Options& o) {
                          "mergefall\n");
         return 1;
     }
+
+    eng::engine().setSafeArea(o.safeTop, o.safeBottom);
 
     mf::GameOptions g;
     g.lang = o.lang;

@@ -42,6 +42,7 @@ std::string usage() {
            "  --debug-toasts       show debug toasts\n"
            "  --autoplay [normal|dragon]  let a bot play\n"
            "  --check              check the game's invariants every frame\n"
+           "  --safe-area T,B      pixel rows at the top and bottom a notch covers (default 0,0)\n"
            "  --log FILE           append the engine log to FILE\n"
            "  --quiet              no log on stderr\n"
            "  --help, --version\n";
@@ -103,6 +104,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--ads") {
             if (!value(o.ads) || (o.ads != "fill" && o.ads != "nofill"))
                 return fail("--ads must be fill or nofill");
+        } else if (a == "--safe-area") {
+            size_t comma = std::string::npos;
+            int64_t t = -1, b = -1;
+            if (!value(v) || (comma = v.find(',')) == std::string::npos ||
+                !parseInt(v.substr(0, comma), t) || !parseInt(v.substr(comma + 1), b) || t < 0 ||
+                b < 0 || t > 4096 || b > 4096)
+                return fail("--safe-area needs TOP,BOTTOM in pixels, each 0..4096, e.g. 88,34");
+            o.safeTop = int(t);
+            o.safeBottom = int(b);
         } else if (a == "--log") {
             if (!value(o.logFile)) return fail("--log needs a file");
         } else if (a == "--autoplay") {

@@ -25,6 +25,7 @@ struct Options {
     std::string ads = "fill";  // fill | nofill (desktop host)
     std::string autoplay;      // "", normal, dragon
     bool check = false;
+    int safeTop = 0, safeBottom = 0;  // --safe-area T,B: pixel rows a notch would cover
     bool help = false;
     bool version = false;
 };

@@ -87,6 +87,7 @@ struct DesktopHost::State : std::enable_shared_from_this<State> {
     bool windowMoved = false;
     int windowX = 0, windowY = 0;
     bool analyticsFailed = false;
+    bool holding = false;  // the game is held under the interstitial or video
 
     eng::Ref<eng::Object> root;
     eng::Ref<eng::Object> bannerView, rectView, interstitialView, videoView, rateView, tipView;
@@ -282,6 +283,11 @@ void DesktopHost::State::buildView() {
 }
 
 void DesktopHost::State::refresh() {
+    // A full-screen ad stops the game under it, as the ad's own activity does on a phone.
+    if (bool cover = interstitial || video; cover != holding) {
+        holding = cover;
+        eng::engine().holdGame(cover);
+    }
     if (!root && !anythingShown()) return;
     buildView();
     auto show = [](eng::Ref<eng::Object>& view, bool on) {
@@ -363,7 +369,10 @@ DesktopHost::DesktopHost(DesktopHostConfig config) : state_(std::make_shared<Sta
     state_->config = std::move(config);
 }
 
-DesktopHost::~DesktopHost() = default;  // the overlay notices and removes itself
+// The overlay notices and removes itself.
+DesktopHost::~DesktopHost() {
+    if (state_->holding) eng::engine().holdGame(false);
+}
 
 bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg>& args) {
     State& s = *state_;
@@ -426,7 +435,7 @@ bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg
 }
 
 void DesktopHost::update() {
-    state_->tick(eng::engine().time().unscaledDeltaTime);
+    state_->tick(eng::engine().frameSeconds());
 }
 
 bool DesktopHost::bannerShown() const {

@@ -5,6 +5,7 @@
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/pointer_area.h"
+#include "engine/ui_safe_area.h"
 #include "scenes/art/art.h"
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
@@ -124,6 +125,7 @@ eng::Object* buildHud() {
     eng::Object* canvas = ui::canvas("hudCanvas", kHudOrder);
     eng::Object* root = ui::node(canvas, "mainManage", ui::kStretch, {}, {0, 0});
     auto* hud = root->add<mainManage>();
+    root->add<eng::UiSafeArea>();  // its top and bottom rows keep clear of a notch
 
     // The play area lies inside the HUD object: while the HUD hides (win, fail, pause,
     // level-up, store) nothing reaches the current ball. Drawn first, so the buttons on

@@ -8,6 +8,7 @@
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/ui_safe_area.h"
 #include "platform/audio_manage.h"
 #include "platform/mini_manage.h"
 #include "scenes/art/art.h"
@@ -135,6 +136,7 @@ void buildWallet(eng::Scene&) {
                                  {28 + kWalletSize.x / 2, -(34 + kWalletSize.y / 2)}, kWalletSize);
     root->get<eng::UiRect>()->pivot = {0.5f, 0.5f};
     auto* wallet = root->add<myGoldManage>();
+    root->add<eng::UiSafeArea>()->mode = eng::UiSafeArea::Mode::ShiftDown;
 
     ui::sliced(root, "bg", "ui/pill", ui::kStretch, {}, {0, 0});
     eng::UiImage* icon = ui::image(root, "goldIcon", art::get("ui/coin"), ui::kCenter,

@@ -52,6 +52,10 @@ public:
     void stopAll();
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
+    // Paused output is silent and its voices stand still where they were; the engine
+    // pauses while the app is in the background or a full-screen ad covers the game.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
 
     // Moves game time on; a non-looping voice ends once its clip's length has
     // elapsed. The engine calls this once per frame.
@@ -72,6 +76,7 @@ protected:
     virtual void onStopAll() {}
     virtual void onMasterVolume(float /*volume*/) {}
     virtual void onAdvance() {}
+    virtual void onPaused(bool /*paused*/) {}
 
 private:
     struct Voice {
@@ -86,6 +91,7 @@ private:
     std::vector<std::string> played_;
     VoiceId nextId_ = 1;
     float master_ = 1;
+    bool paused_ = false;
 };
 
 // Opens the SDL backend, or the silent one when `headless` is set or no sound

@@ -71,6 +71,12 @@ void AudioDevice::setMasterVolume(float volume) {
     onMasterVolume(master_);
 }
 
+void AudioDevice::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    onPaused(paused);
+}
+
 void AudioDevice::advance(double seconds) {
     if (seconds > 0) {
         for (Voice& v : voices_) v.elapsed += seconds;

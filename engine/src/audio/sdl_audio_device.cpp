@@ -41,6 +41,10 @@ int SdlAudioDevice::open() {
     return 0;
 }
 
+void SdlAudioDevice::onPaused(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudioDevice::close() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);  // joins the callback thread

@@ -30,6 +30,7 @@ protected:
     void onStopAll() override;
     void onMasterVolume(float volume) override;
     void onAdvance() override;
+    void onPaused(bool paused) override;
 
 private:
     static void SDLCALL callback(void* self, Uint8* stream, int len);
