@@ -1,6 +1,7 @@
 #include "engine/font_cache.h"
 
 #include <SDL_ttf.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +11,11 @@
 namespace eng {
 
 std::string firstReadableFile(const std::vector<std::string>& candidates) {
+    struct stat st;
     for (const std::string& c : candidates)
-        if (!c.empty() && access(c.c_str(), R_OK) == 0) return c;
+        if (!c.empty() && stat(c.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            access(c.c_str(), R_OK) == 0)
+            return c;
     return {};
 }
 
