@@ -12,6 +12,10 @@
 #include "engine/platform.h"
 #include "scenes/game.h"
 
+#ifdef __ANDROID__
+#include <SDL_main.h>  // SDL's activity starts the game through SDL_main
+#endif
+
 namespace {
 
 int runGame(const app::Options& o) {

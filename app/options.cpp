@@ -123,6 +123,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return fail("unknown option \"" + a + "\" (see --help)");
         }
     }
+#ifdef __ANDROID__
+    if (o.host.empty()) o.host = "jni";  // the app's own activity
+#endif
     if (o.host.empty()) o.host = o.headless ? "record" : "desktop";
     return o;
 }
