@@ -124,3 +124,12 @@ std::unique_ptr<JniHost> makeStandInHost(bool english, const DesktopJvmConfig& c
 }
 
 }  // namespace mf
+
+#if defined(__SANITIZE_ADDRESS__)
+// The JVM keeps its own allocations to the end of the process; the leak check reports only
+// what leaks outside it. Defined here so every program that can start the JVM has it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\nleak:libzip.so\nleak:libnio.so\n"
+           "leak:libnet.so\nleak:libverify.so\n";
+}
+#endif

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
+#include <sstream>
 
 #include "engine/engine.h"
 #include "host/jni/jni_host.h"
@@ -27,9 +27,18 @@ std::map<std::string, std::set<std::string>> javaMethods(const std::string& jar,
     if (p) pclose(p);
     std::map<std::string, std::set<std::string>> methods;
     // "  public void showTips(java.lang.String);" then "    descriptor: (Ljava/lang/String;)V"
-    static const std::regex line(R"(([A-Za-z_$][\w$]*)\([^)]*\);\n\s*descriptor: (\S+))");
-    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
-        methods[(*it)[1]].insert((*it)[2]);
+    std::istringstream lines(out);
+    std::string name;
+    for (std::string l; std::getline(lines, l);) {
+        const std::string tag = "descriptor: ";
+        if (size_t d = l.find(tag); d != std::string::npos && !name.empty()) {
+            methods[name].insert(l.substr(d + tag.size()));
+            name.clear();
+        } else if (size_t paren = l.find('('); paren != std::string::npos) {
+            size_t start = l.rfind(' ', paren);
+            name = l.substr(start == std::string::npos ? 0 : start + 1, paren - start - 1);
+        }
+    }
     EXPECT_FALSE(methods.empty()) << cmd << "\n" << out;
     return methods;
 }
