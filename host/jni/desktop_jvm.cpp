@@ -68,7 +68,8 @@ JavaVM* startJvm(const DesktopJvmConfig& config) {
         eng::logLine("jni: the JVM did not start (error " + std::to_string(r) + ")");
         return nullptr;
     }
-    eng::logLine("jni: JVM started, class path " + config.classPath);
+    // Nothing said on success: a run with the jni host logs what one with the record
+    // host does, so the two can be compared line for line.
     return vm;
 }
 
