@@ -259,6 +259,33 @@ TEST_F(JniHostTest, AJavaExceptionInAHostMethodIsLoggedAndTheGameGoesOn) {
     }
 }
 
+TEST_F(JniHostTest, AThreadJavaDoesNotKnowIsAttachedOnItsFirstCallAndDetachedAtItsEnd) {
+    JavaVM* vm = host_->vm();
+    auto javaThreads = [this] {
+        jclass thread = env()->FindClass("java/lang/Thread");
+        jmethodID count = env()->GetStaticMethodID(thread, "activeCount", "()I");
+        jint n = env()->CallStaticIntMethod(thread, count);
+        env()->DeleteLocalRef(thread);
+        EXPECT_FALSE(jniClearException(env(), "activeCount"));
+        return n;
+    };
+    const jint threadsBefore = javaThreads();
+    for (int round = 0; round < 2; ++round) {
+        bool attached = false, again = false;
+        std::thread([&] {
+            JNIEnv* probe = nullptr;
+            EXPECT_EQ(vm->GetEnv(reinterpret_cast<void**>(&probe), JNI_VERSION_1_6), JNI_EDETACHED);
+            host_->call("Vibrate", {false});
+            attached = vm->GetEnv(reinterpret_cast<void**>(&probe), JNI_VERSION_1_6) == JNI_OK;
+            again = jniEnv(vm) == probe;  // once per thread, not per call
+        }).join();
+        EXPECT_TRUE(attached);
+        EXPECT_TRUE(again);
+    }
+    EXPECT_EQ(javaThreads(), threadsBefore) << "each thread was detached as it ended";
+    EXPECT_EQ(takeJavaCalls(), (std::vector<std::string>{"Vibrate\tfalse", "Vibrate\tfalse"}));
+}
+
 TEST_F(JniHostTest, SafeAreaInsetsFromAJavaThreadReachTheEngineInTheNextFrame) {
     javaVoid("reportSafeArea", "(II)V", jint(88), jint(34));
     EXPECT_EQ(eng::engine().safeAreaTop(), 0);
