@@ -34,6 +34,12 @@ std::unique_ptr<eng::HostActivity> makeHost(const std::string& kind, const HostO
                          " host could not start; running without a host activity");
         return host;
     }
+    if (kind == "jni") {
+        eng::logLine(
+            "host: this build has no jni host (no JDK when it was configured); "
+            "running without a host activity");
+        return nullptr;
+    }
     std::string quoted =
         nlohmann::json(kind).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     eng::logLine("host: unknown host kind " + quoted + "; running without a host activity");
