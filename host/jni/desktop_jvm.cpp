@@ -1,7 +1,5 @@
 #include "host/jni/desktop_jvm.h"
 
-#include <dlfcn.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -63,18 +61,9 @@ JavaVM* startJvm(const DesktopJvmConfig& config) {
     args.nOptions = jint(options.size());
     args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
-    void* lib = dlopen(MF_LIBJVM, RTLD_NOW | RTLD_GLOBAL);
-    using CreateVm = jint (*)(JavaVM**, void**, void*);
-    auto create = lib ? reinterpret_cast<CreateVm>(dlsym(lib, "JNI_CreateJavaVM")) : nullptr;
-    if (!create) {
-        const char* why = dlerror();
-        eng::logLine(std::string("jni: cannot load the JVM from " MF_LIBJVM ": ") +
-                     (why ? why : "no JNI_CreateJavaVM in it"));
-        return nullptr;
-    }
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    jint r = create(&vm, reinterpret_cast<void**>(&env), &args);
+    jint r = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
     if (r != JNI_OK) {
         eng::logLine("jni: the JVM did not start (error " + std::to_string(r) + ")");
         return nullptr;
