@@ -7,9 +7,12 @@
 #include "engine/audio.h"
 #include "engine/ui_rect.h"
 #include "host/desktop_host.h"
+#include "platform/share_lp.h"
 #include "screens/fail_manage.h"
+#include "screens/level_up_manage.h"
 #include "screens/pause_manage.h"
 #include "screens/set_manage.h"
+#include "screens/win_manage.h"
 #include "screens_fixture.h"
 
 namespace mf {
@@ -160,6 +163,33 @@ TEST_F(PhoneTest, BackClosesTheTopScreenAsItsOwnButtonDoesAndPausesAMatch) {
         uninstallGame();
         closeRun();
     }
+}
+
+TEST_F(PhoneTest, BackClosesTheLevelUpAndShareScreensAndLeavesTheWinScreenAlone) {
+    bootAndStart(record([](gameData& r) { r.dropBallNums = 24; }));  // one drop short
+    tap({375, 500});
+    ASSERT_TRUE(runUntil([] { return levelUpManage::instance.get() != nullptr; }, 120));
+    run(1);
+    back();
+    EXPECT_TRUE(levelUpManage::instance) << "its first page has no close button";
+    press("levelUpManage.onQuerenClick");  // the reward page, with its close button
+    back();
+    run(2);
+    EXPECT_FALSE(loaded("levelUpScene")) << "closed as its close button does";
+    EXPECT_EQ(timeScale(), 1);
+
+    gm().gameOver(true);
+    ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 120));
+    run(1);
+    back();
+    run(2);
+    EXPECT_TRUE(winManage::instance) << "the win screen is left to its buttons";
+    press("winManage.onShareClick");
+    ASSERT_TRUE(runUntil([] { return shareLp::instance.get() != nullptr; }, 120));
+    run(3);
+    back();
+    EXPECT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 120))
+        << "share: back brings the win screen back";
 }
 
 // The desktop's interstitial is an activity over the game, as on a phone: the fail
