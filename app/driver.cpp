@@ -1,5 +1,6 @@
 #include "app/driver.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -21,9 +22,10 @@ struct CommandShape {
 
 const std::map<std::string, CommandShape>& commands() {
     static const std::map<std::string, CommandShape> c = {
-        {"frames", {1, 1}}, {"seconds", {1, 1}}, {"down", {2, 2}},  {"move", {2, 2}},
-        {"up", {2, 2}},     {"tap", {2, 2}},     {"press", {1, 2}}, {"key", {1, 1}},
-        {"host", {1, 1}},   {"until", {2, 3}},   {"dump", {1, 1}},  {"screenshot", {1, 1}},
+        {"frames", {1, 1}},     {"seconds", {1, 1}},    {"down", {2, 2}},  {"move", {2, 2}},
+        {"up", {2, 2}},         {"tap", {2, 2}},        {"press", {1, 2}}, {"key", {1, 1}},
+        {"host", {1, 1}},       {"until", {2, 3}},      {"dump", {1, 1}},  {"screenshot", {1, 1}},
+        {"background", {0, 0}}, {"foreground", {0, 0}},
     };
     return c;
 }
@@ -39,7 +41,13 @@ bool toFloat(const std::string& s, double& v) {
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
 }
 
-const std::vector<std::string> kKeys = {"left", "right", "space", "escape", "enter"};
+// "back" is the phone's back key. Names are matched without regard to case.
+const std::vector<std::string> kKeys = {"left", "right", "space", "escape", "enter", "back"};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 // Checks argument shapes that do not depend on the running game.
 bool checkArgs(const ScriptLine& l, std::string& reason) {
@@ -66,8 +74,9 @@ bool checkArgs(const ScriptLine& l, std::string& reason) {
         if (a.size() == 2 && (!toInt(a[1], n) || n < 1))
             return reason = "press: N must be a whole number, 1 or more", false;
     } else if (l.command == "key") {
-        if (std::find(kKeys.begin(), kKeys.end(), a[0]) == kKeys.end())
-            return reason = "unknown key \"" + a[0] + "\" (left, right, space, escape, enter)",
+        if (std::find(kKeys.begin(), kKeys.end(), lower(a[0])) == kKeys.end())
+            return reason =
+                       "unknown key \"" + a[0] + "\" (left, right, space, escape, enter, back)",
                    false;
     } else if (l.command == "until") {
         if (a[0] != "scene") return reason = "until supports only: until scene NAME [MAX]", false;
@@ -173,7 +182,11 @@ bool Driver::exec(const ScriptLine& l, std::string& reason) {
         }
         buttons[size_t(n - 1)]->click();
     } else if (l.command == "key") {
-        e.input().queueKey(a[0]);
+        e.input().queueKey(lower(a[0]));
+    } else if (l.command == "background") {
+        e.enterBackground();
+    } else if (l.command == "foreground") {
+        e.enterForeground();
     } else if (l.command == "host") {
         e.android().sendMessage("NativeBridge", a[0]);
     } else if (l.command == "until") {

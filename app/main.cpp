@@ -12,8 +12,13 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/paths.h"
+#include "engine/platform.h"
 #include "scenes/art/icon_art.h"
 #include "scenes/game.h"
+
+#ifdef __ANDROID__
+#include <SDL_main.h>  // SDL's activity starts the game through SDL_main
+#endif
 
 namespace {
 
@@ -91,7 +96,7 @@ int runGame(const app::Options& o) {
     } else if (!o.headless) {
         openWindowLog();
     }
-    std::string dataDir = o.dataDir.empty() ? eng::defaultDataDir() : o.dataDir;
+    std::string dataDir = o.dataDir.empty() ? eng::platformDataDir() : o.dataDir;
     eng::prefs().open(dataDir);
     if (eng::prefs().isOpen() && !eng::prefs().saves())
         std::fprintf(stderr, "mergefall: %s: this run will not save your progress\n",
@@ -115,6 +120,8 @@ int runGame(const app::Options& o) {
                          "mergefall\n");
         return 1;
     }
+
+    eng::engine().setSafeArea(o.safeTop, o.safeBottom);
 
     mf::GameOptions g;
     g.lang = o.lang;

@@ -51,12 +51,14 @@ std::string usage() {
            "  --seed N             seed of the game's random numbers (default 1)\n"
            "  --screen WxH         screen size in pixels (default 750x1334)\n"
            "  --lang en|zh         language the host activity reports\n"
-           "  --host none|record|desktop\n"
-           "                       host activity (default: record headless, desktop in a window)\n"
+           "  --host none|record|desktop|jni\n"
+           "                       host activity (default: record headless, desktop in a window;\n"
+           "                       jni: the stand-in activity in a JVM, through JNI)\n"
            "  --ads fill|nofill    desktop host: whether rewarded videos are available\n"
            "  --debug-toasts       show debug toasts\n"
            "  --autoplay [normal|dragon]  let a bot play\n"
            "  --check              check the game's invariants every frame\n"
+           "  --safe-area T,B      pixel rows at the top and bottom a notch covers (default 0,0)\n"
            "  --log FILE           append the engine log to FILE (default: none headless,\n"
            "                       the state dir's mergefall.log in a window)\n"
            "  --quiet              no log on stderr\n"
@@ -113,11 +115,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return fail("--lang must be en or zh");
             o.langGiven = true;
         } else if (a == "--host") {
-            if (!value(o.host) || (o.host != "none" && o.host != "record" && o.host != "desktop"))
-                return fail("--host must be none, record or desktop");
+            if (!value(o.host) ||
+                (o.host != "none" && o.host != "record" && o.host != "desktop" && o.host != "jni"))
+                return fail("--host must be none, record, desktop or jni");
         } else if (a == "--ads") {
             if (!value(o.ads) || (o.ads != "fill" && o.ads != "nofill"))
                 return fail("--ads must be fill or nofill");
+        } else if (a == "--safe-area") {
+            size_t comma = std::string::npos;
+            int64_t t = -1, b = -1;
+            if (!value(v) || (comma = v.find(',')) == std::string::npos ||
+                !parseInt(v.substr(0, comma), t) || !parseInt(v.substr(comma + 1), b) || t < 0 ||
+                b < 0 || t > 4096 || b > 4096)
+                return fail("--safe-area needs TOP,BOTTOM in pixels, each 0..4096, e.g. 88,34");
+            o.safeTop = int(t);
+            o.safeBottom = int(b);
         } else if (a == "--log") {
             if (!value(o.logFile)) return fail("--log needs a file");
         } else if (a == "--write-icon") {
@@ -133,6 +145,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return fail("unknown option \"" + a + "\" (see --help)");
         }
     }
+#ifdef __ANDROID__
+    if (o.host.empty()) o.host = "jni";  // the app's own activity
+#endif
     if (o.host.empty()) o.host = o.headless ? "record" : "desktop";
     return o;
 }

@@ -29,6 +29,7 @@ struct Options {
     // the desktop icons with it; not in --help).
     int iconSize = 0;
     std::string iconFile;
+    int safeTop = 0, safeBottom = 0;  // --safe-area T,B: pixel rows a notch would cover
     bool help = false;
     bool version = false;
 };

@@ -87,6 +87,7 @@ struct DesktopHost::State : std::enable_shared_from_this<State> {
     float shakeLeft = 0;
     bool shakeLong = false;
     bool analyticsFailed = false;
+    bool holding = false;  // the game is held under the interstitial or video
 
     eng::Ref<eng::Object> root;
     eng::Ref<eng::Object> bannerView, rectView, interstitialView, videoView, rateView, tipView;
@@ -299,8 +300,11 @@ void DesktopHost::State::buildView() {
 }
 
 void DesktopHost::State::refresh() {
-    // A phone's full-screen ad takes the audio: the game's sound holds until it closes.
-    eng::engine().audio().setPaused(interstitial || video);
+    // A full-screen ad stops the game under it, as the ad's own activity does on a phone.
+    if (bool cover = interstitial || video; cover != holding) {
+        holding = cover;
+        eng::engine().holdGame(cover);
+    }
     if (!root && !anythingShown()) return;
     buildView();
     auto show = [](eng::Ref<eng::Object>& view, bool on) {
@@ -377,9 +381,9 @@ DesktopHost::DesktopHost(DesktopHostConfig config) : state_(std::make_shared<Sta
     state_->config = std::move(config);
 }
 
-// The overlay notices and removes itself; sound held for an ad comes back.
+// The overlay notices and removes itself.
 DesktopHost::~DesktopHost() {
-    if (state_->interstitial || state_->video) eng::engine().audio().setPaused(false);
+    if (state_->holding) eng::engine().holdGame(false);
 }
 
 bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg>& args) {
@@ -443,7 +447,7 @@ bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg
 }
 
 void DesktopHost::update() {
-    state_->tick(eng::engine().time().unscaledDeltaTime);
+    state_->tick(eng::engine().frameSeconds());
 }
 
 bool DesktopHost::bannerShown() const {

@@ -43,8 +43,8 @@ public:
     ~DesktopHost() override;
 
     bool call(const std::string& method, const std::vector<eng::HostArg>& args) override;
-    // Runs the video countdown, the toast and the shake on unscaled time, so a paused
-    // game (time scale 0) can still watch a video.
+    // Runs the video countdown, the toast and the shake on the frame's real time: the
+    // game is held while the interstitial or the video is up, and may be paused.
     void update() override;
     const char* kind() const override { return "desktop"; }
 

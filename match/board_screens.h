@@ -10,7 +10,6 @@ class matchHud {
 public:
     // On screen: the keys stand in for its play area only then.
     virtual bool shown() const = 0;
-    virtual void onPauseClick() = 0;
     virtual void setNowScore() = 0;
     virtual void setMaxScore() = 0;
     virtual void setBar() = 0;

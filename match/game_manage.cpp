@@ -92,11 +92,8 @@ void gameManage::readKeys() {
     // the pause, level-up and store screens hide it while the stage is still in play.
     matchHud* hud = boardScreens::liveHud();
     if (!hud || !hud->shown()) return;
+    // Escape (and the phone's back key) goes through the game's back handler.
     const eng::Input& in = eng::engine().input();
-    if (in.keyPressed("escape")) {
-        hud->onPauseClick();
-        return;
-    }
     if (eng::Object* ball = nowBall.get()) {
         float x = ball->localPosition().x;
         if (in.keyPressed("left")) moveNowBall(x - kKeyStep);

@@ -110,6 +110,7 @@ void NativeBridge::ShowInterstitialAd() {
     InterstitialAd_Closed();
     eng::logLine("-------nativebridge---ShowInterstitialAd--->>11");
     callHost("showInterstitialAd");
+    fullScreenAdUp = currentActivity() != nullptr;
 }
 
 void NativeBridge::ShowRewardedVideoAd(rewardCallback_Delegate successCallback,
@@ -120,6 +121,7 @@ void NativeBridge::ShowRewardedVideoAd(rewardCallback_Delegate successCallback,
     rewardErrorCallback = std::move(errorCallback);
     eng::logLine(kLogPrefix + "ShowRewardedVideoAd");
     callHost("showRewardedVideoAd");
+    fullScreenAdUp = currentActivity() != nullptr;
 }
 
 void NativeBridge::rateApp() {
@@ -181,6 +183,7 @@ void NativeBridge::InterstitialAd_Closed() {
     double t = gameTime();
     eng::logLine("纪录插页关闭时间" + floatText(float(t)));
     timer_InterstitialAd = t;
+    fullScreenAdUp = false;
 }
 
 }  // namespace mf

@@ -69,6 +69,10 @@ public:
     rewardCallback_Delegate rewardSuccessCallback;
     rewardCallback_Delegate rewardFailCallback;
     rewardCallback_Delegate rewardErrorCallback;
+    // An interstitial or video was asked of the host and not answered yet. On a phone it
+    // is an activity of its own over the game, so the app going to the background then is
+    // that ad, not the player leaving. Cleared by any answer and by the app's return.
+    bool fullScreenAdUp = false;
 
 private:
     // The activity the engine runs now; null before Init or without one. Read through

@@ -4,6 +4,7 @@
 
 #include "dragon/dragon_main_manage.h"
 #include "engine/engine.h"
+#include "engine/ui_safe_area.h"
 #include "scenes/art/art.h"
 #include "scenes/art/dragon_art.h"
 #include "scenes/art/screens_art.h"
@@ -53,6 +54,7 @@ void buildDragonScene(eng::Scene&) {
     eng::Object* canvas = ui::canvas("dragonCanvas", hud_parts::kHudOrder);
     eng::Object* root = ui::node(canvas, "dragonMainManage", ui::kStretch, {}, {0, 0});
     auto* hud = root->add<dragonMainManage>();
+    root->add<eng::UiSafeArea>();  // its top and bottom rows keep clear of a notch
     buildScore(root, hud);
     buildLadder(root);
     // Pictures only: the tools are used from the match HUD.

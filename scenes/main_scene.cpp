@@ -5,6 +5,7 @@
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/pointer_area.h"
+#include "engine/ui_safe_area.h"
 #include "match/board_screens.h"
 #include "scenes/art/art.h"
 #include "scenes/art/screens_art.h"
@@ -54,6 +55,7 @@ eng::Object* buildHud() {
     auto* hud = root->add<mainManage>();
     // The board drives the HUD that is loaded now.
     boardScreens::hud = []() -> matchHud* { return mainManage::instance.get(); };
+    root->add<eng::UiSafeArea>();  // its top and bottom rows keep clear of a notch
 
     // The play area lies inside the HUD object: while the HUD hides (win, fail, pause,
     // level-up, store) nothing reaches the current ball. Drawn first, so the buttons on

@@ -7,6 +7,7 @@
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/ui_safe_area.h"
 #include "match/board_screens.h"
 #include "platform/audio_manage.h"
 #include "platform/gold_icon_manage.h"
@@ -146,6 +147,7 @@ void buildWallet(eng::Scene&) {
     // the unscaled root, so their own sizes stay as they are.
     eng::Object* look = ui::node(root, "look", ui::kCenter, {}, kWalletSize);
     look->setLocalScale({kWalletScale, kWalletScale, 1});
+    root->add<eng::UiSafeArea>()->mode = eng::UiSafeArea::Mode::ShiftDown;
 
     ui::sliced(look, "bg", "ui/pill", ui::kStretch, {}, {0, 0});
     eng::UiImage* icon = ui::image(look, "goldIcon", art::get("ui/coin"), ui::kCenter,

@@ -37,7 +37,7 @@ public:
     void onBoomClick();
     void onFreeBallVideoCallback();
     void onBoomVideoCallback();
-    void onPauseClick() override;
+    void onPauseClick();
     void onStoreClick();
 
     void setNowScore() override;

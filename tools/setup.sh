@@ -10,6 +10,7 @@ packages=(
   fonts-wqy-microhei
   xvfb xdotool
   pngquant  # tools/screenshots.sh
+  default-jdk-headless android-libnativehelper-dev
 )
 if [[ "${1:-}" == "--dev" ]]; then
   # Sanitizer and fuzzing builds use clang's runtime.

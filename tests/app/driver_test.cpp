@@ -70,9 +70,9 @@ protected:
 }  // namespace
 
 TEST_F(AppTest, BadFlagsExitWithTwo) {
-    for (const char* args :
-         {"--bogus", "--frames", "--frames -3", "--screen 10x10", "--lang fr", "--host web",
-          "--seed abc", "--write-icon 48", "--write-icon 0 i.png"}) {
+    for (const char* args : {"--bogus", "--frames", "--frames -3", "--screen 10x10", "--lang fr",
+                             "--host web", "--seed abc", "--write-icon 48", "--write-icon 0 i.png",
+                             "--safe-area 88", "--safe-area -1,0", "--safe-area 1,x"}) {
         Result r = exec(args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.err.find("mergefall:"), std::string::npos) << args;
@@ -128,6 +128,7 @@ TEST_F(AppTest, BadScriptLinesGiveTheirLineAndExitThree) {
         {"# comment\n\nframes x\n", "script:3: frames needs"},
         {"tap 10\n", "script:1: tap: wrong number"},
         {"key jump\n", "script:1: unknown key"},
+        {"background now\n", "script:1: background: wrong number"},
         {"frames 2\npress nobody.onNothing\n", "script:2: no live, active, interactable button"},
         {"until scene neverScene 5\n", "script:1: scene \"neverScene\" not loaded after 5 frames"},
     };
@@ -252,6 +253,10 @@ TEST(ScriptParse, CommentsBlankLinesAndArguments) {
     EXPECT_EQ(lines[0].number, 3);
     EXPECT_EQ(lines[1].args, (std::vector<std::string>{"1.5", "2"}));
     EXPECT_EQ(lines[2].command, "press");
+    lines.clear();
+    ASSERT_TRUE(app::parseScript("key Escape\nkey back\nbackground\nforeground\n", lines, err))
+        << err.message();
+    EXPECT_EQ(lines.size(), 4u);
     EXPECT_FALSE(app::parseScript("press a.b 0\n", lines, err));
     EXPECT_EQ(err.message().rfind("script:1:", 0), 0u);
 }
@@ -266,4 +271,8 @@ TEST(Options, DefaultsFollowTheMode) {
     o = app::parseOptions({"--script", "x", "--screen", "1080x1920"}, &err);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->width, 1080);
+    o = app::parseOptions({"--safe-area", "88,34", "--host", "jni"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->safeTop, 88);
+    EXPECT_EQ(o->safeBottom, 34);
 }

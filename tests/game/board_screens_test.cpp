@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@ struct fakeHud : matchHud {
     bool isShown = true;
     std::vector<std::string> calls;
     bool shown() const override { return isShown; }
-    void onPauseClick() override { calls.push_back("onPauseClick"); }
     void setNowScore() override { calls.push_back("setNowScore"); }
     void setMaxScore() override { calls.push_back("setMaxScore"); }
     void setBar() override { calls.push_back("setBar"); }
@@ -61,31 +59,6 @@ protected:
     fakeHud hud_;
     fakeMenu menu_;
 };
-
-TEST_F(BoardScreensTest, EscapePausesThroughTheHudOnlyWhileItIsShownInPlay) {
-    const struct {
-        const char* name;
-        bool loaded;
-        bool shown;
-        int gameState;
-        int pauses;
-    } cases[] = {
-        {"shown, in play", true, true, 0, 1},
-        {"hidden under a screen", true, false, 0, 0},
-        {"not loaded", false, true, 0, 0},
-        {"in the win sequence", true, true, 1, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        hud_.calls.clear();
-        hud_.isShown = c.shown;
-        gHud = c.loaded ? &hud_ : nullptr;
-        gm().gameState = c.gameState;
-        eng::engine().input().queueKey("escape");
-        run(1);
-        EXPECT_EQ(std::count(hud_.calls.begin(), hud_.calls.end(), "onPauseClick"), c.pauses);
-    }
-}
 
 TEST_F(BoardScreensTest, LeavingTheMatchClosesTheHudAndShowsTheMenuWhereTheyAreLoaded) {
     const struct {

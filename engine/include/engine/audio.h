@@ -52,8 +52,9 @@ public:
     void stopAll();
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
-    // Holds every voice where it is, silent, until resumed: what a phone does while an
-    // ad has the audio. Paused voices do not age, so one-shots resume where they were.
+    // Holds every voice where it is, silent, until resumed: the engine pauses while the
+    // app is in the background or a full-screen ad covers the game. Paused voices do not
+    // age, so one-shots resume where they were.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
 

@@ -58,6 +58,29 @@ public:
     bool quitRequested() const { return quitRequested_; }
     bool headless() const { return config_.headless; }
 
+    // --- the app's life on the device ------------------------------------------------
+    // The app goes to the background (phone) or its window is minimised (desktop): the
+    // store's pending changes are written before this returns, sound pauses, and the
+    // listeners hear `true` (the game pauses a running match). Foreground resumes the
+    // sound and tells the listeners `false`. Game thread; repeated calls do nothing.
+    void enterBackground();
+    void enterForeground();
+    bool inBackground() const { return background_; }
+    void addLifecycleListener(std::function<void(bool background)> listener);
+    void clearLifecycleListeners() { lifecycle_.clear(); }
+    // A full-screen ad of the game's own is up: no game frame runs (no updates, physics,
+    // timers, tweens, effects, scene loading; the scaled and unscaled clocks stand still)
+    // and sound pauses. Input still reaches the UI, the host activity still updates and
+    // its messages are delivered, frames are still drawn, and the wall clock goes on.
+    void holdGame(bool held);
+    bool gameHeld() const { return held_; }
+    // The frame's real length, held or not: what a host's overlay counts down with.
+    float frameSeconds() const { return float(frameDt_); }
+
+    // Runs once in a frame in which "back" (the phone's back key) or "escape" was
+    // pressed, after input and before the host's messages; not while the game is held.
+    void setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
+
     // --- systems ----------------------------------------------------------------
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -87,6 +110,12 @@ public:
     void setPortraitFrame(float maxAspect, SpritePtr sides = nullptr);
     // The frame in window pixels (the whole window when not framed).
     Rect frameRect() const;
+    // Pixel rows at the screen's top and bottom that a notch or the system's bars cover;
+    // the HUD keeps its bars clear of them. Zero unless the host reports some. Each is
+    // kept within half the screen.
+    void setSafeArea(int top, int bottom);
+    int safeAreaTop() const { return safeTop_; }
+    int safeAreaBottom() const { return safeBottom_; }
 
     // Live, active object by name, searched depth-first through the loaded scenes.
     Object* findObject(const std::string& name) const;
@@ -145,6 +174,8 @@ private:
     void drawWindow(GfxDevice& gfx);
     int windowWidth() const;
     int windowHeight() const;
+    void runHeldFrame(double dt);
+    void updateAudioPause();
     void endFrame();
     void collectActive(std::vector<Component*>& out) const;
     void pumpPlatformEvents();
@@ -184,7 +215,11 @@ private:
     int screenW_ = 750, screenH_ = 1334;
     float frameAspect_ = 0;
     SpritePtr frameSides_;
+    int safeTop_ = 0, safeBottom_ = 0;
     bool quitRequested_ = false;
+    bool background_ = false, held_ = false;
+    std::vector<std::function<void(bool)>> lifecycle_;
+    std::function<void()> backHandler_;
     bool initialized_ = false;
     uint64_t lastCounter_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -19,6 +20,15 @@ struct FontMetrics {
     int lineSkip = 0;  // distance between baselines of consecutive lines
 };
 
+// The game's font, looked up for the platform: on Android the font packed in the app's
+// assets (SDL reads asset paths); on the desktop the first of these that exists: the
+// configured path (MF_FONT_PATH, the installed CJK font), the font bundled beside the
+// program (fonts/ next to it, or ../share/mergefall/fonts/), other CJK fonts Debian ships.
+// The configured path when none exists, so the log names what was missing.
+std::string gameFontPath();
+// The first of `candidates` that is a readable file; empty when none is.
+std::string firstReadableFile(const std::vector<std::string>& candidates);
+
 // Fonts open lazily on first use and stay open; past kMaxOpenFonts the least recently used
 // one closes, so a returned pointer stays valid until that many other sizes are asked for.
 // A font that cannot be opened is reported once in the log; text then draws nothing.
@@ -29,7 +39,7 @@ public:
     static constexpr int kMaxSize = 512;
     static constexpr size_t kMaxOpenFonts = 64;
 
-    FontCache();  // the game's font, MF_FONT_PATH
+    FontCache();  // the game's font, gameFontPath()
     explicit FontCache(std::string path, int faceIndex = 0);
     ~FontCache();
     FontCache(const FontCache&) = delete;

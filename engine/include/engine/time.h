@@ -13,6 +13,7 @@ struct Time {
     double time = 0;          // scaled game time since start
     double unscaledTime = 0;  // unscaled time since start
     int64_t frameCount = 0;   // frames completed since start
+    double heldTime = 0;      // seconds the game was held (see Engine::holdGame)
     int targetFrameRate = 60;
     float fixedDeltaTime = 0.02f;  // physics step, in scaled seconds
 

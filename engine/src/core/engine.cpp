@@ -29,7 +29,7 @@ Engine& engine() {
 
 int64_t Time::wallClockMs() const {
     const Engine& e = engine();
-    if (e.headless()) return 1767225600000 + int64_t(unscaledTime * 1000.0 + 0.5);
+    if (e.headless()) return 1767225600000 + int64_t((unscaledTime + heldTime) * 1000.0 + 0.5);
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -53,6 +53,8 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
     screenW_ = config.width;
     screenH_ = config.height;
     if (!config.headless) {
+        // The phone's back key arrives as a key, not as the end of the app.
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
             return false;
@@ -83,6 +85,14 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
         window_->setIcon(config.icon);
         screenW_ = window_->width();
         screenH_ = window_->height();
+        // The phone may suspend the app right after this event: the save is written in
+        // the watch, before the event is even queued for the game.
+        SDL_AddEventWatch(
+            [](void*, SDL_Event* ev) {
+                if (ev->type == SDL_APP_WILLENTERBACKGROUND) prefs().flush();
+                return 0;
+            },
+            nullptr);
     }
     audio_ = makeAudioDevice(config.headless || !config.audio);
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -136,6 +146,13 @@ Rect Engine::frameRect() const {
     const int fw = std::max(1, int(std::lround(float(h) * frameAspect_)));
     return {float((w - fw) / 2), 0, float(fw), float(h)};
 }
+
+void Engine::setSafeArea(int top, int bottom) {
+    int half = screenHeight() / 2;
+    safeTop_ = std::clamp(top, 0, half);
+    safeBottom_ = std::clamp(bottom, 0, half);
+}
+
 void Engine::setScreenSize(int w, int h) {
     screenW_ = std::max(1, w);
     screenH_ = std::max(1, h);
@@ -153,6 +170,12 @@ void Engine::runFrame() {
         dt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
         lastCounter_ = now;
         dt = std::clamp(dt, 0.0, double(kMaxWindowDelta));
+    }
+    if (held_) {
+        runHeldFrame(dt);
+        return;
+    }
+    if (window_) {
         time_.unscaledTime += dt;
         time_.time += dt * time_.timeScale;
     } else {
@@ -174,6 +197,7 @@ void Engine::runFrame() {
         input_.applyPointer(e);
         ui_->dispatch(e);
     }
+    if (backHandler_ && (input_.keyPressed("back") || input_.keyPressed("escape"))) backHandler_();
     // 3. Messages from the host activity.
     if (auto* a = android_.currentActivity()) a->update();
     android_.deliver();
@@ -191,6 +215,57 @@ void Engine::runFrame() {
     renderFrame();
     // 11. End of frame.
     endFrame();
+}
+
+// Only what the ad over the game needs: its input, its host's update and messages, and
+// the picture. Nothing of the game moves, plays or loads.
+void Engine::runHeldFrame(double dt) {
+    frameDt_ = dt;
+    time_.heldTime += dt;
+    time_.unscaledDeltaTime = 0;
+    time_.deltaTime = 0;
+    pumpPlatformEvents();
+    input_.beginFrame();
+    for (const PointerEvent& e : input_.takePointerEvents()) {
+        input_.applyPointer(e);
+        ui_->dispatch(e);
+    }
+    if (auto* a = android_.currentActivity()) a->update();
+    android_.deliver();
+    renderFrame();
+}
+
+void Engine::holdGame(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    logLine(held ? "app: the game is held under a full-screen ad" : "app: the game goes on");
+    updateAudioPause();
+}
+
+void Engine::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    logLine("app: to the background");
+    // The phone may end the process without another word once it is in the background.
+    prefs().flush();
+    updateAudioPause();
+    for (const auto& listener : std::vector(lifecycle_)) listener(true);
+}
+
+void Engine::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    logLine("app: back in the foreground");
+    updateAudioPause();
+    for (const auto& listener : std::vector(lifecycle_)) listener(false);
+}
+
+void Engine::addLifecycleListener(std::function<void(bool)> listener) {
+    lifecycle_.push_back(std::move(listener));
+}
+
+void Engine::updateAudioPause() {
+    audio_->setPaused(background_ || held_);
 }
 
 void Engine::pumpPlatformEvents() {
@@ -249,6 +324,9 @@ void Engine::pumpPlatformEvents() {
                         case SDLK_RETURN:
                             input_.queueKey("enter");
                             break;
+                        case SDLK_AC_BACK:
+                            input_.queueKey("back");
+                            break;
                         case SDLK_F12:
                             input_.queueKey("f12");
                             break;
@@ -257,8 +335,16 @@ void Engine::pumpPlatformEvents() {
                     }
                 }
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                enterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                enterForeground();
+                break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->handleResize();
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
+                if (ev.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
                 break;
             default:
                 break;
@@ -531,7 +617,7 @@ Object* Engine::findObject(const std::string& name) const {
 }
 
 void Engine::endFrame() {
-    audio_->advance(frameDt_);
+    if (!audio_->paused()) audio_->advance(frameDt_);
     scenes_->advance();
     for (Object* owner : purgeOwners_) {
         // Owners freed this frame are in the free list, still valid here.

@@ -1,6 +1,8 @@
 #include "engine/font_cache.h"
 
 #include <SDL_ttf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -8,7 +10,39 @@
 
 namespace eng {
 
-FontCache::FontCache() : FontCache(MF_FONT_PATH) {}
+std::string firstReadableFile(const std::vector<std::string>& candidates) {
+    struct stat st;
+    for (const std::string& c : candidates)
+        if (!c.empty() && stat(c.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            access(c.c_str(), R_OK) == 0)
+            return c;
+    return {};
+}
+
+std::string gameFontPath() {
+#ifdef __ANDROID__
+    return "fonts/wqy-microhei.ttc";
+#else
+    const char* file = "wqy-microhei.ttc";
+    std::string exeDir;
+    char buf[4096];
+    if (ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1); n > 0) {
+        exeDir.assign(buf, size_t(n));
+        exeDir.resize(exeDir.rfind('/') + 1);
+    }
+    std::vector<std::string> candidates = {MF_FONT_PATH};
+    if (!exeDir.empty()) {
+        candidates.push_back(exeDir + "fonts/" + file);
+        candidates.push_back(exeDir + "../share/mergefall/fonts/" + file);
+    }
+    candidates.push_back("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
+    candidates.push_back("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+    std::string found = firstReadableFile(candidates);
+    return found.empty() ? MF_FONT_PATH : found;
+#endif
+}
+
+FontCache::FontCache() : FontCache(gameFontPath()) {}
 
 FontCache::FontCache(std::string path, int faceIndex)
     : path_(std::move(path)), faceIndex_(faceIndex) {}
