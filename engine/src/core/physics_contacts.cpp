@@ -109,14 +109,47 @@ int audienceOf(const ShapeRec& side, Object* out[2]) {
 
 // Calls `call` on every active, enabled component of the side's objects that `hears`
 // while `going()` holds. Components added by a callback hear from the next step on.
+//
+// A resting pile reports every pair every step, so the components to tell are resolved
+// once and reused while the tree is unchanged. A callback that changes the tree (a
+// merge, a destroy) sends the rest of that call down the exact path, asking each
+// component again.
 template <class Hears, class Call, class Going>
-void tell(const ShapeRec& side, Hears&& hears, Call&& call, Going&& going) {
+void tell(ShapeRec& side, int kind, Hears&& hears, Call&& call, Going&& going) {
     Object* audience[2];
     int n = audienceOf(side, audience);
-    for (int k = 0; k < n; ++k) {
+    Listeners& l = side.listeners[kind];
+    if (l.treeEpoch != Object::treeEpoch() || l.audienceCount != n ||
+        l.audience[0] != audience[0] || (n > 1 && l.audience[1] != audience[1])) {
+        l.treeEpoch = Object::treeEpoch();
+        l.audienceCount = n;
+        l.hearing.clear();
+        for (int k = 0; k < n; ++k) {
+            l.audience[k] = audience[k];
+            const auto& comps = audience[k]->components();
+            l.componentCount[k] = comps.size();
+            for (size_t i = 0; i < comps.size(); ++i)
+                if (hears(*comps[i]) && comps[i]->isActiveAndEnabled())
+                    l.hearing.emplace_back(uint8_t(k), uint32_t(i));
+        }
+    }
+    int k0 = 0;
+    size_t i0 = 0;
+    // A component stops hearing after its first call to a base hook, never the reverse,
+    // so asking again before the call is enough.
+    for (const auto& [k, i] : l.hearing) {
+        if (Object::treeEpoch() != l.treeEpoch) break;
+        if (!going()) return;
+        Component* c = audience[k]->components()[i].get();
+        k0 = k;
+        i0 = i + 1;
+        if (hears(*c)) call(*c);
+    }
+    if (Object::treeEpoch() == l.treeEpoch) return;
+    for (int k = k0; k < n; ++k) {
         Object* obj = audience[k];
-        size_t count = obj->components().size();
-        for (size_t i = 0; i < count; ++i) {
+        size_t count = l.componentCount[k];
+        for (size_t i = k == k0 ? i0 : 0; i < count; ++i) {
             if (!going() || !obj->alive()) return;
             Component* c = obj->components()[i].get();
             if (hears(*c) && c->isActiveAndEnabled()) call(*c);
@@ -153,17 +186,20 @@ bool moving(const b2Contact* c) {
 }
 
 void sendCollision(ContactPair& p, Phase phase) {
+    ShapeRec& lo = *p.lo;
+    ShapeRec& hi = *p.hi;
     // The enter keeps its first manifold; a moving pair is read again when asked.
     if (!p.contacts.empty() && phase == Phase::Enter)
         readManifold(p.contacts.front(), p);
     else if (!p.contacts.empty() && moving(p.contacts.front()))
         p.manifoldRead = false;
     auto both = [&] { return p.lo->comp && p.hi->comp; };
-    auto deliver = [&](const ShapeRec& side, const ShapeRec& other, bool flip) {
+    auto deliver = [&](ShapeRec& side, const ShapeRec& other, bool flip) {
         if (!both()) return;
         Contact info = describe(p, other, flip);
         tell(
-            side, [&](const Component& c) { return c.hearsCollision(phase == Phase::Enter); },
+            side, phase == Phase::Enter ? 0 : 1,
+            [&](const Component& c) { return c.hearsCollision(phase == Phase::Enter); },
             [&](Component& c) {
                 if (phase == Phase::Enter)
                     c.onContactBegin(info);
@@ -172,18 +208,18 @@ void sendCollision(ContactPair& p, Phase phase) {
             },
             both);
     };
-    deliver(*p.lo, *p.hi, false);
-    deliver(*p.hi, *p.lo, true);
+    deliver(lo, hi, false);
+    deliver(hi, lo, true);
 }
 
 void sendTrigger(ContactPair& p, Phase phase) {
     // Exits go to each side still alive that heard the enter; enter and stay need both.
-    auto deliver = [&](const ShapeRec& side, const ShapeRec& other, bool& told) {
+    auto deliver = [&](ShapeRec& side, const ShapeRec& other, bool& told) {
         auto going = [&] { return side.comp && (phase == Phase::Exit || other.comp); };
         if (!going() || (phase == Phase::Exit && !told)) return;
         told = true;
         tell(
-            side, hearsAll,
+            side, 2, hearsAll,
             [&](Component& c) {
                 switch (phase) {
                     case Phase::Enter:
@@ -209,13 +245,23 @@ void sendTrigger(ContactPair& p, Phase phase) {
 // change anything, but it cannot reach Box2D or this map: what it asks for waits for the
 // next sync, so the iteration stays valid.
 void PhysicsWorld::Impl::report() {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        ContactPair& p = it->second;
+    // Pairs come only from Box2D and the overlap pass, both done by now: the map does not
+    // grow during the reports, and its nodes stay where they are.
+    if (pairOrderSize != pairs.size() || pairsChanged) {
+        pairOrder.clear();
+        for (auto& [key, pair] : pairs) pairOrder.push_back(&pair);
+        pairOrderSize = pairs.size();
+        pairsChanged = false;
+    }
+    bool erased = false;
+    for (ContactPair* pp : pairOrder) {
+        ContactPair& p = *pp;
         bool touching = !p.contacts.empty() || p.began || p.overlap;
         p.began = p.overlap = false;
         if (!touching) {
             if (p.reported && p.trigger) sendTrigger(p, Phase::Exit);
-            it = pairs.erase(it);
+            p.gone = true;
+            erased = true;
             continue;
         }
         // A side destroyed earlier in these reports still has fixtures until the next
@@ -228,7 +274,10 @@ void PhysicsWorld::Impl::report() {
             else
                 sendCollision(p, phase);
         }
-        ++it;
+    }
+    if (erased) {
+        std::erase_if(pairs, [](const auto& kv) { return kv.second.gone; });
+        pairsChanged = true;
     }
 }
 

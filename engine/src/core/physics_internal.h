@@ -49,6 +49,17 @@ struct BodyRec {
     bool wrote = false;              // wrote its pose back in this step
 };
 
+// The components a side of a pair tells for one kind of report (collision enter,
+// collision stay, trigger), resolved while the tree stays as it was: its audience
+// objects, and where the active, enabled components that hear it sit among theirs.
+struct Listeners {
+    uint64_t treeEpoch = ~0ull;  // Object::treeEpoch() when resolved
+    Object* audience[2] = {nullptr, nullptr};
+    int audienceCount = 0;
+    size_t componentCount[2] = {0, 0};
+    std::vector<std::pair<uint8_t, uint32_t>> hearing;  // (audience, component index)
+};
+
 struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
     Shape* comp = nullptr;  // null once the component is gone
     uint64_t id = 0;
@@ -62,6 +73,7 @@ struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
     uint64_t seenVersion = ~0ull;  // the object's transform version at the last sync
     uint64_t ownerEpoch = ~0ull;   // the tree's shape when the owner was last looked up
     Vec3 builtScale;               // the object's world scale at the last reshape check
+    Listeners listeners[3];        // by report kind
 };
 
 using ColliderRecPtr = std::shared_ptr<ShapeRec>;
@@ -84,6 +96,7 @@ struct ContactPair {
     bool toldLo = false, toldHi = false;  // each side heard the enter (owed an exit)
     b2Vec2 point{0, 0}, normal{0, 0};     // normal from lo to hi, from the latest manifold
     bool manifoldRead = false;            // point and normal are this step's
+    bool gone = false;                    // no longer touching: leaves after the reports
 };
 
 // Keeps the touching set. Box2D calls it inside Step and while bodies and fixtures are
@@ -132,6 +145,11 @@ struct PhysicsWorld::Impl {
 
     std::unique_ptr<b2World> world;
     std::map<physics_detail::PairKey, physics_detail::ContactPair> pairs;
+    // The pairs in key order, flat for the reports of every step; remade when a pair
+    // comes or goes.
+    std::vector<physics_detail::ContactPair*> pairOrder;
+    size_t pairOrderSize = ~size_t(0);  // pairs.size() when pairOrder was made
+    bool pairsChanged = true;           // pairs left at the last reports
     physics_detail::ContactRecorder recorder{pairs};
     std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;  // in id order
     std::vector<physics_detail::ColliderRecPtr> colliders;         // in id order
