@@ -39,6 +39,19 @@ void readManifold(b2Contact* c, ContactPair& p) {
     p.point = (1.0f / float(n)) * point;
     p.normal = recOf(c->GetFixtureA()) == p.lo.get() ? wm.normal : -wm.normal;
     p.manifoldRead = true;
+    p.readFrom = c;
+    p.readPoseA = c->GetFixtureA()->GetBody()->GetTransform();
+    p.readPoseB = c->GetFixtureB()->GetBody()->GetTransform();
+}
+
+bool samePose(const b2Transform& a, const b2Transform& b) {
+    return a.p == b.p && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
+// A manifold changes only when its bodies move: a resting pile's stays read nothing.
+bool movedSinceRead(b2Contact* c, const ContactPair& p) {
+    return c != p.readFrom || !samePose(c->GetFixtureA()->GetBody()->GetTransform(), p.readPoseA) ||
+           !samePose(c->GetFixtureB()->GetBody()->GetTransform(), p.readPoseB);
 }
 
 }  // namespace
@@ -116,38 +129,42 @@ int audienceOf(const ShapeRec& side, Object* out[2]) {
 // component again.
 template <class Hears, class Call, class Going>
 void tell(ShapeRec& side, int kind, Hears&& hears, Call&& call, Going&& going) {
-    Object* audience[2];
-    int n = audienceOf(side, audience);
     Listeners& l = side.listeners[kind];
-    if (l.treeEpoch != Object::treeEpoch() || l.audienceCount != n ||
-        l.audience[0] != audience[0] || (n > 1 && l.audience[1] != audience[1])) {
+    // The owner changes only at a sync, and losing its component changes the tree.
+    if (l.treeEpoch != Object::treeEpoch() || l.owner != side.owner) {
+        Object* audience[2];
+        int n = audienceOf(side, audience);
         l.treeEpoch = Object::treeEpoch();
+        l.owner = side.owner;
         l.audienceCount = n;
         l.hearing.clear();
+        l.components.clear();
         for (int k = 0; k < n; ++k) {
             l.audience[k] = audience[k];
             const auto& comps = audience[k]->components();
             l.componentCount[k] = comps.size();
             for (size_t i = 0; i < comps.size(); ++i)
-                if (hears(*comps[i]) && comps[i]->isActiveAndEnabled())
+                if (hears(*comps[i]) && comps[i]->isActiveAndEnabled()) {
                     l.hearing.emplace_back(uint8_t(k), uint32_t(i));
+                    l.components.push_back(comps[i].get());
+                }
         }
     }
-    int k0 = 0;
-    size_t i0 = 0;
     // A component stops hearing after its first call to a base hook, never the reverse,
     // so asking again before the call is enough.
-    for (const auto& [k, i] : l.hearing) {
+    int k0 = 0;
+    size_t i0 = 0;
+    for (size_t e = 0; e < l.components.size(); ++e) {
         if (Object::treeEpoch() != l.treeEpoch) break;
         if (!going()) return;
-        Component* c = audience[k]->components()[i].get();
-        k0 = k;
-        i0 = i + 1;
+        k0 = l.hearing[e].first;
+        i0 = l.hearing[e].second + 1;
+        Component* c = l.components[e];
         if (hears(*c)) call(*c);
     }
     if (Object::treeEpoch() == l.treeEpoch) return;
-    for (int k = k0; k < n; ++k) {
-        Object* obj = audience[k];
+    for (int k = k0; k < l.audienceCount; ++k) {
+        Object* obj = l.audience[k];
         size_t count = l.componentCount[k];
         for (size_t i = k == k0 ? i0 : 0; i < count; ++i) {
             if (!going() || !obj->alive()) return;
@@ -164,7 +181,8 @@ bool hearsAll(const Component&) {
 // The pair's point and normal (lo to hi), read from its first contact if not yet.
 void readPair(void* source, Vec2& point, Vec2& normal) {
     ContactPair& p = *static_cast<ContactPair*>(source);
-    if (!p.manifoldRead && !p.contacts.empty()) readManifold(p.contacts.front(), p);
+    if (!p.contacts.empty() && (!p.manifoldRead || movedSinceRead(p.contacts.front(), p)))
+        readManifold(p.contacts.front(), p);
     point = fromB2(p.point);
     normal = fromB2(p.normal);
 }
@@ -180,19 +198,11 @@ Contact describe(ContactPair& p, const ShapeRec& other, bool flip) {
     return info;
 }
 
-// A sleeping pile reports every step; its manifolds cannot have changed.
-bool moving(const b2Contact* c) {
-    return c->GetFixtureA()->GetBody()->IsAwake() || c->GetFixtureB()->GetBody()->IsAwake();
-}
-
 void sendCollision(ContactPair& p, Phase phase) {
     ShapeRec& lo = *p.lo;
     ShapeRec& hi = *p.hi;
     // The enter keeps its first manifold; a moving pair is read again when asked.
-    if (!p.contacts.empty() && phase == Phase::Enter)
-        readManifold(p.contacts.front(), p);
-    else if (!p.contacts.empty() && moving(p.contacts.front()))
-        p.manifoldRead = false;
+    if (!p.contacts.empty() && phase == Phase::Enter) readManifold(p.contacts.front(), p);
     auto both = [&] { return p.lo->comp && p.hi->comp; };
     auto deliver = [&](ShapeRec& side, const ShapeRec& other, bool flip) {
         if (!both()) return;

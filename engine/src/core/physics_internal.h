@@ -58,6 +58,8 @@ struct Listeners {
     int audienceCount = 0;
     size_t componentCount[2] = {0, 0};
     std::vector<std::pair<uint8_t, uint32_t>> hearing;  // (audience, component index)
+    std::vector<Component*> components;                 // the same, resolved
+    const BodyRec* owner = nullptr;                     // the side's Body when resolved
 };
 
 struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
@@ -95,7 +97,9 @@ struct ContactPair {
     bool reported = false;                // reported as touching at the last step
     bool toldLo = false, toldHi = false;  // each side heard the enter (owed an exit)
     b2Vec2 point{0, 0}, normal{0, 0};     // normal from lo to hi, from the latest manifold
-    bool manifoldRead = false;            // point and normal are this step's
+    bool manifoldRead = false;            // point and normal were read with the poses below
+    b2Contact* readFrom = nullptr;        // the contact it was read from
+    b2Transform readPoseA, readPoseB;     // and its bodies' poses then
     bool gone = false;                    // no longer touching: leaves after the reports
 };
 
