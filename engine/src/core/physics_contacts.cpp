@@ -9,17 +9,54 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
-ContactPair& pairFor(std::map<PairKey, ContactPair>& pairs, ShapeRec& a, ShapeRec& b,
-                     bool trigger) {
+ContactPair& PairSet::get(ShapeRec& a, ShapeRec& b, bool trigger) {
     ShapeRec& lo = a.id < b.id ? a : b;
     ShapeRec& hi = a.id < b.id ? b : a;
-    auto [it, fresh] = pairs.try_emplace(PairKey{lo.id, hi.id, trigger});
-    if (fresh) {
-        it->second.lo = lo.shared_from_this();
-        it->second.hi = hi.shared_from_this();
-        it->second.trigger = trigger;
+    PairKey key{lo.id, hi.id, trigger};
+    auto [it, fresh] = index_.try_emplace(key, list_.size());
+    if (!fresh) return list_[it->second];
+    ContactPair& p = list_.emplace_back();
+    p.key = key;
+    p.lo = lo.shared_from_this();
+    p.hi = hi.shared_from_this();
+    p.trigger = trigger;
+    unsorted_ = true;
+    return p;
+}
+
+ContactPair* PairSet::find(const PairKey& key) {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &list_[it->second];
+}
+
+std::vector<ContactPair>& PairSet::ordered() {
+    if (unsorted_) {
+        std::sort(list_.begin(), list_.end(),
+                  [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+        reindex();
+        unsorted_ = false;
     }
-    return it->second;
+    return list_;
+}
+
+void PairSet::removeGone() {
+    std::erase_if(list_, [](const ContactPair& p) { return p.gone; });
+    reindex();
+}
+
+void PairSet::clearContacts() {
+    for (ContactPair& p : list_) p.contacts.clear();
+}
+
+void PairSet::clear() {
+    list_.clear();
+    index_.clear();
+    unsorted_ = false;
+}
+
+void PairSet::reindex() {
+    index_.clear();
+    for (size_t i = 0; i < list_.size(); ++i) index_.emplace_hint(index_.end(), list_[i].key, i);
 }
 
 namespace {
@@ -60,7 +97,7 @@ void ContactRecorder::BeginContact(b2Contact* c) {
     ShapeRec* a = recOf(c->GetFixtureA());
     ShapeRec* b = recOf(c->GetFixtureB());
     if (!a || !b || a == b) return;
-    ContactPair& p = pairFor(pairs_, *a, *b, isTriggerContact(c));
+    ContactPair& p = pairs_.get(*a, *b, isTriggerContact(c));
     p.contacts.push_back(c);
     p.began = true;
     if (!p.trigger) readManifold(c, p);
@@ -70,10 +107,9 @@ void ContactRecorder::EndContact(b2Contact* c) {
     ShapeRec* a = recOf(c->GetFixtureA());
     ShapeRec* b = recOf(c->GetFixtureB());
     if (!a || !b || a == b) return;
-    auto it =
+    ContactPair* p =
         pairs_.find(PairKey{std::min(a->id, b->id), std::max(a->id, b->id), isTriggerContact(c)});
-    if (it == pairs_.end()) return;
-    std::erase(it->second.contacts, c);
+    if (p) std::erase(p->contacts, c);
 }
 
 }  // namespace physics_detail
@@ -97,7 +133,7 @@ void PhysicsWorld::Impl::findStaticTriggerOverlaps() {
                     for (int j = 0; j < g->GetShape()->GetChildCount(); ++j)
                         if (b2TestOverlap(f->GetShape(), i, g->GetShape(), j,
                                           b.body->GetTransform(), other->GetTransform())) {
-                            pairFor(pairs, *a, *r, true).overlap = true;
+                            pairs.get(*a, *r, true).overlap = true;
                             break;
                         }
                     return true;
@@ -255,17 +291,10 @@ void sendTrigger(ContactPair& p, Phase phase) {
 // change anything, but it cannot reach Box2D or this map: what it asks for waits for the
 // next sync, so the iteration stays valid.
 void PhysicsWorld::Impl::report() {
-    // Pairs come only from Box2D and the overlap pass, both done by now: the map does not
-    // grow during the reports, and its nodes stay where they are.
-    if (pairOrderSize != pairs.size() || pairsChanged) {
-        pairOrder.clear();
-        for (auto& [key, pair] : pairs) pairOrder.push_back(&pair);
-        pairOrderSize = pairs.size();
-        pairsChanged = false;
-    }
+    // Pairs come only from Box2D and the overlap pass, both done by now: the list does
+    // not change during the reports.
     bool erased = false;
-    for (ContactPair* pp : pairOrder) {
-        ContactPair& p = *pp;
+    for (ContactPair& p : pairs.ordered()) {
         bool touching = !p.contacts.empty() || p.began || p.overlap;
         p.began = p.overlap = false;
         if (!touching) {
@@ -285,10 +314,7 @@ void PhysicsWorld::Impl::report() {
                 sendCollision(p, phase);
         }
     }
-    if (erased) {
-        std::erase_if(pairs, [](const auto& kv) { return kv.second.gone; });
-        pairsChanged = true;
-    }
+    if (erased) pairs.removeGone();
 }
 
 }  // namespace eng

@@ -89,6 +89,7 @@ inline ShapeRec* recOf(b2Fixture* f) {
 using PairKey = std::tuple<uint64_t, uint64_t, bool>;
 
 struct ContactPair {
+    PairKey key;
     ColliderRecPtr lo, hi;  // by id
     bool trigger = false;
     std::vector<b2Contact*> contacts;     // touching Box2D contacts between them
@@ -103,20 +104,38 @@ struct ContactPair {
     bool gone = false;                    // no longer touching: leaves after the reports
 };
 
+// The touching pairs, flat and in key order for the reports that walk them every step;
+// an index finds a pair by key for Box2D's begin and end calls.
+class PairSet {
+public:
+    // The pair of these two colliders, made if new (references are good until the next
+    // pair is made).
+    ContactPair& get(ShapeRec& a, ShapeRec& b, bool trigger);
+    ContactPair* find(const PairKey& key);
+    // Every pair in key order; pairs made since the last call are sorted in first.
+    std::vector<ContactPair>& ordered();
+    void removeGone();
+    void clearContacts();
+    void clear();
+
+private:
+    void reindex();
+    std::vector<ContactPair> list_;
+    std::map<PairKey, size_t> index_;
+    bool unsorted_ = false;
+};
+
 // Keeps the touching set. Box2D calls it inside Step and while bodies and fixtures are
 // destroyed; it only records, it never calls game code.
 class ContactRecorder : public b2ContactListener {
 public:
-    explicit ContactRecorder(std::map<PairKey, ContactPair>& pairs) : pairs_(pairs) {}
+    explicit ContactRecorder(PairSet& pairs) : pairs_(pairs) {}
     void BeginContact(b2Contact* c) override;
     void EndContact(b2Contact* c) override;
 
 private:
-    std::map<PairKey, ContactPair>& pairs_;
+    PairSet& pairs_;
 };
-
-// Pair bookkeeping shared by the recorder and the overlap pass.
-ContactPair& pairFor(std::map<PairKey, ContactPair>& pairs, ShapeRec& a, ShapeRec& b, bool trigger);
 
 }  // namespace eng::physics_detail
 
@@ -148,12 +167,7 @@ struct PhysicsWorld::Impl {
     void report();
 
     std::unique_ptr<b2World> world;
-    std::map<physics_detail::PairKey, physics_detail::ContactPair> pairs;
-    // The pairs in key order, flat for the reports of every step; remade when a pair
-    // comes or goes.
-    std::vector<physics_detail::ContactPair*> pairOrder;
-    size_t pairOrderSize = ~size_t(0);  // pairs.size() when pairOrder was made
-    bool pairsChanged = true;           // pairs left at the last reports
+    physics_detail::PairSet pairs;
     physics_detail::ContactRecorder recorder{pairs};
     std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;  // in id order
     std::vector<physics_detail::ColliderRecPtr> colliders;         // in id order

@@ -188,7 +188,7 @@ PhysicsWorld::Impl::~Impl() {
 // reuses freed nodes, which changes the order contacts are found in, so an emptied world
 // is replaced by a fresh one.
 void PhysicsWorld::Impl::resetWorld() {
-    for (auto& [key, pair] : pairs) pair.contacts.clear();
+    pairs.clearContacts();
     world->SetContactListener(nullptr);
     world = std::make_unique<b2World>(gravity);
     world->SetContactListener(&recorder);
