@@ -177,8 +177,10 @@ struct PhysicsWorld::Impl {
     uint64_t nextId = 0;
     uint64_t bodySetVersion = 0;  // bumped when a Body comes or goes
     uint64_t seenBodySetVersion = ~0ull;
-    bool worldUsed = false;  // something was made since the world was created
-    bool stepping = false;   // inside step(): a nested step is refused
+    uint64_t seenTreeEpoch = ~0ull;  // Object::treeEpoch() at the last sync
+    bool treeUnchanged = false;      // since the sync before
+    bool worldUsed = false;          // something was made since the world was created
+    bool stepping = false;           // inside step(): a nested step is refused
 };
 
 }  // namespace eng
