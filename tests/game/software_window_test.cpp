@@ -3,9 +3,8 @@
 // for scaled and turned copies, so a sprite far larger than the frame once cost
 // gigabytes per frame.
 #include <SDL.h>
-#include <malloc.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 #include "engine/gfx.h"
@@ -30,12 +29,14 @@ struct SdlAllocations {
     SDL_calloc_func calloc = nullptr;
     SDL_realloc_func realloc = nullptr;
     SDL_free_func free = nullptr;
-    size_t largest = 0;
+    std::atomic<size_t> largest{0};  // SDL's threads allocate too
 };
 SdlAllocations sdl;
 
 void note(size_t bytes) {
-    sdl.largest = std::max(sdl.largest, bytes);
+    size_t seen = sdl.largest.load();
+    while (bytes > seen && !sdl.largest.compare_exchange_weak(seen, bytes)) {
+    }
 }
 void* watchedMalloc(size_t n) {
     note(n);
@@ -77,7 +78,7 @@ protected:
             eng::engine().render().draw(*device_);
             device_->endFrame();
         }
-        EXPECT_LE(sdl.largest, kFrameBound) << "drawing " << screen;
+        EXPECT_LE(sdl.largest.load(), kFrameBound) << "drawing " << screen;
         EXPECT_GT(device_->textureCount(), 0u) << screen << " drew no sprite";
     }
 
