@@ -74,7 +74,7 @@ public:
     static uint64_t parentEpoch();
     // Bumped by every change to the objects, components and their order or switches
     // that the frame's passes walk (engine-internal; touchTree marks such a change).
-    static uint64_t treeEpoch();
+    static uint64_t treeEpoch() { return treeEpoch_; }  // read per contact report: inline
     static void touchTree();
 
     // --- activation -------------------------------------------------------------------
@@ -176,6 +176,7 @@ private:
     // cached until any object's activation, parent or liveness changes.
     mutable uint64_t activeEpoch_ = 0;
     mutable bool activeCached_ = false;
+    inline static uint64_t treeEpoch_ = 1;
     mutable const std::type_info* lastGetType_ = nullptr;  // get<T>'s last look-up
     mutable uint64_t lastGetEpoch_ = 0;
     mutable const void* lastGet_ = nullptr;
