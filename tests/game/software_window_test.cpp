@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 
 #include "engine/gfx.h"
 #include "engine/render.h"
@@ -55,6 +56,15 @@ void watchedFree(void* p) {
     sdl.free(p);
 }
 
+// Mean absolute difference of the colour channels, 0..255.
+double meanDifference(const eng::Image& a, const eng::Image& b) {
+    if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        if (i % 4 != 3) sum += std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+    return sum / double(a.pixels.size() / 4 * 3);
+}
+
 class SoftwareWindowTest : public ScreensTest {
 protected:
     void SetUp() override {
@@ -79,6 +89,9 @@ protected:
             device_->endFrame();
         }
         EXPECT_LE(sdl.largest.load(), kFrameBound) << "drawing " << screen;
+        // The same picture as the offscreen frame, give or take filtering: nothing cut
+        // to the frame went missing.
+        EXPECT_LT(meanDifference(device_->readPixels(), eng::engine().screenshot()), 4.0) << screen;
         EXPECT_GT(device_->textureCount(), 0u) << screen << " drew no sprite";
     }
 
