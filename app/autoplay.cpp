@@ -188,7 +188,16 @@ void Autoplay::logSavedRecord() {
     std::string text = eng::prefs().getString(mf::commonData::kStoreKey);
     if (text == lastSaved_) return;
     lastSaved_ = std::move(text);
-    mf::gameDataReadResult read = mf::readGameData(lastSaved_);
+    // Saving stores the live record's own text, whose values are then the live record's:
+    // printing it again costs less than parsing what was stored.
+    mf::gameDataReadResult read;
+    const std::optional<mf::gameData>& live = mf::commonData::m_gameData;
+    if (live && live->toJson() == lastSaved_) {
+        read.parsed = true;
+        read.record = *live;
+    } else {
+        read = mf::readGameData(lastSaved_);
+    }
     const mf::gameData& r = read.record;
     nlohmann::ordered_json j;
     j["frame"] = eng::engine().time().frameCount;
