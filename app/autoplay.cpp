@@ -185,7 +185,16 @@ void Autoplay::logSavedRecord() {
     std::string text = eng::prefs().getString(mf::commonData::kStoreKey);
     if (text == lastSaved_) return;
     lastSaved_ = std::move(text);
-    mf::gameDataReadResult read = mf::readGameData(lastSaved_);
+    // Saving stores the live record's own text, whose values are then the live record's:
+    // printing it again costs less than parsing what was stored.
+    mf::gameDataReadResult read;
+    const std::optional<mf::gameData>& live = mf::commonData::m_gameData;
+    if (live && live->toJson() == lastSaved_) {
+        read.parsed = true;
+        read.record = *live;
+    } else {
+        read = mf::readGameData(lastSaved_);
+    }
     const mf::gameData& r = read.record;
     nlohmann::ordered_json j;
     j["frame"] = eng::engine().time().frameCount;
@@ -388,12 +397,32 @@ float Autoplay::playAreaY(eng::Vec2 at) {
 
 // --- helpers ----------------------------------------------------------------------------
 
-bool Autoplay::available(const char* handler) const {
-    return !eng::UiSystem::buttonsBoundTo(handler).empty();
+const std::vector<eng::Button*>& Autoplay::liveButtons(const char* handler) {
+    // Buttons come, go and switch on or off only with a change of the tree.
+    if (buttonsEpoch_ != eng::Object::treeEpoch()) {
+        buttonsEpoch_ = eng::Object::treeEpoch();
+        buttons_.clear();
+        for (eng::Button* b : eng::engine().findAll<eng::Button>())
+            buttons_[b->handler].push_back(b);
+        for (auto& [name, list] : buttons_)
+            std::stable_sort(list.begin(), list.end(), [](eng::Button* a, eng::Button* b) {
+                return a->object()->id() < b->object()->id();
+            });
+    }
+    live_.clear();
+    auto it = buttons_.find(handler);
+    if (it != buttons_.end())
+        for (eng::Button* b : it->second)
+            if (b->canClick()) live_.push_back(b);
+    return live_;
+}
+
+bool Autoplay::available(const char* handler) {
+    return !liveButtons(handler).empty();
 }
 
 bool Autoplay::press(const char* handler) {
-    auto buttons = eng::UiSystem::buttonsBoundTo(handler);
+    const std::vector<eng::Button*>& buttons = liveButtons(handler);
     if (buttons.empty()) return false;
     buttons.front()->click();
     return true;

@@ -10,9 +10,15 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/random.h"
+
+namespace eng {
+class Button;
+}
 
 namespace app {
 
@@ -68,7 +74,10 @@ private:
 
     // Presses the first live button bound to `handler`; false when there is none.
     bool press(const char* handler);
-    bool available(const char* handler) const;
+    bool available(const char* handler);
+    // The live buttons bound to `handler`, by object id, as UiSystem::buttonsBoundTo
+    // finds them; the tree is searched once after each change, not at every look.
+    const std::vector<eng::Button*>& liveButtons(const char* handler);
     // Frames a person takes to read a screen before pressing.
     void think(int minFrames, int maxFrames);
     bool chance(float p);
@@ -89,6 +98,10 @@ private:
     Pending videoAnswer_;
     Pending interstitialAnswer_;
     std::string lastSaved_;
+    // Every active button by handler, in object id order, as found at buttonsEpoch_.
+    std::unordered_map<std::string, std::vector<eng::Button*>> buttons_;
+    uint64_t buttonsEpoch_ = ~0ull;
+    std::vector<eng::Button*> live_;
     // Per-screen decisions, keyed by the screen object's id so a new screen decides anew.
     uint64_t failScreen_ = 0;
     int failRevives_ = 0;

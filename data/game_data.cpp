@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -42,6 +43,67 @@ void forEachField(Record& r, Visitor&& v) {
 std::string quoted(const std::string& s) {
     return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
+
+// Prints the record's text directly, exactly as dumping the document below would:
+// saving happens several times per drop, and building the document was most of its cost.
+struct TextWriter {
+    std::string& out;
+    bool first = true;
+
+    void key(const char* k) {
+        out += first ? "{\"" : ",\"";
+        first = false;
+        out += k;  // the field names need no escaping
+        out += "\":";
+    }
+    void number(int v) {
+        char buf[16];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
+    // The JSON library's own shortest round-trip form; "null" for what JSON cannot hold.
+    void number(double v) {
+        if (!std::isfinite(v)) {
+            out += "null";
+            return;
+        }
+        char buf[64];
+        out.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, v));
+    }
+    void operator()(const char* k, int v) {
+        key(k);
+        number(v);
+    }
+    void operator()(const char* k, bool v) {
+        key(k);
+        out += v ? "true" : "false";
+    }
+    void operator()(const char* k, const std::vector<int>& v) {
+        key(k);
+        out += '[';
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ',';
+            number(v[i]);
+        }
+        out += ']';
+    }
+    void operator()(const char* k, const std::vector<Vector4>& list) {
+        key(k);
+        out += '[';
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Vector4& e = list[i];
+            out += i ? ",{\"x\":" : "{\"x\":";
+            number(double(e.x));
+            out += ",\"y\":";
+            number(double(e.y));
+            out += ",\"z\":";
+            number(double(e.z));
+            out += ",\"w\":";
+            number(double(e.w));
+            out += '}';
+        }
+        out += ']';
+    }
+};
 
 struct Writer {
     Json& doc;
@@ -235,6 +297,15 @@ gameData::gameData() : skinData(kSkinSlots, 0) {
 }
 
 std::string gameData::toJson() const {
+    std::string out;
+    out.reserve(512 + BallList.size() * 96);
+    TextWriter w{out};
+    forEachField(*this, w);
+    out += '}';
+    return out;
+}
+
+std::string gameData::toJsonByDocument() const {
     Json doc = Json::object();
     forEachField(*this, Writer{doc});
     return doc.dump(-1, ' ', false, Json::error_handler_t::replace);

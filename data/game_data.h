@@ -44,6 +44,9 @@ public:
     // Compact JSON, one key per field in declaration order. Floats are written as the
     // double of the same value, so each reads back as exactly the same float.
     std::string toJson() const;
+    // The same text through a JSON document, the slower way toJson must match byte for
+    // byte (tests and the fuzzer compare the two).
+    std::string toJsonByDocument() const;
 };
 
 // What reading a stored text gave. Anything unusable takes its default.

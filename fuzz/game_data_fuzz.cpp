@@ -1,7 +1,8 @@
 // The saved record: arbitrary bytes as the stored "gameData" text. Reading must never
 // crash; what the record writes must read back to the same text; whatever the record
 // cannot hold must be kept aside under "gameData.damaged.<n>"; and what it says it read
-// without loss must really be the text's values.
+// without loss must really be the text's values. The direct writer must print exactly
+// what the document writer prints.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -91,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const gameDataReadResult read = mf::readGameData(text);
     const std::string out = read.record.toJson();
+    FUZZ_CHECK(out == read.record.toJsonByDocument(),
+               "the direct writer and the document writer differ: " + out + " vs " +
+                   read.record.toJsonByDocument());
     const Json outDoc = Json::parse(out, nullptr, false);
     FUZZ_CHECK(outDoc.is_object(), "toJson wrote text that is not a JSON object: " + out);
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -76,6 +77,31 @@ BENCHMARK(BM_AutoplayFrame)
     ->ArgName("check")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(5.0);
+
+// The bot's share of a frame: the same autoplayed game, timed with the bot's look at
+// the screen (bot:1) and without it (bot:0: the bot still plays, untimed).
+void BM_AutoplayBotShare(benchmark::State& state) {
+    Game& g = game();
+    bool timeBot = state.range(0) != 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        g.bot.step();
+        Clock::time_point t1 = Clock::now();
+        eng::engine().runFrame();
+        Clock::time_point t2 = Clock::now();
+        ++g.frames;
+        Clock::duration spent = (t2 - t1) + (timeBot ? t1 - t0 : Clock::duration{});
+        state.SetIterationTime(std::chrono::duration<double>(spent).count());
+    }
+}
+BENCHMARK(BM_AutoplayBotShare)
+    ->ArgName("bot")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(5.0);
 

@@ -7,7 +7,13 @@
 // drops land. BM_FullBoardFrame: a merge storm no game reaches: sixty small balls
 // topped up every frame from just below the dead line, ~46 merges a second, balls grown
 // to layer 4 taken out so the pile never reaches the mission.
+//
+// BM_RestingBoardFrame: the same sixty-ball pile left alone until every ball sleeps: what
+// a frame costs while the player thinks. BM_RawRestingPileStep: one step of a bare Box2D
+// world holding the same balls (positions, radii, materials) in a box, sleeping on: the
+// floor under the game's cost.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +23,7 @@
 #include "data/common_data.h"
 #include "engine/button.h"
 #include "engine/engine.h"
+#include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "match/game_manage.h"
@@ -211,5 +218,84 @@ void BM_FullBoardAtPlayerPace(benchmark::State& state) {
     state.counters["merges_per_s"] = benchmark::Counter(double(merges) * 60 / double(frames));
 }
 BENCHMARK(BM_FullBoardAtPlayerPace)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// --- a resting board ---------------------------------------------------------------------
+
+// The pile built and left to sleep; the stage held open as above.
+bool restingPile() {
+    static const bool ready = setUp();
+    if (!ready) return false;
+    mf::gameManage& gm = *mf::gameManage::instance.get();
+    gm.readyWin = true;
+    gm.targetBallLayer = mf::maxLayer;
+    buildPile();
+    for (int i = 0; i < 600 && eng::engine().physics().awakeBodyCount() > 0; ++i)
+        eng::engine().runFrame();
+    return eng::engine().physics().awakeBodyCount() == 0;
+}
+
+void BM_RestingBoardFrame(benchmark::State& state) {
+    if (!restingPile()) {
+        state.SkipWithError("the pile did not come to rest");
+        return;
+    }
+    mf::gameManage& gm = *mf::gameManage::instance.get();
+    for (auto _ : state) eng::engine().runFrame();
+    state.counters["balls"] = double(gm.BallList.size());
+    state.counters["awake_bodies"] = double(eng::engine().physics().awakeBodyCount());
+}
+BENCHMARK(BM_RestingBoardFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_RawRestingPileStep(benchmark::State& state) {
+    if (!restingPile()) {
+        state.SkipWithError("the pile did not come to rest");
+        return;
+    }
+    b2World world(b2Vec2(0, -9.81f));
+    float left = 1e9f, right = -1e9f, floor = 1e9f;
+    int balls = 0;
+    for (auto& piece : mf::gameManage::instance->BallList) {
+        eng::Object* o = piece.get();
+        auto* shape = o ? o->get<eng::CircleShape>() : nullptr;
+        if (!shape) continue;
+        eng::Vec3 p = o->position();
+        float r = shape->radius() * o->lossyScale().x;
+        left = std::min(left, p.x - r);
+        right = std::max(right, p.x + r);
+        floor = std::min(floor, p.y - r);
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(p.x, p.y);
+        def.linearDamping = o->get<eng::Body>()->linearDrag();
+        def.angularDamping = o->get<eng::Body>()->angularDrag();
+        b2Body* body = world.CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = r;
+        b2FixtureDef fd;
+        fd.shape = &circle;
+        fd.friction = shape->friction();
+        fd.restitution = shape->bounciness();
+        fd.density = shape->density();
+        body->CreateFixture(&fd);
+        ++balls;
+    }
+    b2BodyDef boxDef;
+    b2Body* box = world.CreateBody(&boxDef);
+    b2EdgeShape edge;
+    edge.SetTwoSided({left, floor}, {right, floor});
+    box->CreateFixture(&edge, 0);
+    edge.SetTwoSided({left, floor}, {left, floor + 20});
+    box->CreateFixture(&edge, 0);
+    edge.SetTwoSided({right, floor}, {right, floor + 20});
+    box->CreateFixture(&edge, 0);
+    for (int i = 0; i < 3000; ++i) world.Step(0.02f, 8, 3);  // settle and fall asleep
+    int awake = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        awake += b->GetType() == b2_dynamicBody && b->IsAwake();
+    for (auto _ : state) world.Step(0.02f, 8, 3);
+    state.counters["balls"] = double(balls);
+    state.counters["awake_bodies"] = double(awake);
+}
+BENCHMARK(BM_RawRestingPileStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

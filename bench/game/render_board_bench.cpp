@@ -11,6 +11,8 @@
 #include "data/level_table.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/gfx.h"
+#include "engine/render.h"
 #include "match/trough_control.h"
 #include "scenes/board_templates.h"
 
@@ -48,7 +50,7 @@ int buildBoard() {
     return count;
 }
 
-void BM_RenderFullBoard(benchmark::State& state) {
+int boardOnce() {
     static const int balls = [] {
         setLogQuiet(true);
         EngineConfig cfg;
@@ -64,6 +66,11 @@ void BM_RenderFullBoard(benchmark::State& state) {
         engine().scenes().loadScene("boardBench");
         return buildBoard();
     }();
+    return balls;
+}
+
+void BM_RenderFullBoard(benchmark::State& state) {
+    const int balls = boardOnce();
     for (auto _ : state) {
         Image img = engine().screenshot();
         benchmark::DoNotOptimize(img.pixels.data());
@@ -72,5 +79,19 @@ void BM_RenderFullBoard(benchmark::State& state) {
     state.counters["drawn"] = engine().render().lastDrawn();
 }
 BENCHMARK(BM_RenderFullBoard)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn as a window draws it when only SDL's software renderer works
+// (everything through SDL, no read-back).
+void BM_RenderFullBoardSoftwareWindow(benchmark::State& state) {
+    const int balls = boardOnce();
+    auto gfx = GfxDevice::createSoftwareWindowLike(750, 1334);
+    for (auto _ : state) {
+        gfx->beginFrame({0, 0, 0, 1});
+        engine().render().draw(*gfx);
+        gfx->endFrame();
+    }
+    state.counters["balls"] = balls;
+}
+BENCHMARK(BM_RenderFullBoardSoftwareWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

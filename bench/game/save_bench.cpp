@@ -58,6 +58,19 @@ void BM_SaveData(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveData)->Arg(0)->Arg(60);
 
+// The record's text alone for a 60-piece board: printed directly (direct:1), as saving
+// does, or through a JSON document (direct:0), the way it used to be and is still checked
+// against.
+void BM_RecordText(benchmark::State& state) {
+    mf::gameData d = recordWithBoard(60);
+    bool direct = state.range(0) != 0;
+    for (auto _ : state) {
+        d.dropBallNums ^= 1;
+        benchmark::DoNotOptimize(direct ? d.toJson() : d.toJsonByDocument());
+    }
+}
+BENCHMARK(BM_RecordText)->ArgName("direct")->Arg(0)->Arg(1);
+
 // Launch to the menu in frames (fixed 1/60 s) and in wall time per boot.
 void BM_BootToMenu(benchmark::State& state) {
     ScratchStore store;

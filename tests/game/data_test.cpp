@@ -3,8 +3,10 @@
 
 #include <bit>
 #include <cfloat>
+#include <climits>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "data/common_data.h"
 #include "data/gold.h"
@@ -135,6 +137,47 @@ TEST_F(RecordTest, BoardFloatsReadBackExactly) {
         EXPECT_EQ(std::bit_cast<uint32_t>(list[i].x), std::bit_cast<uint32_t>(values[i]));
         EXPECT_EQ(std::bit_cast<uint32_t>(list[i].y), std::bit_cast<uint32_t>(-values[i]));
         EXPECT_EQ(std::bit_cast<uint32_t>(list[i].w), std::bit_cast<uint32_t>(values[i]));
+    }
+}
+
+// The direct writer prints what the document writer prints, over records of every shape:
+// extreme ints, any float bit pattern (NaN, infinities, subnormals, -0), boards of any size.
+TEST(RecordText, DirectWriterMatchesTheDocumentWriterByteForByte) {
+    std::mt19937 gen(13);
+    auto anyInt = [&] {
+        switch (gen() % 4) {
+            case 0:
+                return int(gen() % 21) - 10;
+            case 1:
+                return gen() % 2 ? INT_MAX : INT_MIN;
+            default:
+                return int(gen());
+        }
+    };
+    auto anyFloat = [&] {
+        switch (gen() % 4) {
+            case 0:
+                return std::bit_cast<float>(uint32_t(gen()));  // any pattern at all
+            case 1:
+                return float(int(gen() % 2001) - 1000) / 8;  // round and short
+            default:
+                return std::uniform_real_distribution<float>(-6, 6)(gen);  // board-like
+        }
+    };
+    for (int round = 0; round < 2000; ++round) {
+        gameData r;
+        for (int* f : {&r.playerLevel, &r.dropBallNums, &r.level, &r.goldNum, &r.powerNum,
+                       &r.boomToolNum, &r.colorToolNum, &r.nowScore, &r.maxScore, &r.maxDragonScore,
+                       &r.nowDragonScore, &r.levelScore, &r.usingSkinId, &r.nextNowBall})
+            *f = anyInt();
+        r.sound = gen() % 2;
+        r.vibrate = gen() % 2;
+        r.showRate = gen() % 2;
+        r.skinData.resize(gen() % 3 == 0 ? gen() % 25 : kSkinSlots);
+        for (int& v : r.skinData) v = anyInt();
+        r.BallList.resize(gen() % 70);
+        for (Vector4& e : r.BallList) e = {anyFloat(), anyFloat(), anyFloat(), anyFloat()};
+        ASSERT_EQ(r.toJson(), r.toJsonByDocument()) << "round " << round;
     }
 }
 

@@ -43,6 +43,9 @@ public:
     // Draws into memory with SDL's software renderer: needs no video driver at all.
     // Returns null only for a non-positive size or when memory runs out.
     static std::unique_ptr<GfxDevice> createOffscreen(int w, int h);
+    // Draws into memory everything through SDL's software renderer, the way a window does
+    // when no hardware renderer works: the window's drawing path, testable without a display.
+    static std::unique_ptr<GfxDevice> createSoftwareWindowLike(int w, int h);
     ~GfxDevice();
     GfxDevice(const GfxDevice&) = delete;
     GfxDevice& operator=(const GfxDevice&) = delete;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/component.h"
@@ -85,7 +86,7 @@ public:
     static uint64_t parentEpoch();
     // Bumped by every change to the objects, components and their order or switches
     // that the frame's passes walk (engine-internal; touchTree marks such a change).
-    static uint64_t treeEpoch();
+    static uint64_t treeEpoch() { return treeEpoch_; }  // read per contact report: inline
     static void touchTree();
 
     // --- activation -------------------------------------------------------------------
@@ -103,9 +104,20 @@ public:
     }
     template <class T>
     T* get() const {
+        // Contact reports ask the same object for the same component every step: the
+        // last answer holds while no component anywhere came, went or was switched.
+        if (lastGetType_ == &typeid(T) && lastGetEpoch_ == treeEpoch())
+            return static_cast<T*>(const_cast<void*>(lastGet_));
+        T* hit = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) {
+                hit = t;
+                break;
+            }
+        lastGetType_ = &typeid(T);
+        lastGetEpoch_ = treeEpoch();
+        lastGet_ = hit;
+        return hit;
     }
     template <class T>
     std::vector<T*> getAll() const {
@@ -176,6 +188,10 @@ private:
     // cached until any object's activation, parent or liveness changes.
     mutable uint64_t activeEpoch_ = 0;
     mutable bool activeCached_ = false;
+    inline static uint64_t treeEpoch_ = 1;
+    mutable const std::type_info* lastGetType_ = nullptr;  // get<T>'s last look-up
+    mutable uint64_t lastGetEpoch_ = 0;
+    mutable const void* lastGet_ = nullptr;
     const WorldCache& worldCache() const;
 };
 

@@ -9,7 +9,6 @@ namespace eng {
 namespace {
 uint64_t gTransformClock = 0;
 uint64_t gActivationEpoch = 1;  // bumped by every change that can alter activeInTree
-uint64_t gTreeEpoch = 1;        // bumped by every change to what the frame's passes walk
 uint64_t gParentEpoch = 1;      // bumped by every reparenting
 
 void wakeTree(Object& obj);
@@ -23,7 +22,7 @@ Object::~Object() {
 }
 
 Object* Object::create(std::string name, Object* parent) {
-    ++gTreeEpoch;
+    ++treeEpoch_;
     auto obj = std::shared_ptr<Object>(new Object(std::move(name)));
     Object* raw = obj.get();
     if (parent && parent->alive()) {
@@ -65,7 +64,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     if (!self) return;
     bool wasActive = activeInTree();
     ++gActivationEpoch;
-    ++gTreeEpoch;
+    ++treeEpoch_;
     ++gParentEpoch;
     if (parent) {
         parent_ = parent;
@@ -127,7 +126,7 @@ void Object::setSiblingIndex(int index) {
     int cur = siblingIndex();
     if (cur < 0) return;
     auto self = v[cur];
-    ++gTreeEpoch;
+    ++treeEpoch_;
     v.erase(v.begin() + cur);
     index = std::clamp(index, 0, int(v.size()));
     v.insert(v.begin() + index, std::move(self));
@@ -264,12 +263,8 @@ uint64_t Object::parentEpoch() {
     return gParentEpoch;
 }
 
-uint64_t Object::treeEpoch() {
-    return gTreeEpoch;
-}
-
 void Object::touchTree() {
-    ++gTreeEpoch;
+    ++treeEpoch_;
 }
 
 bool Object::activeInTree() const {
@@ -285,7 +280,7 @@ void Object::setActive(bool on) {
     bool was = activeInTree();
     activeSelf_ = on;
     ++gActivationEpoch;
-    ++gTreeEpoch;
+    ++treeEpoch_;
     propagateActive(was);
 }
 
@@ -347,7 +342,7 @@ void Engine::wakeTreeOf(Object* root) {
 void Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
-    ++gTreeEpoch;
+    ++treeEpoch_;
     components_.push_back(std::move(c));
     raw->onAttached();
     if (!engine().constructing() && activeInTree()) engine().wakeComponent(raw);
@@ -356,7 +351,7 @@ void Object::attach(std::unique_ptr<Component> c) {
 void Object::markDead() {
     if (!alive()) return;
     ++gActivationEpoch;
-    ++gTreeEpoch;
+    ++treeEpoch_;
     for (auto& c : components_)
         if (c->alive()) {
             *c->token_ = false;
@@ -376,7 +371,7 @@ void Object::keepAcrossScenes() {
     auto it = std::find_if(v.begin(), v.end(), [&](auto& r) { return r.get() == this; });
     if (it == v.end()) return;
     auto self = *it;
-    ++gTreeEpoch;
+    ++treeEpoch_;
     v.erase(it);
     scene_ = target;
     target->roots_.push_back(std::move(self));

@@ -9,17 +9,54 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
-ContactPair& pairFor(std::map<PairKey, ContactPair>& pairs, ShapeRec& a, ShapeRec& b,
-                     bool trigger) {
+ContactPair& PairSet::get(ShapeRec& a, ShapeRec& b, bool trigger) {
     ShapeRec& lo = a.id < b.id ? a : b;
     ShapeRec& hi = a.id < b.id ? b : a;
-    auto [it, fresh] = pairs.try_emplace(PairKey{lo.id, hi.id, trigger});
-    if (fresh) {
-        it->second.lo = lo.shared_from_this();
-        it->second.hi = hi.shared_from_this();
-        it->second.trigger = trigger;
+    PairKey key{lo.id, hi.id, trigger};
+    auto [it, fresh] = index_.try_emplace(key, list_.size());
+    if (!fresh) return list_[it->second];
+    ContactPair& p = list_.emplace_back();
+    p.key = key;
+    p.lo = lo.shared_from_this();
+    p.hi = hi.shared_from_this();
+    p.trigger = trigger;
+    unsorted_ = true;
+    return p;
+}
+
+ContactPair* PairSet::find(const PairKey& key) {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &list_[it->second];
+}
+
+std::vector<ContactPair>& PairSet::ordered() {
+    if (unsorted_) {
+        std::sort(list_.begin(), list_.end(),
+                  [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+        reindex();
+        unsorted_ = false;
     }
-    return it->second;
+    return list_;
+}
+
+void PairSet::removeGone() {
+    std::erase_if(list_, [](const ContactPair& p) { return p.gone; });
+    reindex();
+}
+
+void PairSet::clearContacts() {
+    for (ContactPair& p : list_) p.contacts.clear();
+}
+
+void PairSet::clear() {
+    list_.clear();
+    index_.clear();
+    unsorted_ = false;
+}
+
+void PairSet::reindex() {
+    index_.clear();
+    for (size_t i = 0; i < list_.size(); ++i) index_.emplace_hint(index_.end(), list_[i].key, i);
 }
 
 namespace {
@@ -39,6 +76,19 @@ void readManifold(b2Contact* c, ContactPair& p) {
     p.point = (1.0f / float(n)) * point;
     p.normal = recOf(c->GetFixtureA()) == p.lo.get() ? wm.normal : -wm.normal;
     p.manifoldRead = true;
+    p.readFrom = c;
+    p.readPoseA = c->GetFixtureA()->GetBody()->GetTransform();
+    p.readPoseB = c->GetFixtureB()->GetBody()->GetTransform();
+}
+
+bool samePose(const b2Transform& a, const b2Transform& b) {
+    return a.p == b.p && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
+// A manifold changes only when its bodies move: a resting pile's stays read nothing.
+bool movedSinceRead(b2Contact* c, const ContactPair& p) {
+    return c != p.readFrom || !samePose(c->GetFixtureA()->GetBody()->GetTransform(), p.readPoseA) ||
+           !samePose(c->GetFixtureB()->GetBody()->GetTransform(), p.readPoseB);
 }
 
 }  // namespace
@@ -47,7 +97,7 @@ void ContactRecorder::BeginContact(b2Contact* c) {
     ShapeRec* a = recOf(c->GetFixtureA());
     ShapeRec* b = recOf(c->GetFixtureB());
     if (!a || !b || a == b) return;
-    ContactPair& p = pairFor(pairs_, *a, *b, isTriggerContact(c));
+    ContactPair& p = pairs_.get(*a, *b, isTriggerContact(c));
     p.contacts.push_back(c);
     p.began = true;
     if (!p.trigger) readManifold(c, p);
@@ -57,10 +107,9 @@ void ContactRecorder::EndContact(b2Contact* c) {
     ShapeRec* a = recOf(c->GetFixtureA());
     ShapeRec* b = recOf(c->GetFixtureB());
     if (!a || !b || a == b) return;
-    auto it =
+    ContactPair* p =
         pairs_.find(PairKey{std::min(a->id, b->id), std::max(a->id, b->id), isTriggerContact(c)});
-    if (it == pairs_.end()) return;
-    std::erase(it->second.contacts, c);
+    if (p) std::erase(p->contacts, c);
 }
 
 }  // namespace physics_detail
@@ -84,7 +133,7 @@ void PhysicsWorld::Impl::findStaticTriggerOverlaps() {
                     for (int j = 0; j < g->GetShape()->GetChildCount(); ++j)
                         if (b2TestOverlap(f->GetShape(), i, g->GetShape(), j,
                                           b.body->GetTransform(), other->GetTransform())) {
-                            pairFor(pairs, *a, *r, true).overlap = true;
+                            pairs.get(*a, *r, true).overlap = true;
                             break;
                         }
                     return true;
@@ -109,14 +158,51 @@ int audienceOf(const ShapeRec& side, Object* out[2]) {
 
 // Calls `call` on every active, enabled component of the side's objects that `hears`
 // while `going()` holds. Components added by a callback hear from the next step on.
+//
+// A resting pile reports every pair every step, so the components to tell are resolved
+// once and reused while the tree is unchanged. A callback that changes the tree (a
+// merge, a destroy) sends the rest of that call down the exact path, asking each
+// component again.
 template <class Hears, class Call, class Going>
-void tell(const ShapeRec& side, Hears&& hears, Call&& call, Going&& going) {
-    Object* audience[2];
-    int n = audienceOf(side, audience);
-    for (int k = 0; k < n; ++k) {
-        Object* obj = audience[k];
-        size_t count = obj->components().size();
-        for (size_t i = 0; i < count; ++i) {
+void tell(ShapeRec& side, int kind, Hears&& hears, Call&& call, Going&& going) {
+    Listeners& l = side.listeners[kind];
+    // The owner changes only at a sync, and losing its component changes the tree.
+    if (l.treeEpoch != Object::treeEpoch() || l.owner != side.owner) {
+        Object* audience[2];
+        int n = audienceOf(side, audience);
+        l.treeEpoch = Object::treeEpoch();
+        l.owner = side.owner;
+        l.audienceCount = n;
+        l.hearing.clear();
+        l.components.clear();
+        for (int k = 0; k < n; ++k) {
+            l.audience[k] = audience[k];
+            const auto& comps = audience[k]->components();
+            l.componentCount[k] = comps.size();
+            for (size_t i = 0; i < comps.size(); ++i)
+                if (hears(*comps[i]) && comps[i]->isActiveAndEnabled()) {
+                    l.hearing.emplace_back(uint8_t(k), uint32_t(i));
+                    l.components.push_back(comps[i].get());
+                }
+        }
+    }
+    // A component stops hearing after its first call to a base hook, never the reverse,
+    // so asking again before the call is enough.
+    int k0 = 0;
+    size_t i0 = 0;
+    for (size_t e = 0; e < l.components.size(); ++e) {
+        if (Object::treeEpoch() != l.treeEpoch) break;
+        if (!going()) return;
+        k0 = l.hearing[e].first;
+        i0 = l.hearing[e].second + 1;
+        Component* c = l.components[e];
+        if (hears(*c)) call(*c);
+    }
+    if (Object::treeEpoch() == l.treeEpoch) return;
+    for (int k = k0; k < l.audienceCount; ++k) {
+        Object* obj = l.audience[k];
+        size_t count = l.componentCount[k];
+        for (size_t i = k == k0 ? i0 : 0; i < count; ++i) {
             if (!going() || !obj->alive()) return;
             Component* c = obj->components()[i].get();
             if (hears(*c) && c->isActiveAndEnabled()) call(*c);
@@ -131,7 +217,8 @@ bool hearsAll(const Component&) {
 // The pair's point and normal (lo to hi), read from its first contact if not yet.
 void readPair(void* source, Vec2& point, Vec2& normal) {
     ContactPair& p = *static_cast<ContactPair*>(source);
-    if (!p.manifoldRead && !p.contacts.empty()) readManifold(p.contacts.front(), p);
+    if (!p.contacts.empty() && (!p.manifoldRead || movedSinceRead(p.contacts.front(), p)))
+        readManifold(p.contacts.front(), p);
     point = fromB2(p.point);
     normal = fromB2(p.normal);
 }
@@ -147,23 +234,18 @@ Contact describe(ContactPair& p, const ShapeRec& other, bool flip) {
     return info;
 }
 
-// A sleeping pile reports every step; its manifolds cannot have changed.
-bool moving(const b2Contact* c) {
-    return c->GetFixtureA()->GetBody()->IsAwake() || c->GetFixtureB()->GetBody()->IsAwake();
-}
-
 void sendCollision(ContactPair& p, Phase phase) {
+    ShapeRec& lo = *p.lo;
+    ShapeRec& hi = *p.hi;
     // The enter keeps its first manifold; a moving pair is read again when asked.
-    if (!p.contacts.empty() && phase == Phase::Enter)
-        readManifold(p.contacts.front(), p);
-    else if (!p.contacts.empty() && moving(p.contacts.front()))
-        p.manifoldRead = false;
+    if (!p.contacts.empty() && phase == Phase::Enter) readManifold(p.contacts.front(), p);
     auto both = [&] { return p.lo->comp && p.hi->comp; };
-    auto deliver = [&](const ShapeRec& side, const ShapeRec& other, bool flip) {
+    auto deliver = [&](ShapeRec& side, const ShapeRec& other, bool flip) {
         if (!both()) return;
         Contact info = describe(p, other, flip);
         tell(
-            side, [&](const Component& c) { return c.hearsCollision(phase == Phase::Enter); },
+            side, phase == Phase::Enter ? 0 : 1,
+            [&](const Component& c) { return c.hearsCollision(phase == Phase::Enter); },
             [&](Component& c) {
                 if (phase == Phase::Enter)
                     c.onContactBegin(info);
@@ -172,18 +254,18 @@ void sendCollision(ContactPair& p, Phase phase) {
             },
             both);
     };
-    deliver(*p.lo, *p.hi, false);
-    deliver(*p.hi, *p.lo, true);
+    deliver(lo, hi, false);
+    deliver(hi, lo, true);
 }
 
 void sendTrigger(ContactPair& p, Phase phase) {
     // Exits go to each side still alive that heard the enter; enter and stay need both.
-    auto deliver = [&](const ShapeRec& side, const ShapeRec& other, bool& told) {
+    auto deliver = [&](ShapeRec& side, const ShapeRec& other, bool& told) {
         auto going = [&] { return side.comp && (phase == Phase::Exit || other.comp); };
         if (!going() || (phase == Phase::Exit && !told)) return;
         told = true;
         tell(
-            side, hearsAll,
+            side, 2, hearsAll,
             [&](Component& c) {
                 switch (phase) {
                     case Phase::Enter:
@@ -209,13 +291,16 @@ void sendTrigger(ContactPair& p, Phase phase) {
 // change anything, but it cannot reach Box2D or this map: what it asks for waits for the
 // next sync, so the iteration stays valid.
 void PhysicsWorld::Impl::report() {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        ContactPair& p = it->second;
+    // Pairs come only from Box2D and the overlap pass, both done by now: the list does
+    // not change during the reports.
+    bool erased = false;
+    for (ContactPair& p : pairs.ordered()) {
         bool touching = !p.contacts.empty() || p.began || p.overlap;
         p.began = p.overlap = false;
         if (!touching) {
             if (p.reported && p.trigger) sendTrigger(p, Phase::Exit);
-            it = pairs.erase(it);
+            p.gone = true;
+            erased = true;
             continue;
         }
         // A side destroyed earlier in these reports still has fixtures until the next
@@ -228,8 +313,8 @@ void PhysicsWorld::Impl::report() {
             else
                 sendCollision(p, phase);
         }
-        ++it;
     }
+    if (erased) pairs.removeGone();
 }
 
 }  // namespace eng

@@ -51,6 +51,19 @@ struct BodyRec {
     float stepFromAngle = 0;         // radians
 };
 
+// The components a side of a pair tells for one kind of report (collision enter,
+// collision stay, trigger), resolved while the tree stays as it was: its audience
+// objects, and where the active, enabled components that hear it sit among theirs.
+struct Listeners {
+    uint64_t treeEpoch = ~0ull;  // Object::treeEpoch() when resolved
+    Object* audience[2] = {nullptr, nullptr};
+    int audienceCount = 0;
+    size_t componentCount[2] = {0, 0};
+    std::vector<std::pair<uint8_t, uint32_t>> hearing;  // (audience, component index)
+    std::vector<Component*> components;                 // the same, resolved
+    const BodyRec* owner = nullptr;                     // the side's Body when resolved
+};
+
 struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
     Shape* comp = nullptr;  // null once the component is gone
     uint64_t id = 0;
@@ -64,6 +77,7 @@ struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
     uint64_t seenVersion = ~0ull;  // the object's transform version at the last sync
     uint64_t ownerEpoch = ~0ull;   // the tree's shape when the owner was last looked up
     Vec3 builtScale;               // the object's world scale at the last reshape check
+    Listeners listeners[3];        // by report kind
 };
 
 using ColliderRecPtr = std::shared_ptr<ShapeRec>;
@@ -77,6 +91,7 @@ inline ShapeRec* recOf(b2Fixture* f) {
 using PairKey = std::tuple<uint64_t, uint64_t, bool>;
 
 struct ContactPair {
+    PairKey key;
     ColliderRecPtr lo, hi;  // by id
     bool trigger = false;
     std::vector<b2Contact*> contacts;     // touching Box2D contacts between them
@@ -85,23 +100,44 @@ struct ContactPair {
     bool reported = false;                // reported as touching at the last step
     bool toldLo = false, toldHi = false;  // each side heard the enter (owed an exit)
     b2Vec2 point{0, 0}, normal{0, 0};     // normal from lo to hi, from the latest manifold
-    bool manifoldRead = false;            // point and normal are this step's
+    bool manifoldRead = false;            // point and normal were read with the poses below
+    b2Contact* readFrom = nullptr;        // the contact it was read from
+    b2Transform readPoseA, readPoseB;     // and its bodies' poses then
+    bool gone = false;                    // no longer touching: leaves after the reports
+};
+
+// The touching pairs, flat and in key order for the reports that walk them every step;
+// an index finds a pair by key for Box2D's begin and end calls.
+class PairSet {
+public:
+    // The pair of these two colliders, made if new (references are good until the next
+    // pair is made).
+    ContactPair& get(ShapeRec& a, ShapeRec& b, bool trigger);
+    ContactPair* find(const PairKey& key);
+    // Every pair in key order; pairs made since the last call are sorted in first.
+    std::vector<ContactPair>& ordered();
+    void removeGone();
+    void clearContacts();
+    void clear();
+
+private:
+    void reindex();
+    std::vector<ContactPair> list_;
+    std::map<PairKey, size_t> index_;
+    bool unsorted_ = false;
 };
 
 // Keeps the touching set. Box2D calls it inside Step and while bodies and fixtures are
 // destroyed; it only records, it never calls game code.
 class ContactRecorder : public b2ContactListener {
 public:
-    explicit ContactRecorder(std::map<PairKey, ContactPair>& pairs) : pairs_(pairs) {}
+    explicit ContactRecorder(PairSet& pairs) : pairs_(pairs) {}
     void BeginContact(b2Contact* c) override;
     void EndContact(b2Contact* c) override;
 
 private:
-    std::map<PairKey, ContactPair>& pairs_;
+    PairSet& pairs_;
 };
-
-// Pair bookkeeping shared by the recorder and the overlap pass.
-ContactPair& pairFor(std::map<PairKey, ContactPair>& pairs, ShapeRec& a, ShapeRec& b, bool trigger);
 
 }  // namespace eng::physics_detail
 
@@ -133,7 +169,7 @@ struct PhysicsWorld::Impl {
     void report();
 
     std::unique_ptr<b2World> world;
-    std::map<physics_detail::PairKey, physics_detail::ContactPair> pairs;
+    physics_detail::PairSet pairs;
     physics_detail::ContactRecorder recorder{pairs};
     std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;  // in id order
     std::vector<physics_detail::ColliderRecPtr> colliders;         // in id order
@@ -143,8 +179,10 @@ struct PhysicsWorld::Impl {
     uint64_t nextId = 0;
     uint64_t bodySetVersion = 0;  // bumped when a Body comes or goes
     uint64_t seenBodySetVersion = ~0ull;
-    bool worldUsed = false;  // something was made since the world was created
-    bool stepping = false;   // inside step(): a nested step is refused
+    uint64_t seenTreeEpoch = ~0ull;  // Object::treeEpoch() at the last sync
+    bool treeUnchanged = false;      // since the sync before
+    bool worldUsed = false;          // something was made since the world was created
+    bool stepping = false;           // inside step(): a nested step is refused
 };
 
 }  // namespace eng

@@ -233,7 +233,7 @@ PhysicsWorld::Impl::~Impl() {
 // reuses freed nodes, which changes the order contacts are found in, so an emptied world
 // is replaced by a fresh one.
 void PhysicsWorld::Impl::resetWorld() {
-    for (auto& [key, pair] : pairs) pair.contacts.clear();
+    pairs.clearContacts();
     world->SetContactListener(nullptr);
     world = std::make_unique<b2World>(gravity);
     world->SetContactListener(&recorder);
@@ -246,8 +246,16 @@ void PhysicsWorld::Impl::sync() {
     bool bodiesChanged = bodySetVersion != seenBodySetVersion;
     seenBodySetVersion = bodySetVersion;
 
+    // Whether a collider or body takes part, and whose a collider is, change only with
+    // the tree (switches, activation, destroys, parents) or their own settings: a resting
+    // board skips asking each of them again.
+    uint64_t tree = Object::treeEpoch();
+    treeUnchanged = tree == seenTreeEpoch && !bodiesChanged;
+    seenTreeEpoch = tree;
+
     // Colliders first: fixtures must leave bodies before those bodies go.
-    for (auto& c : colliders) syncColliderOwner(*c, bodiesChanged);
+    for (auto& c : colliders)
+        if (!treeUnchanged || c->dirty) syncColliderOwner(*c, bodiesChanged);
     std::erase_if(colliders, [](const ColliderRecPtr& c) { return !c->comp; });
 
     for (auto& b : bodies) {
@@ -303,6 +311,10 @@ void PhysicsWorld::Impl::syncColliderOwner(ShapeRec& c, bool bodiesChanged) {
 void PhysicsWorld::Impl::syncBody(BodyRec& b) {
     Body& rb = *b.comp;
     Object* obj = rb.object();
+    // Taking part as at the last sync, same type and settings, not moved by code.
+    if (treeUnchanged && b.active && rb.simulated_ && !rb.propsDirty_ &&
+        b.body->GetType() == toB2(rb.type_) && obj->transformVersion() == b.syncedVersion)
+        return;
     bool want = rb.enabled() && rb.simulated_ && obj->activeInTree();
     if (!b.body) {
         b.active = false;

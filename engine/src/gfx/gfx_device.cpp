@@ -31,6 +31,28 @@ bool nearInteger(float v) {
     return std::fabs(v - std::round(v)) < 1e-3f;
 }
 
+struct QuadPoint {
+    Vec2 pos, uv;
+};
+
+// Cuts a convex polygon to the half-plane where side(point) >= 0, interpolating the
+// texture coordinates with the position (the mapping is affine, so this is exact).
+template <class Side>
+std::vector<QuadPoint> clipPolygon(const std::vector<QuadPoint>& in, Side side) {
+    std::vector<QuadPoint> out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const QuadPoint& a = in[i];
+        const QuadPoint& b = in[(i + 1) % in.size()];
+        float da = side(a.pos), db = side(b.pos);
+        if (da >= 0) out.push_back(a);
+        if ((da >= 0) != (db >= 0)) {
+            float t = da / (da - db);
+            out.push_back({a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t});
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 constexpr size_t kDefaultSpriteBudget = size_t(256) << 20;
@@ -41,6 +63,7 @@ constexpr size_t kDefaultSpriteBudget = size_t(256) << 20;
 struct GfxDevice::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // offscreen frame buffer
+    bool drawsItself = true;         // offscreen: sprites and triangles by our own code
     SDL_Renderer* renderer = nullptr;
     bool startedVideo = false;
     int w = 0, h = 0;
@@ -55,7 +78,7 @@ struct GfxDevice::Impl {
 
     ~Impl() { release(); }
 
-    bool soft() const { return surface != nullptr; }
+    bool soft() const { return surface != nullptr && drawsItself; }
 
     void release() {
         textures.reset();  // textures go before their renderer
@@ -126,6 +149,42 @@ struct GfxDevice::Impl {
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_RenderGeometry(renderer, tex, v, 4, kIdx, 6);
     }
+
+    // SDL's software renderer scales a copy that crosses the frame's edge, and turns any
+    // copy, through a scratch surface of the whole destination: a sprite far larger than
+    // the frame (a dimmer that covers any view) would take gigabytes per draw. Such a
+    // quad is cut to the frame and drawn as triangles with the same texture mapping.
+    // Returns false when the quad is small enough to draw as it is.
+    bool drawCutToFrame(SDL_Texture* tex, const Vec2 pos[4], const Vec2 uv[4], Color tint) {
+        float x0 = pos[0].x, x1 = pos[0].x, y0 = pos[0].y, y1 = pos[0].y;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, pos[i].x);
+            x1 = std::max(x1, pos[i].x);
+            y0 = std::min(y0, pos[i].y);
+            y1 = std::max(y1, pos[i].y);
+        }
+        float fw = float(w), fh = float(h);
+        bool inside = x0 >= 0 && y0 >= 0 && x1 <= fw && y1 <= fh;
+        if (inside || (x1 - x0) * (y1 - y0) <= 4 * fw * fh) return false;
+        // A pixel beyond each edge: SDL's own clipping then trims the exact border.
+        float l = -1, t = -1, r = fw + 1, b = fh + 1;
+        std::vector<QuadPoint> poly;
+        for (int i = 0; i < 4; ++i) poly.push_back({pos[i], uv[i]});
+        poly = clipPolygon(poly, [l](Vec2 p) { return p.x - l; });
+        poly = clipPolygon(poly, [r](Vec2 p) { return r - p.x; });
+        poly = clipPolygon(poly, [t](Vec2 p) { return p.y - t; });
+        poly = clipPolygon(poly, [b](Vec2 p) { return b - p.y; });
+        if (poly.size() < 3) return true;  // entirely off the frame
+        SDL_Color c = toSdl(tint);
+        std::vector<SDL_Vertex> v;
+        for (const QuadPoint& q : poly) v.push_back({{q.pos.x, q.pos.y}, c, {q.uv.x, q.uv.y}});
+        std::vector<int> idx;
+        for (int i = 1; i + 1 < int(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderGeometry(renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        return true;
+    }
 };
 
 GfxDevice::GfxDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -170,6 +229,17 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
 std::unique_ptr<GfxDevice> GfxDevice::createOffscreen(int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
     auto impl = std::make_unique<Impl>();
+    if (!impl->makeOffscreen(w, h)) {
+        logLine(std::string("gfx: cannot create offscreen frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
+}
+
+std::unique_ptr<GfxDevice> GfxDevice::createSoftwareWindowLike(int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->drawsItself = false;
     if (!impl->makeOffscreen(w, h)) {
         logLine(std::string("gfx: cannot create offscreen frame: ") + SDL_GetError());
         return nullptr;
@@ -295,6 +365,12 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
     SDL_SetTextureBlendMode(tex, toSdl(blend));
     float iw = float(sprite.image.width), ih = float(sprite.image.height);
     float sx = part.x * iw, sy = part.y * ih, sw = part.w * iw, sh = part.h * ih;
+    Vec2 pos[4] = {xf.apply({0, 0}), xf.apply({1, 0}), xf.apply({1, 1}), xf.apply({0, 1})};
+    Vec2 tc[4] = {{part.x, part.y},
+                  {part.right(), part.y},
+                  {part.right(), part.bottom()},
+                  {part.x, part.bottom()}};
+    if (impl_->drawCutToFrame(tex, pos, tc, tint)) return;
     Vec2 c0{xf.a, xf.b}, c1{xf.c, xf.d};
     float len0 = c0.length(), len1 = c1.length();
     bool rectangular = std::fabs(c0.x * c1.x + c0.y * c1.y) <= 1e-4f * len0 * len1;
@@ -302,11 +378,6 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
                        sw >= 1 && sh >= 1;
     if (!(rectangular && wholeTexels)) {
         // Shear, or a texel-fraction source: only triangles can express it.
-        Vec2 pos[4] = {xf.apply({0, 0}), xf.apply({1, 0}), xf.apply({1, 1}), xf.apply({0, 1})};
-        Vec2 tc[4] = {{part.x, part.y},
-                      {part.right(), part.y},
-                      {part.right(), part.bottom()},
-                      {part.x, part.bottom()}};
         impl_->drawTexturedQuad(tex, pos, tc, tint);
         return;
     }
