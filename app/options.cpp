@@ -36,7 +36,7 @@ std::string usage() {
            "(raises a ball by one) and the bomb (clears around it) at the bottom corners are\n"
            "tools; the button at the top right pauses.\n"
            "\n"
-           "Keys: left/right aim, space drops, escape pauses.\n"
+           "Keys: left/right aim, space drops, escape goes back (closes a screen, pauses a match).\n"
            "\n"
            "Files: the saved game is prefs.json in the data dir ($XDG_DATA_HOME/mergefall,\n"
            "else ~/.local/share/mergefall). In a window the log goes to mergefall.log in the\n"

@@ -48,6 +48,10 @@ set(CPACK_STRIP_FILES ON)
 include(CPack)
 
 # Builds the package into a scratch dir and checks its files and dependencies. Needs
-# only dpkg-deb, which every Debian system has; nothing is installed.
-add_test(NAME Package.Deb COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/package/check_deb.sh
-                                   ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CPACK_COMMAND})
+# only dpkg-deb, which every Debian system has; nothing is installed. Players get the
+# plain build: a sanitizer build's binary needs the sanitizer runtimes and links the JVM
+# for its leak check, so its package is not what this test is about.
+if(NOT MF_SANITIZE)
+  add_test(NAME Package.Deb COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/package/check_deb.sh
+                                     ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CPACK_COMMAND})
+endif()
