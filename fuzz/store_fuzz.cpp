@@ -1,6 +1,7 @@
 // The store file: arbitrary bytes as prefs.json. Opening must never lose them: either
 // every value loads, or the exact bytes are kept as prefs.json.damaged-1. What the store
 // writes back must read back as the same map, on disk and after a reopen.
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -63,10 +64,63 @@ private:
 
 enum class Expect { kLoadsWhole, kCopyKept, kMovedAside };
 
+// What the store puts for a byte that is not part of UTF-8 while it finds the members
+// holding such bytes: a noncharacter no saved text contains.
+const std::string kMark = "\xEF\xBF\xBF";
+
+int sequenceLength(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+std::string markBadBytes(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : sequenceLength(c);
+        if (n > 0 && i + size_t(n) <= s.size() && fuzz::isUtf8(s.substr(i, size_t(n)))) {
+            out.append(s, i, size_t(n));
+            i += size_t(n);
+        } else {
+            out += kMark;
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool escapesMark(const std::string& s) {
+    for (size_t at = s.find("\\u"); at != std::string::npos; at = s.find("\\u", at + 1)) {
+        std::string hex = s.substr(at + 2, 4);
+        for (char& c : hex) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (hex == "ffff") return true;
+    }
+    return false;
+}
+
+// Bytes that are not UTF-8 inside keys or values spoil only their members: the others
+// load, and the file is kept aside as for any member that could not load.
+bool judgeMarked(const std::string& text, Map* strings) {
+    if (fuzz::isUtf8(text) || text.find(kMark) != std::string::npos || escapesMark(text))
+        return false;
+    const std::string marked = markBadBytes(text);
+    Shape shape;
+    if (!Json::sax_parse(marked, &shape) || !shape.isObject) return false;
+    const Json doc = Json::parse(marked);
+    for (auto& [k, v] : doc.items())
+        if (v.is_string() && k.find(kMark) == std::string::npos &&
+            v.get<std::string>().find(kMark) == std::string::npos)
+            (*strings)[k] = v.get<std::string>();
+    return true;
+}
+
 Expect judge(const std::string& text, Map* strings) {
     Shape shape;
     bool valid = Json::sax_parse(text, &shape);
-    if (!valid || !shape.isObject) return Expect::kMovedAside;
+    if (!valid || !shape.isObject)
+        return judgeMarked(text, strings) ? Expect::kCopyKept : Expect::kMovedAside;
     const Json doc = Json::parse(text);
     for (auto& [k, v] : doc.items())
         if (v.is_string()) (*strings)[k] = v.get<std::string>();
@@ -119,7 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(store.open(dir), "open failed on a usable directory");
 
     // Nothing lost: the bytes either load whole or are kept, unchanged, beside the file.
-    const std::set<std::string> files = fuzz::listDir(dir);
+    // The lock that keeps a second game off the data dir is the store's own.
+    std::set<std::string> files = fuzz::listDir(dir);
+    files.erase("prefs.json.lock");
     switch (expect) {
         case Expect::kLoadsWhole:
             FUZZ_CHECK(
