@@ -115,7 +115,9 @@ void buildTrough(Object& root) {
     t->comLight =
         sprite(&root, "comLight", art::mergeLight(0), {6.0f, backH}, kLightOrder, {0, backMid, 0});
     t->comLight->color = {1, 1, 1, 0};
-    for (int i = 0; i < 10; ++i) t->comLights.push_back(art::mergeLight(i));
+    t->comLights.resize(10);
+    t->comLights[0] = t->comLight->sprite;
+    t->paintComLight = [](int colorIndex) { return art::mergeLight(colorIndex); };
 
     t->kuang0 = Object::create("kuang0", &root);
     sprite(t->kuang0, "rail", art::troughTopRail(), {7.0f, 0.6f}, kFrameOrder, {0, kWallTop, 0});
