@@ -18,6 +18,7 @@
 #include "engine/ui.h"
 #include "host/record_host.h"
 #include "match/game_manage.h"
+#include "scenes/art/art.h"
 #include "screens/fail_manage.h"
 #include "screens/level_up_manage.h"
 #include "screens/main_manage.h"
@@ -52,6 +53,29 @@ int64_t residentKb() {
     long long size = 0, resident = 0;
     if (!(statm >> size >> resident)) return -1;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The most the process has held resident so far (VmHWM), -1 when unknown.
+int64_t peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long long kb = -1;
+            return status >> kb ? kb : -1;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+// "rss 107520 kB, peak 109000 kB, art 96 sprites 47000 kB": tools/memory-figures.sh
+// reads this (record-runs.sh drops it, since it differs from build to build).
+std::string memoryFigures() {
+    mf::art::CacheFigures art = mf::art::cacheFigures();
+    return "rss " + std::to_string(residentKb()) + " kB, peak " + std::to_string(peakResidentKb()) +
+           " kB, art " + std::to_string(art.sprites) + " sprites " +
+           std::to_string(art.bytes / 1024) + " kB";
 }
 
 bool isLive(const eng::Object* obj) {
@@ -92,6 +116,7 @@ Autoplay::~Autoplay() {
                  std::to_string(c.videosWatched) + " watched / " + std::to_string(c.videosAborted) +
                  " aborted / " + std::to_string(c.videosFailed) + " failed, interstitials " +
                  std::to_string(c.interstitials));
+    eng::logLine("autoplay: memory at frame " + std::to_string(c.frames) + ": " + memoryFigures());
 }
 
 void Autoplay::step() {
@@ -212,10 +237,9 @@ void Autoplay::logSavedRecord() {
 void Autoplay::logProgress() {
     int64_t done = eng::engine().time().frameCount;
     if (done == 0 || done % kProgressEvery != 0) return;
-    eng::logLine("autoplay: frame " + std::to_string(done) + ", rss " +
-                 std::to_string(residentKb()) + " kB, taps " + std::to_string(counts_.taps) +
-                 ", stages won " + std::to_string(counts_.stagesWon) + ", fails " +
-                 std::to_string(counts_.fails));
+    eng::logLine("autoplay: frame " + std::to_string(done) + ", " + memoryFigures() + ", taps " +
+                 std::to_string(counts_.taps) + ", stages won " +
+                 std::to_string(counts_.stagesWon) + ", fails " + std::to_string(counts_.fails));
 }
 
 // --- screens ----------------------------------------------------------------------------

@@ -67,14 +67,16 @@ void ballControl::changeSKin() {
 void ballControl::applyFace(int layer, int skin) {
     // A skin the ball has no faces for leaves the face as it is.
     if (skin < 0 || size_t(skin) >= materials.size() || materials[size_t(skin)].empty()) return;
-    const auto& faces = materials[size_t(skin)];
+    auto& faces = materials[size_t(skin)];
     ballFace f = faceOf(layer, skin, int(faces.size()));
     if (f.material < 0) return;
+    eng::Material& face = faces[size_t(f.material)];
+    if (!face.texture && paintFace) face.texture = paintFace(skin, f.material);
     bool second = f.renderer == ballFaceRenderer::ballMaterial_2048 && ballMaterial_2048;
     eng::MeshRenderer* shown = second ? ballMaterial_2048 : ballMaterial;
     eng::MeshRenderer* hidden = second ? ballMaterial : ballMaterial_2048;
     if (shown) {
-        shown->setMaterial(faces[size_t(f.material)]);
+        shown->setMaterial(face);
         shown->object()->setActive(true);
     }
     if (hidden) hidden->object()->setActive(false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "balls/board_piece.h"
@@ -29,6 +30,9 @@ public:
     eng::MeshRenderer* ballMaterial = nullptr;       // the normal face
     eng::MeshRenderer* ballMaterial_2048 = nullptr;  // the second face ("2048" layers, skin 0)
     std::vector<eng::Material> material0, material1, material2;  // faces per skin
+    // Paints face `material` of `skin` for an entry whose texture is still null, so a face
+    // costs memory only once a ball wears it.
+    std::function<eng::SpritePtr(int skin, int material)> paintFace;
     eng::TrailRenderer* trail = nullptr;
 
     // --- state ---------------------------------------------------------------------------

@@ -106,7 +106,10 @@ void troughControl::hideAimLine() {
 void troughControl::showComLight(int layer) {
     if (!comLight) return;
     size_t index = layer >= 0 && layer <= 9 ? size_t(layer) : 0;
-    if (index < comLights.size()) comLight->sprite = comLights[index];
+    if (index < comLights.size()) {
+        if (!comLights[index] && paintComLight) comLights[index] = paintComLight(int(index));
+        comLight->sprite = comLights[index];
+    }
     comLightTime = kComLightFrames;
     comLight->color = {1, 1, 1, 1};
 }

@@ -3,6 +3,7 @@
 // when balls pile up to the top, and the merge light that flashes on combos.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/component.h"
@@ -40,6 +41,9 @@ public:
     eng::SpriteRenderer* deadLineSpriteRenderer = nullptr;
     eng::SpriteRenderer* comLight = nullptr;  // may be absent
     std::vector<eng::SpritePtr> comLights;    // per colour index 0..9
+    // Paints the light of a colour whose entry is still null: a light costs memory only
+    // once a merge of its colour shows it.
+    std::function<eng::SpritePtr(int colorIndex)> paintComLight;
 
     // --- state ----------------------------------------------------------------------------
     bool isNowThrough = false;  // only the current trough watches its warning region

@@ -115,7 +115,9 @@ void buildTrough(Object& root) {
     t->comLight =
         sprite(&root, "comLight", art::mergeLight(0), {6.0f, backH}, kLightOrder, {0, backMid, 0});
     t->comLight->color = {1, 1, 1, 0};
-    for (int i = 0; i < 10; ++i) t->comLights.push_back(art::mergeLight(i));
+    t->comLights.resize(10);
+    t->comLights[0] = t->comLight->sprite;
+    t->paintComLight = [](int colorIndex) { return art::mergeLight(colorIndex); };
 
     t->kuang0 = Object::create("kuang0", &root);
     sprite(t->kuang0, "rail", art::troughTopRail(), {7.0f, 0.6f}, kFrameOrder, {0, kWallTop, 0});
@@ -195,17 +197,10 @@ eng::ClipPtr mergeClip() {
     return clip;
 }
 
-std::vector<eng::Material> skinFaces(int skin) {
-    std::vector<eng::Material> faces;
-    for (int layer = 0; layer <= maxLayer; ++layer)
-        faces.push_back({art::ballFace(skin, layer), {}});
-    return faces;
-}
-
-const std::vector<eng::Material>& faces(int skin) {
-    static const std::vector<eng::Material> all[art::kSkinCount] = {skinFaces(0), skinFaces(1),
-                                                                    skinFaces(2)};
-    return all[skin];
+// One face per layer; the ball paints each when it first wears it (most matches see a
+// dozen layers of one skin).
+std::vector<eng::Material> skinFaces() {
+    return std::vector<eng::Material>(size_t(maxLayer) + 1);
 }
 
 // Until the drop a piece neither falls nor collides.
@@ -249,9 +244,10 @@ void buildBall(Object& root) {
     sprite(ball->ballMaterial_2048->object(), "crown", art::ballCrown(), {0.72f, 0.5f}, kCrownOrder,
            {0, 0.56f, 0});
     ball->ballMaterial_2048->object()->setActive(false);
-    ball->material0 = faces(0);
-    ball->material1 = faces(1);
-    ball->material2 = faces(2);
+    ball->material0 = skinFaces();
+    ball->material1 = skinFaces();
+    ball->material2 = skinFaces();
+    ball->paintFace = [](int skin, int material) { return art::ballFace(skin, material); };
 
     Object* trailObj = Object::create("trail", &root);
     auto* trail = trailObj->add<eng::TrailRenderer>();

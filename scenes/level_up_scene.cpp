@@ -155,9 +155,10 @@ void buildLevelUpScene(eng::Scene&) {
     screen->queren.reset(queren);
     screen->close.reset(close);
     screen->video.reset(video);
-    screen->tableSprites = {
-        screens_art::levelUpPlate(false, false), screens_art::levelUpPlate(true, false),
-        screens_art::levelUpPlate(false, true), screens_art::levelUpPlate(true, true)};
+    screen->tableSprites[en ? 2 : 0] = table->sprite;
+    screen->paintTable = [](int index) {
+        return screens_art::levelUpPlate(index % 2 == 1, index >= 2);
+    };
     screen->m_ball.reset(ball);
 
     auto* stage = root->add<rewardStage>();

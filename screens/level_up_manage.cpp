@@ -44,7 +44,7 @@ void levelUpManage::start() {
     miniManage::ReportPageEvent("levelUp", "0", std::to_string(commonData::record().level),
                                 "noraml");
     if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->hideMyself();
-    if (eng::UiImage* t = table.get()) t->sprite = tableSprites[miniManage::IsEnglish() ? 2 : 0];
+    showTable(miniManage::IsEnglish() ? 2 : 0);
     if (doubleHitManage* tips = doubleHitManage::instance.get()) tips->hideAll();
 }
 
@@ -52,6 +52,12 @@ void levelUpManage::start() {
 void levelUpManage::update() {
     showInsertTIme -= 1;
     if (showInsertTIme == 0) showInterstitial();
+}
+
+void levelUpManage::showTable(int index) {
+    eng::SpritePtr& plate = tableSprites[size_t(index)];
+    if (!plate && paintTable) plate = paintTable(index);
+    if (eng::UiImage* t = table.get()) t->sprite = plate;
 }
 
 void levelUpManage::setLevelNum() {
@@ -80,7 +86,7 @@ void levelUpManage::onQuerenClick() {
         return;
     }
     rewardPage_ = true;
-    if (eng::UiImage* t = table.get()) t->sprite = tableSprites[miniManage::IsEnglish() ? 3 : 1];
+    showTable(miniManage::IsEnglish() ? 3 : 1);
     if (eng::Object* bg = levelBg.get()) bg->setActive(false);
     showButton(queren, false);
     showButton(video, true);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "engine/button.h"
 #include "engine/component.h"
@@ -31,6 +32,8 @@ public:
     eng::Ref<eng::Button> video;   // reward page; inactive at first
     // 0 level-up plate zh, 1 reward plate zh, 2 level-up plate en, 3 reward plate en.
     std::array<eng::SpritePtr, 4> tableSprites;
+    // Paints plate `index` for an entry still null: most players see one language's.
+    std::function<eng::SpritePtr(int index)> paintTable;
     eng::Ref<ballControl> m_ball;  // the reward ball; inactive at first
 
     levelUpManage();
@@ -52,6 +55,7 @@ private:
     void setLevelNum();
     void setrewardBallLayer();
     void showInterstitial();
+    void showTable(int index);
 
     int rewardBallLayer = 0;
     int showInsertTIme = kInterstitialFrames;  // frames left before the interstitial

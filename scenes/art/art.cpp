@@ -47,6 +47,16 @@ void clearCache() {
     for (auto& [name, e] : entries()) e.sprite.reset();
 }
 
+CacheFigures cacheFigures() {
+    CacheFigures f;
+    for (const auto& [name, e] : entries()) {
+        if (!e.sprite) continue;
+        ++f.sprites;
+        f.bytes += e.sprite->image.pixels.size();
+    }
+    return f;
+}
+
 eng::SpritePtr paint(const std::string& name, int w, int h,
                      const std::function<void(eng::Painter&)>& fn, float density) {
     eng::Image img(w, h);

@@ -2,6 +2,7 @@
 // scene that shows "ui/coin" shares one sprite.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,13 @@ bool defined(const std::string& name);
 eng::SpritePtr get(const std::string& name);
 // Forgets every painted sprite (they are painted again when next asked for).
 void clearCache();
+
+// What the cache holds now: painted sprites and their pixel bytes.
+struct CacheFigures {
+    size_t sprites = 0;
+    size_t bytes = 0;
+};
+CacheFigures cacheFigures();
 
 // Registers from a static initialiser: `static art::RegisterArt a("ui/coin", paintCoin);`
 struct RegisterArt {

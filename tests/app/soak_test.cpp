@@ -134,6 +134,20 @@ TEST(Soak, GamesThatOnceFrozeGoOn) {
 
 // --- the bot: the same seed plays the same game -------------------------------------------
 
+namespace {
+
+// The log less its memory figures, which differ from run to run.
+std::string withoutMemoryLines(const std::string& log) {
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.find(", rss ") == std::string::npos && line.find(": rss ") == std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
+}  // namespace
+
 TEST(Autoplay, SameSeedPlaysTheSameGame) {
     fs::path a = scratch("seed_a"), b = scratch("seed_b"), c = scratch("seed_c");
     RunResult ra = autoplay(a, "normal", 4000, 7, false);
@@ -146,7 +160,8 @@ TEST(Autoplay, SameSeedPlaysTheSameGame) {
     EXPECT_EQ(sa, storedRecord(b / "data").toJson());
     EXPECT_NE(sa, storedRecord(c / "data").toJson());
     // The whole log too: every save, merge and screen came in the same frame.
-    EXPECT_EQ(ra.log, rb.log);
+    EXPECT_EQ(withoutMemoryLines(ra.log), withoutMemoryLines(rb.log));
+    EXPECT_NE(ra.log.find("autoplay: memory at frame 4000: rss "), std::string::npos);
     for (const fs::path& d : {a, b, c}) fs::remove_all(d);
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "balls/ball_control.h"
@@ -21,6 +22,7 @@
 #include "engine/physics.h"
 #include "match/game_manage.h"
 #include "match/trough_control.h"
+#include "scenes/art/ball_faces.h"
 #include "scenes/board_templates.h"
 
 namespace mf {
@@ -271,6 +273,22 @@ TEST_F(BallTest, TheSecondFaceShowsForThe2048LayersOfTheFirstSkinOnly) {
         eng::MeshRenderer* shown = c.second ? b->ballMaterial_2048 : b->ballMaterial;
         EXPECT_EQ(shown->material().texture, b->materials[size_t(c.skin)][size_t(c.layer)].texture);
     }
+}
+
+// Faces cost 256 KB each: a ball holds only the ones it has worn, and those are the
+// cache's, so every ball of a layer shares one picture.
+TEST_F(BallTest, ABallPaintsOnlyTheFacesItWears) {
+    ballControl* b = ball(0, 0, 0, -2);  // wears layer 0 of the first skin
+    b->initBall(4, 1.5f, 1);
+    b->changeSKin();  // to the skin in use, the first
+    std::vector<std::pair<int, int>> worn;
+    for (int skin = 0; skin < int(b->materials.size()); ++skin)
+        for (int m = 0; m < int(b->materials[size_t(skin)].size()); ++m)
+            if (const eng::SpritePtr& t = b->materials[size_t(skin)][size_t(m)].texture) {
+                worn.emplace_back(skin, m);
+                EXPECT_EQ(t, art::ballFace(skin, m));
+            }
+    EXPECT_EQ(worn, (std::vector<std::pair<int, int>>{{0, 0}, {0, 4}, {1, 4}}));
 }
 
 TEST_F(BallTest, TheColourBallRaisesTheFirstLiveBallItTouchesWhateverItsLayer) {

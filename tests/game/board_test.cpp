@@ -30,6 +30,7 @@
 #include "match/gray_line_control.h"
 #include "match/trough_control.h"
 #include "platform/native_bridge.h"
+#include "scenes/art/board_art.h"
 #include "scenes/board_templates.h"
 
 namespace mf {
@@ -237,6 +238,7 @@ TEST_F(BoardTest, TheMergeLightHoldsForSixtyFramesAndFadesOverSixty) {
     troughControl& t = now();
     t.showComLight(3);
     EXPECT_EQ(t.comLight->sprite, t.comLights[3]);
+    EXPECT_EQ(t.comLights[3], art::mergeLight(3));  // painted when first shown
     EXPECT_EQ(t.comLightTime, 120);
     run(60);
     EXPECT_FLOAT_EQ(t.comLight->color.a, 1);
