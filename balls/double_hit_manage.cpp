@@ -33,15 +33,59 @@ void doubleHitManage::awake() {
     instance.reset(this);
 }
 
+namespace {
+
+constexpr float kArrivalScale = 1.2f;
+
+eng::Rect unite(const eng::Rect& a, const eng::Rect& b) {
+    return eng::Rect::fromCorners(
+        {std::min(a.left(), b.left()), std::min(a.top(), b.top())},
+        {std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())});
+}
+
+// How far [lo, hi] must move to lie inside [min, max]; when it is too long, lo stays in.
+float shiftInside(float lo, float hi, float min, float max) {
+    if (hi > max) return std::max(max - hi, min - lo);
+    if (lo < min) return min - lo;
+    return 0;
+}
+
+}  // namespace
+
 float doubleHitManage::tipY() const {
-    if (!tipTrans) return 0;
-    return float(screenHeight()) - tipTrans->screenPosition().y;
+    return pathY_;
 }
 
 void doubleHitManage::setTipY(float y) {
+    pathY_ = y;
     if (!tipTrans) return;
-    eng::Vec2 px = tipTrans->screenPosition();
-    tipTrans->setScreenPosition({px.x, float(screenHeight()) - y});
+    // Where the layout puts it, at the height of the path, then pulled into the trough.
+    tipTrans->setAnchoredPosition({0, 0});
+    eng::Vec2 px{tipTrans->screenPosition().x, float(screenHeight()) - y};
+    tipTrans->setScreenPosition(px);
+    std::optional<eng::Rect> area = innerArea ? innerArea() : std::nullopt;
+    if (!area) return;
+    eng::Rect drawn = tipTrans->screenRect();
+    if (tuoweiTrans) drawn = unite(drawn, tuoweiTrans->screenRect());
+    px.x += shiftInside(drawn.left(), drawn.right(), area->left(), area->right());
+    // The top wins: a tip that cannot fit lets its tail hang over the floor.
+    px.y += shiftInside(drawn.top(), drawn.bottom(), area->top(), area->bottom());
+    tipTrans->setScreenPosition(px);
+}
+
+float doubleHitManage::fitScale() const {
+    std::optional<eng::Rect> area = innerArea ? innerArea() : std::nullopt;
+    if (!area || !tipTrans || !tip) return 1;
+    eng::Object* t = tip->object();
+    eng::Vec3 was = t->localScale();
+    t->setLocalScale({kArrivalScale, kArrivalScale, kArrivalScale});
+    eng::Rect drawn = tipTrans->screenRect();
+    if (tuoweiTrans) drawn = unite(drawn, tuoweiTrans->screenRect());
+    t->setLocalScale(was);
+    float fit = 1;
+    if (drawn.w > area->w) fit = std::min(fit, area->w / drawn.w);
+    if (drawn.h > area->h) fit = std::min(fit, area->h / drawn.h);
+    return fit;
 }
 
 void doubleHitManage::showTip(int tipLevel) {
@@ -60,9 +104,11 @@ void doubleHitManage::showTip(int tipLevel) {
     tip->setNativeSize();
     tuowei->setNativeSize();
 
-    setTipY(0);
     eng::Object* t = tip->object();
-    t->setLocalScale({1.2f, 1.2f, 1.2f});
+    fit_ = fitScale();
+    float arrival = kArrivalScale * fit_;
+    t->setLocalScale({arrival, arrival, arrival});
+    setTipY(0);
     tuowei->color = kOpaque;
     t->setActive(true);
 
@@ -71,7 +117,7 @@ void doubleHitManage::showTip(int tipLevel) {
     auto seq = eng::tw::sequence();
     seq->insert(
         0, eng::tw::to([this] { return tipY(); }, [this](float y) { setTipY(y); }, half, 0.3f, t));
-    seq->insert(0.3f, eng::tw::scale(t, 1.0f, 0.1f));
+    seq->insert(0.3f, eng::tw::scale(t, fit_, 0.1f));
     seq->insert(0.3f, eng::tw::toColor([tail] { return tail->color; },
                                        [tail](eng::Color c) { tail->color = c; }, kClear, 0.1f,
                                        tail->object()));

@@ -2,10 +2,13 @@
 // screen with a fading tail, rests for a second and flies off the top.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/image.h"
+#include "engine/rect.h"
 #include "engine/ref.h"
 
 namespace eng {
@@ -36,11 +39,23 @@ public:
     void hideTip();
     void hideAll();
 
-    // The tip's height in screen pixels, 0 at the bottom edge.
+    // Where the tip is drawn must stay inside: the current trough's inner area in screen
+    // pixels, or nothing where there is no trough (the tip then flies as its path says).
+    std::function<std::optional<eng::Rect>()> innerArea;
+
+    // The tip's height on its path in screen pixels, 0 at the bottom edge. The tip and its
+    // tail are drawn there, moved and shrunk as little as keeps them inside innerArea.
     float tipY() const;
     void setTipY(float y);
 
     void awake() override;
+
+private:
+    // Scale that lets the tip at its arrival size and its tail fit innerArea (at most 1).
+    float fitScale() const;
+
+    float pathY_ = 0;
+    float fit_ = 1;
 };
 
 }  // namespace mf

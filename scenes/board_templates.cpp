@@ -3,6 +3,7 @@
 // -4.6); a ball's collider is half its scale across, as is its face.
 #include "scenes/board_templates.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "balls/free_ball_control.h"
 #include "balls/ghost_effect.h"
 #include "engine/audio_source.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/mesh_renderer.h"
 #include "engine/particles.h"
@@ -21,6 +23,7 @@
 #include "engine/trail_renderer.h"
 #include "match/aim_line_control.h"
 #include "match/dead_line_control.h"
+#include "match/game_manage.h"
 #include "match/gray_line_control.h"
 #include "match/trough_control.h"
 #include "scenes/art/ball_faces.h"
@@ -112,8 +115,11 @@ void buildTrough(Object& root) {
     float backMid = (kWallTop + kTroughFloorY) / 2, backH = kWallTop - kTroughFloorY;
     sprite(&root, "back", art::troughBack(), {6.2f, backH}, kBackOrder, {0, backMid, 0});
 
-    t->comLight =
-        sprite(&root, "comLight", art::mergeLight(0), {6.0f, backH}, kLightOrder, {0, backMid, 0});
+    // Inset from the walls and the floor, so its rim reads as a glow inside the trough.
+    constexpr float kLightInset = 0.25f;
+    t->comLight = sprite(&root, "comLight", art::mergeLight(0),
+                         {2 * (kTroughInnerHalfWidth - kLightInset), backH - 2 * kLightInset},
+                         kLightOrder, {0, backMid, 0});
     t->comLight->color = {1, 1, 1, 0};
     t->comLights.resize(10);
     t->comLights[0] = t->comLight->sprite;
@@ -417,6 +423,18 @@ void buildWinEffect2(Object& root) {
 }
 
 // --- the combo tip --------------------------------------------------------------------------
+// The current trough's inside, between the walls and from the floor to the rail.
+std::optional<eng::Rect> troughScreenArea() {
+    gameManage* gm = gameManage::instance.get();
+    troughControl* t = gm ? gm->nowTroughControl() : nullptr;
+    eng::Camera* cam = eng::Camera::main();
+    if (!t || !cam) return std::nullopt;
+    eng::Mat4 m = t->object()->localToWorld();
+    Vec2 a = cam->worldToScreen(m.transformPoint({-kTroughInnerHalfWidth, kTroughFloorY, 0}));
+    Vec2 b = cam->worldToScreen(m.transformPoint({kTroughInnerHalfWidth, kWallTop, 0}));
+    return eng::Rect::fromCorners(a, b);
+}
+
 void buildComboTipPart(eng::Scene&) {
     buildComboTipDisplay();
 }
@@ -475,6 +493,7 @@ Object* buildComboTipDisplay() {
             tips->tipIcon.push_back(art::comboTip(level, english));
     for (int level = 0; level < art::kComboTipLevels; ++level)
         tips->tuoweiIcon.push_back(art::comboTail(level));
+    tips->innerArea = [] { return troughScreenArea(); };
     tips->tip->object()->setActive(false);
     return root;
 }

@@ -1,7 +1,9 @@
 #include "scenes/hud_parts.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/engine.h"
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 
@@ -10,11 +12,40 @@ namespace {
 
 using eng::Vec2;
 
-// On a 750 × 1334 screen there are about 110 units between the trough's floor and the
-// trough below: the tools keep to them.
+// The tools sit in the gap between the trough's floor and the rail of the trough below,
+// which the board's camera shows at a height and size that change with the screen's
+// shape. The gap in world units: under the door plates, above the next trough's rail.
+constexpr float kGapTopY = -5.1f, kGapBottomY = -6.05f;
+// The board's camera: its height, its view on a 750 × 1334 screen, and that screen's shape;
+// taller screens widen the view so the trough keeps its width.
+constexpr float kCameraY = -0.23f, kReferenceHalfHeight = 6.6f;
+constexpr float kReferenceAspect = 750.0f / 1334.0f;
 constexpr float kToolSize = 100;
-constexpr Vec2 kColorToolPos{92, 128};  // from the bottom-left corner
-constexpr Vec2 kBoomToolPos{-92, 128};  // from the bottom-right corner
+constexpr float kToolX = 92, kToolY = 128;  // from the bottom corners, as the rules place them
+constexpr float kBottomRowHeight = 260;
+// From this height / width on, the rules leave the tools at their 750 × 1334 place, below
+// the gap, which there sits higher and is narrower; on shorter screens the rules fit them.
+constexpr float kGapPlacedFrom = 2.0f;
+// A tool's picture is this much of the gap on the 750 × 1334 screen, where it was fitted.
+constexpr float kToolPerGap = 1.05f;
+
+struct ToolPlace {
+    float y;      // the tools' centre above the bottom row, canvas units
+    float scale;  // at most 1
+};
+
+ToolPlace toolPlace() {
+    const eng::Engine& e = eng::engine();
+    const float w = float(e.screenWidth()), h = float(e.screenHeight());
+    const screens_art::ScreenLayout l = screens_art::screenLayout();
+    if (w <= 0 || h <= 0 || l.canvasSize.y <= 0 || h / w < kGapPlacedFrom) return {kToolY, 1};
+    const float halfHeight = kReferenceHalfHeight * std::max(1.0f, kReferenceAspect * h / w);
+    const float unitsPerWorld = l.canvasSize.y / (2 * halfHeight);
+    const float viewBottom = kCameraY - halfHeight;
+    const float mid = ((kGapTopY + kGapBottomY) / 2 - viewBottom) * unitsPerWorld;
+    const float gap = (kGapTopY - kGapBottomY) * unitsPerWorld;
+    return {mid - l.bannerRoom, std::min(1.0f, kToolPerGap * gap / kToolSize)};
+}
 
 // One tool with its three badges; exactly one badge shows at a time.
 eng::Object* buildTool(eng::Object* parent, const std::string& name, eng::SpritePtr picture,
@@ -96,12 +127,25 @@ eng::UiImage* buildScorePlate(eng::Object* root, hudDisplay* hud, const scorePla
 }
 
 eng::Object* buildBottomRow(eng::Object* root, hudDisplay* hud, const bottomRow& row) {
-    eng::Object* bottom = ui::node(root, "bottom", ui::kStretchBottom,
-                                   {0, screens_art::screenLayout().bannerRoom}, {0, 260});
-    hud->colorTool.reset(buildTool(bottom, "colorTool", screens_art::toolColorBall(),
-                                   ui::at({0, 0}), kColorToolPos, true, row));
-    hud->boomTool.reset(buildTool(bottom, "boomTool", screens_art::toolBomb(), ui::at({1, 0}),
-                                  kBoomToolPos, false, row));
+    eng::Object* bottom =
+        ui::node(root, "bottom", ui::kStretchBottom, {0, screens_art::screenLayout().bannerRoom},
+                 {0, kBottomRowHeight});
+    // Each tool hangs in a holder that moves and shrinks it about its centre into the gap,
+    // so the tool's own place and scale stay what the rules give them.
+    const ToolPlace place = toolPlace();
+    const float width = screens_art::screenLayout().canvasSize.x;
+    auto holder = [&](const char* name, float pivotX) {
+        eng::Object* o = ui::node(bottom, name, ui::kStretch, {0, place.y - kToolY}, {0, 0});
+        if (width > 0) o->get<eng::UiRect>()->pivot = {pivotX / width, kToolY / kBottomRowHeight};
+        o->setLocalScale({place.scale, place.scale, 1});
+        return o;
+    };
+    hud->colorTool.reset(buildTool(holder("colorToolPlace", kToolX), "colorTool",
+                                   screens_art::toolColorBall(), ui::at({0, 0}), {kToolX, kToolY},
+                                   true, row));
+    hud->boomTool.reset(buildTool(holder("boomToolPlace", width - kToolX), "boomTool",
+                                  screens_art::toolBomb(), ui::at({1, 0}), {-kToolX, kToolY}, false,
+                                  row));
     buildLevelBar(bottom, hud, row);
     return bottom;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/mesh_renderer.h"
 #include "engine/painter.h"
 #include "engine/path.h"
 #include "scenes/art/art.h"
@@ -151,30 +152,22 @@ eng::SpritePtr paintLock() {
     });
 }
 
-// One ball of a skin as the board shows it: its face seen straight on, rounded off with
-// the light from the top left.
+// One ball of a skin as the board shows it: its face through the same shaded sphere the
+// board draws, so the store's picture has the look the skin has in play.
 void paintSampleBall(Painter& p, Vec2 c, float r, int skin, int layer) {
-    eng::SpritePtr face = ballFace(skin, layer);
     Path disc;
     disc.addCircle(c, r);
     p.drawShadow(disc, Color{0.30f, 0.15f, 0.02f, 0.40f}, {0, r * 0.10f}, r * 0.22f);
-    if (face && !face->image.empty()) {
-        float s = 2 * r / float(face->image.width);
-        eng::Affine2D xf =
-            eng::Affine2D::translation({c.x - r, c.y - r}) * eng::Affine2D::scaling(s);
-        p.fillPath(disc, Paint::pattern(face->image, xf));
-    } else {
+    const int d = int(std::lround(2 * r));
+    eng::Image ball = eng::MeshRenderer::sphereImage(ballFace(skin, layer), d);
+    if (ball.empty()) {
         p.fillPath(disc, candyColor(layer));
+        return;
     }
-    p.fillCircle(c, r,
-                 Paint::radial(c, r,
-                               {{0, Color{0, 0, 0, 0}},
-                                {0.72f, Color{0, 0, 0, 0}},
-                                {1, Color{0.1f, 0.05f, 0.1f, 0.35f}}}));
-    Vec2 hl{c.x - r * 0.34f, c.y - r * 0.46f};
-    p.fillEllipse(hl, {r * 0.34f, r * 0.18f},
-                  Paint::linear({hl.x, hl.y - r * 0.18f}, {hl.x, hl.y + r * 0.18f},
-                                Color{1, 1, 1, 0.65f}, Color{1, 1, 1, 0.05f}));
+    // The picture has a pixel of margin around the ball.
+    const float s = 2 * r / float(d);
+    p.drawImage(ball,
+                eng::Affine2D::translation({c.x - r - s, c.y - r - s}) * eng::Affine2D::scaling(s));
 }
 
 struct SkinLook {

@@ -291,6 +291,29 @@ TEST_F(MeshTest, IsRoundShadedAndSizedByScale) {
     EXPECT_GT(lit, dim + 40);
 }
 
+TEST_F(MeshTest, ItsPictureMatchesTheBallOnScreen) {
+    makeCamera();
+    SpritePtr face = twoColourSprite(kRed, kBlue, 64);
+    MeshRenderer* ball = makeBall(face, 4);  // 80 px across, around (50, 100)
+    ball->object()->setLocalEulerAngles({20, 30, 0});
+    Image screen = render();
+    Image picture = MeshRenderer::sphereImage(face, 80, ball->object()->rotation());
+    ASSERT_EQ(picture.width, 82);
+    ASSERT_EQ(picture.height, 82);
+    EXPECT_EQ(picture.at(1, 1)[3], 0) << "transparent outside the ball";
+    int compared = 0;
+    for (int y = -36; y <= 36; y += 4)
+        for (int x = -36; x <= 36; x += 4) {
+            if (x * x + y * y > 34 * 34) continue;
+            Rgb s = at(screen, 50 + x, 100 + y), p = at(picture, 41 + x, 41 + y);
+            EXPECT_NEAR(s.r, p.r, 12) << x << "," << y;
+            EXPECT_NEAR(s.b, p.b, 12) << x << "," << y;
+            EXPECT_EQ(picture.at(41 + x, 41 + y)[3], 255) << x << "," << y;
+            ++compared;
+        }
+    EXPECT_GT(compared, 200);
+}
+
 TEST_F(MeshTest, MaterialIsEachRenderersOwnCopy) {
     makeCamera();
     Material face{solidSprite(Color{1, 1, 1, 1}, 8, 8, 8), Color{1, 1, 1, 1}};

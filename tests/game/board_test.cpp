@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,36 @@ TEST_F(ComboTipTest, ANewTipRestartsFromTheBottomAndTheEarlierExitDoesNotRun) {
     EXPECT_NEAR(tips_->tipY(), float(eng::engine().screenHeight() / 2), 0.5f);
     tips_->hideAll();
     EXPECT_FALSE(tipShown());
+}
+
+TEST_F(ComboTipTest, TheDrawnTipAndTailStayInsideTheTroughWhileThePathKeepsItsHeights) {
+    const float w = float(eng::engine().screenWidth()), h = float(eng::engine().screenHeight());
+    struct Case {
+        const char* name;
+        eng::Rect area;
+    };
+    // A trough high above the bottom edge, and one too small for the tip at its full size.
+    const Case cases[] = {{"roomy", {w * 0.05f, h * 0.05f, w * 0.9f, h * 0.6f}},
+                          {"small", {w * 0.4f, h * 0.2f, w * 0.15f, h * 0.1f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tips_->innerArea = [&c] { return std::optional<eng::Rect>(c.area); };
+        tips_->showTip(0);
+        EXPECT_NEAR(tips_->tipY(), 0, 0.5f);
+        for (int frame = 0; frame < 60; ++frame) {
+            eng::Rect tip = tips_->tipTrans->screenRect();
+            eng::Rect tail = tips_->tuoweiTrans->screenRect();
+            for (const eng::Rect& r : {tip, tail}) {
+                EXPECT_GE(r.left(), c.area.left() - 1) << "frame " << frame;
+                EXPECT_LE(r.right(), c.area.right() + 1) << "frame " << frame;
+                EXPECT_GE(r.top(), c.area.top() - 1) << "frame " << frame;
+                EXPECT_LE(r.bottom(), c.area.bottom() + 1) << "frame " << frame;
+            }
+            run(1);
+        }
+        EXPECT_NEAR(tips_->tipY(), h / 2, 0.5f) << "the path the rules give is kept";
+    }
+    tips_->innerArea = nullptr;
 }
 
 // --- afterimages and particle clean-up ---------------------------------------------------------

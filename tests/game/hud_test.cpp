@@ -340,6 +340,36 @@ TEST_F(HudTest, TallScreensShrinkTheToolsBelowRatio2AndCountABannerPage) {
     }
 }
 
+TEST_F(HudTest, OnEveryScreenShapeTheToolsStayBetweenTheFloorAndTheTroughBelow) {
+    // The door plates' underside and the top of the rail of the trough below, in the world.
+    constexpr float kFloorUnderside = -5.1f, kRailTop = -6.05f;
+    const struct {
+        int w, h;
+    } cases[] = {{750, 1334}, {972, 2160}, {1080, 2400}, {1080, 2340}, {720, 1600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        eng::engine().setScreenSize(c.w, c.h);
+        boot();
+        startMatch();
+        run(2);
+        eng::Camera* cam = eng::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const float floorPx = cam->worldToScreen({0, kFloorUnderside, 0}).y;
+        const float railPx = cam->worldToScreen({0, kRailTop, 0}).y;
+        for (eng::Object* tool : {hud().colorTool.get(), hud().boomTool.get()}) {
+            // The tool's round face, a little inside its picture; the badges aside.
+            eng::Rect r = tool->get<eng::UiRect>()->screenRect();
+            const float inset = r.h * 0.04f;
+            EXPECT_GE(r.top() + inset, floorPx) << tool->name();
+            EXPECT_LE(r.bottom() - inset, railPx) << tool->name();
+        }
+        press("mainManage.onPauseClick");
+        press("pauseManage.onBackClick");
+        run(3);
+        eng::prefs().close();
+    }
+}
+
 TEST_F(HudTest, ClosingRemovesTheBannerPageTheHudAddedEvenAfterAResize) {
     eng::engine().setScreenSize(750, 1350);
     boot();

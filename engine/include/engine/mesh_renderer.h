@@ -35,6 +35,11 @@ public:
     void setMaterial(const Material& m) { material_ = m; }
     void setSharedMaterial(const Material& m) { material_ = m; }
 
+    // The picture a shaded sphere with this texture makes, drawn as a ball of
+    // `diameterPx` is, on transparent pixels (a one-pixel margin around): for pictures
+    // that must look like the balls in play. Empty for a non-positive size.
+    static Image sphereImage(const SpritePtr& texture, int diameterPx, const Quat& rotation = {});
+
     bool worldBounds(Bounds2D& out) const override;
     void draw(GfxDevice& gfx, const RenderView& view) override;
     const char* typeName() const override { return "MeshRenderer"; }

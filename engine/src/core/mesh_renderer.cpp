@@ -1,6 +1,7 @@
 #include "engine/mesh_renderer.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/gfx.h"
@@ -59,6 +60,30 @@ void MeshRenderer::drawSphere(GfxDevice& gfx, const RenderView& view) {
     Color tint{1, 1, 1, SphereMesh::kHighlightStrength * material_.color.a};
     gfx.drawSprite(*render_detail::softDotSprite(), Affine2D::unitToRect(dst), tint,
                    BlendMode::Additive);
+}
+
+Image MeshRenderer::sphereImage(const SpritePtr& texture, int diameterPx, const Quat& rotation) {
+    if (diameterPx <= 0) return {};
+    const int side = diameterPx + 2;
+    std::unique_ptr<GfxDevice> gfx = GfxDevice::createOffscreen(side, side);
+    if (!gfx) return {};
+    gfx->beginFrame({0, 0, 0, 0});
+    const SphereMesh& sphere = SphereMesh::shared();
+    const float r = float(diameterPx) / 2;
+    const Vec2 center{float(side) / 2, float(side) / 2};
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    sphere.appendIndices(0, indices);
+    sphere.appendVertices(rotation, center, {r, r}, {1, 1, 1, 1}, true, vertices);
+    gfx->drawTriangles(texture.get(), vertices, indices);
+    // The same highlight drawSphere adds.
+    Vec2 h = SphereMesh::highlightCenter();
+    Vec2 hc{center.x + h.x * r, center.y - h.y * r};
+    float hs = r * SphereMesh::kHighlightSize;
+    Rect dst{hc.x - hs * 0.5f, hc.y - hs * 0.5f, hs, hs};
+    gfx->drawSprite(*render_detail::softDotSprite(), Affine2D::unitToRect(dst),
+                    {1, 1, 1, SphereMesh::kHighlightStrength}, BlendMode::Additive);
+    return gfx->readPixels();
 }
 
 void MeshRenderer::drawQuad(GfxDevice& gfx, const RenderView& view) {
