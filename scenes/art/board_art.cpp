@@ -40,6 +40,20 @@ eng::SpritePtr cached(const std::string& name, int w, int h,
     return get(name);
 }
 
+// The colour ball's rainbow: `n` equal wedges around `c`, wedge k in colourOf(k).
+void rainbowWedges(Painter& p, Vec2 c, float radius, int n,
+                   const std::function<Color(int)>& colourOf) {
+    const float half = float(n / 2);  // n is even: n/2 wedges to a half turn
+    for (int k = 0; k < n; ++k) {
+        const float a0 = float(k) * eng::kPi / half, a1 = a0 + eng::kPi / half;
+        eng::Path wedge;
+        wedge.moveTo(c);
+        wedge.arc(c, radius, a0, a1);
+        wedge.close();
+        p.fillPath(wedge, colourOf(k));
+    }
+}
+
 const Color kWood = Color::bytes(255, 176, 92);
 const Color kWoodDark = Color::bytes(196, 112, 48);
 const Color kCreamy = Color::bytes(255, 244, 222);
@@ -189,15 +203,7 @@ eng::SpritePtr aimDot(int colorIndex) {
 eng::SpritePtr aimDotColorBall() {
     return cached("board/aim_dot/color_ball", 24, 24, [](Painter& p) {
         p.fillCircle({12, 12}, 11, Color{1, 1, 1, 0.45f});
-        const Vec2 c{12, 12};
-        for (int k = 0; k < 6; ++k) {
-            float a0 = float(k) * eng::kPi / 3, a1 = a0 + eng::kPi / 3;
-            eng::Path wedge;
-            wedge.moveTo(c);
-            wedge.arc(c, 7.5f, a0, a1);
-            wedge.close();
-            p.fillPath(wedge, candyColor(1 + 2 * k));
-        }
+        rainbowWedges(p, {12, 12}, 7.5f, 6, [](int k) { return candyColor(1 + 2 * k); });
         p.fillCircle({10, 10}, 3, Color{1, 1, 1, 0.8f});
     });
 }
@@ -213,14 +219,7 @@ eng::SpritePtr aimDotBomb() {
 eng::SpritePtr colorBall() {
     return cached("board/color_ball", 128, 128, [](Painter& p) {
         Vec2 c{64, 64};
-        for (int k = 0; k < 10; ++k) {
-            float a0 = float(k) * eng::kPi / 5, a1 = a0 + eng::kPi / 5;
-            eng::Path wedge;
-            wedge.moveTo(c);
-            wedge.arc(c, 62, a0, a1);
-            wedge.close();
-            p.fillPath(wedge, candyColor(k + 1));
-        }
+        rainbowWedges(p, c, 62, 10, [](int k) { return candyColor(k + 1); });
         p.fillCircle(c, 62,
                      Paint::radialFocal(c, 62, {46, 40},
                                         {{0, Color{1, 1, 1, 0.75f}},
