@@ -2,10 +2,8 @@
 // with and without the invariant check; and one frame of a full board, the trough piled
 // up to its dead line, with and without the check.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "balls/ball_control.h"
 #include "data/common_data.h"
 #include "engine/engine.h"
+#include "headless_game.h"
 #include "match/game_manage.h"
 #include "scenes/game.h"
 #include "screens/main_manage.h"
@@ -31,18 +30,7 @@ struct Game {
 
 Game& game() {
     static Game* g = [] {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        eng::engine().init(cfg);
-        std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("mf_autoplay_bench_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        eng::prefs().open(dir.string());
-        mf::GameOptions o;
-        o.host = "record";
-        o.dataDir = dir.string();
-        mf::installGame(o);
+        bench_game::bootHeadlessGame("autoplay_bench", "record");
         return new Game;
     }();
     return *g;

@@ -14,9 +14,7 @@
 // floor under the game's cost.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "balls/ball_control.h"
@@ -26,6 +24,7 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "headless_game.h"
 #include "match/game_manage.h"
 #include "scenes/board_templates.h"
 #include "scenes/game.h"
@@ -84,21 +83,12 @@ int topUp() {
 }
 
 bool setUp() {
-    eng::setLogQuiet(true);
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    if (!eng::engine().init(cfg)) return false;
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mf_board_bench_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    eng::prefs().open(dir.string());
-    mf::gameData r;
-    r.level = 1;
-    eng::prefs().setString("gameData", r.toJson());
-    mf::GameOptions o;
-    o.host = "none";
-    o.dataDir = dir.string();
-    mf::installGame(o);
+    const std::string dir = bench_game::bootHeadlessGame("board_bench", "none", [] {
+        mf::gameData r;
+        r.level = 1;
+        eng::prefs().setString("gameData", r.toJson());
+    });
+    if (dir.empty()) return false;
     if (!runUntil([] { return mf::menuManage::instance.get() != nullptr; }, 900)) return false;
     for (int i = 0; i < 3; ++i) eng::engine().runFrame();
     auto start = eng::UiSystem::buttonsBoundTo("menuManage.onStartClick");

@@ -4,7 +4,6 @@
 // short-term loudness (its loudest 400 ms window within each play) against the music's
 // in the same window. Levels are unweighted RMS in dBFS. Run: build/bench/sound_mix_bench
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "engine/log.h"
 #include "engine/src/audio/mixer.h"
 #include "engine/store.h"
+#include "headless_game.h"
 #include "platform/common_fun.h"
 #include "scenes/game.h"
 #include "scenes/sound/game_sounds.h"
@@ -122,21 +122,12 @@ void BM_SoundMix(benchmark::State& state) {
     std::map<std::string, Levels> table;
     double musicDb = 0;
     for (auto _ : state) {
-        eng::setLogQuiet(true);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        eng::engine().init(cfg);
-        auto recorder = std::make_unique<StemRecorder>();
-        StemRecorder* rec = recorder.get();
-        eng::engine().setAudioDevice(std::move(recorder));
-        std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("mf_sound_mix_bench_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        eng::prefs().open(dir.string());
-        mf::GameOptions o;
-        o.host = "record";
-        o.dataDir = dir.string();
-        mf::installGame(o);
+        StemRecorder* rec = nullptr;
+        const std::string dir = bench_game::bootHeadlessGame("sound_mix_bench", "record", [&rec] {
+            auto recorder = std::make_unique<StemRecorder>();
+            rec = recorder.get();
+            eng::engine().setAudioDevice(std::move(recorder));
+        });
         {
             app::Autoplay bot("normal", 1);
             for (int frame = 0; frame < 30 * 60; ++frame) {
