@@ -47,6 +47,9 @@ public:
 
     // Call before each frame: looks at the game and queues this frame's input.
     void step();
+    // Call once when the run stops: the last frames' save gets its log line too, so the
+    // log ends with what is on disk.
+    void finish() { logSavedRecord(); }
 
     const Counts& counts() const { return counts_; }
 

@@ -172,6 +172,7 @@ int runGame(const app::Options& o) {
             return left < 0 || --left > 0;
         });
     }
+    if (bot) bot->finish();
     if (gStopSignal) eng::logLine("stopped by signal " + std::to_string(int(gStopSignal)));
     mf::uninstallGame();
     eng::engine().shutdown();
