@@ -111,8 +111,10 @@ void buildLevelUpScene(eng::Scene&) {
     ui::blocker(root, eng::Color{0, 0, 0, 0});
     eng::Object* column = ui::fittedColumn(root, "content", {660, 1000});
     ui::popIn(root, column);
-    eng::UiImage* panelImg = ui::image(column, "panel", screens_art::levelUpPanel(), ui::kCenter,
-                                       {0, -20}, screens_art::kLevelUpPanelSize);
+    eng::Canvas* shown = canvas->get<eng::Canvas>();
+    eng::UiImage* panelImg =
+        ui::image(column, "panel", screens_art::levelUpPanel(shown ? shown->scaleFactor() : 2),
+                  ui::kCenter, {0, -20}, screens_art::kLevelUpPanelSize);
     panelImg->takesPointer = true;
     eng::Object* panel = panelImg->object();
     const bool en = miniManage::IsEnglish();

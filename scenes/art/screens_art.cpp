@@ -1,7 +1,9 @@
 #include "scenes/art/screens_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -419,29 +421,37 @@ eng::SpritePtr levelUpPlate(bool reward, bool english) {
     });
 }
 
-eng::SpritePtr levelUpPanel() {
-    const int w = int(kLevelUpPanelSize.x * kDensity), h = int(kLevelUpPanelSize.y * kDensity);
-    return cached("screens/levelup/panel", w, h, [w, h](Painter& p) {
-        const float fw = float(w), fh = float(h), d = kDensity;
-        const Vec2 c{fw / 2 + kLevelUpWindowCenter.x * d, fh / 2 - kLevelUpWindowCenter.y * d};
-        const float hole = kLevelUpWindowRadius * d;
-        Rect r{48, 40, fw - 96, fh - 96};
-        // The window is cut out of the panel (even-odd), so the world shows through it.
-        Path shape;
-        shape.addRoundedRect(r, 104).addCircle(c, hole);
-        p.drawShadow(shape, Color{0.35f, 0.18f, 0.05f, 0.35f}, {0, 16}, 36, eng::FillRule::EvenOdd);
-        p.fillPath(
-            shape,
-            Paint::linear({0, r.y}, {0, r.bottom()}, Color::bytes(255, 253, 246), ui::color::cream),
-            eng::FillRule::EvenOdd);
-        p.strokeRoundedRect(r.inset(20), 84, 8, ui::color::sand);
-        // A gold frame around the window.
-        p.strokeCircle(c, hole + 14, 28,
-                       Paint::linear({0, c.y - hole}, {0, c.y + hole}, Color::bytes(255, 228, 120),
-                                     Color::bytes(232, 150, 30)));
-        p.strokeCircle(c, hole + 1, 4, Color::bytes(204, 120, 20));
-        p.strokeCircle(c, hole + 27, 4, Color::bytes(204, 120, 20, 160));
-    });
+eng::SpritePtr levelUpPanel(float density) {
+    const float d = std::clamp(std::ceil(density * 4) / 4, 0.25f, kDensity);
+    const int w = int(kLevelUpPanelSize.x * d), h = int(kLevelUpPanelSize.y * d);
+    // One picture per quarter step of density, so a screen size paints its own once.
+    std::string name = "screens/levelup/panel";
+    if (d != kDensity) name += "@" + std::to_string(int(d * 4)) + "q";
+    return cached(
+        name, w, h,
+        [w, h, d](Painter& p) {
+            const float fw = float(w), fh = float(h);
+            const Vec2 c{fw / 2 + kLevelUpWindowCenter.x * d, fh / 2 - kLevelUpWindowCenter.y * d};
+            const float hole = kLevelUpWindowRadius * d;
+            Rect r{24 * d, 20 * d, fw - 48 * d, fh - 48 * d};
+            // The window is cut out of the panel (even-odd), so the world shows through it.
+            Path shape;
+            shape.addRoundedRect(r, 52 * d).addCircle(c, hole);
+            p.drawShadow(shape, Color{0.35f, 0.18f, 0.05f, 0.35f}, {0, 8 * d}, 18 * d,
+                         eng::FillRule::EvenOdd);
+            p.fillPath(shape,
+                       Paint::linear({0, r.y}, {0, r.bottom()}, Color::bytes(255, 253, 246),
+                                     ui::color::cream),
+                       eng::FillRule::EvenOdd);
+            p.strokeRoundedRect(r.inset(10 * d), 42 * d, 4 * d, ui::color::sand);
+            // A gold frame around the window.
+            p.strokeCircle(c, hole + 7 * d, 14 * d,
+                           Paint::linear({0, c.y - hole}, {0, c.y + hole},
+                                         Color::bytes(255, 228, 120), Color::bytes(232, 150, 30)));
+            p.strokeCircle(c, hole + 0.5f * d, 2 * d, Color::bytes(204, 120, 20));
+            p.strokeCircle(c, hole + 13.5f * d, 2 * d, Color::bytes(204, 120, 20, 160));
+        },
+        d);
 }
 
 eng::SpritePtr levelUpBadge() {

@@ -41,7 +41,9 @@ inline constexpr float kScorePlateBorder = 56;
 // The title plate of the level-up or the reward page, its words painted in.
 eng::SpritePtr levelUpPlate(bool reward, bool english);
 // The panel with the round window the reward ball shows through.
-eng::SpritePtr levelUpPanel();
+// Painted at `density` pixels per canvas unit (in quarter steps, at most the kit's 2): the
+// screen's scale, so the large panel holds no more pixels than it shows.
+eng::SpritePtr levelUpPanel(float density);
 inline constexpr eng::Vec2 kLevelUpPanelSize{620, 700};
 inline constexpr eng::Vec2 kLevelUpWindowCenter{0, 66};  // canvas units from the centre
 inline constexpr float kLevelUpWindowRadius = 120;
