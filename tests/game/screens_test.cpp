@@ -411,6 +411,23 @@ TEST(LevelUpPanel, KeepsItsWindowAtEveryScale) {
         EXPECT_EQ(alpha(cx, cy + hole + 7 * d), 255);                             // the frame
         EXPECT_EQ(alpha(float(img.width) / 2, float(img.height) - 60 * d), 255);  // the panel
         EXPECT_EQ(alpha(2, 2), 0);  // outside its shadow
+        // The plate's words are painted at the same scale, centred on its band.
+        eng::SpritePtr plate = screens_art::levelUpPlate(false, true, scale);
+        ASSERT_TRUE(plate);
+        const eng::Image& pi = plate->image;
+        EXPECT_EQ(pi.width, int(1040 * d / 2));
+        EXPECT_EQ(pi.height, int(220 * d / 2));
+        int white = 0, whiteLeft = 0;
+        for (int y = 0; y < pi.height; ++y)
+            for (int x = 0; x < pi.width; ++x) {
+                const uint8_t* c = pi.at(x, y);
+                if (c[0] > 240 && c[1] > 240 && c[2] > 240 && c[3] == 255) {
+                    ++white;
+                    whiteLeft += x < pi.width / 2;
+                }
+            }
+        EXPECT_GT(white, pi.width * pi.height / 100);
+        EXPECT_NEAR(float(whiteLeft) / float(white), 0.5f, 0.1f);
     }
 }
 
