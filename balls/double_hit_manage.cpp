@@ -99,8 +99,13 @@ void doubleHitManage::showTip(int tipLevel) {
     int n = int(tuoweiIcon.size());
     tipLevel = std::clamp(tipLevel, 0, n - 1);
     size_t tipIndex = size_t(tipLevel + (english ? kEnglishTipOffset : 0));
-    if (tipIndex < tipIcon.size()) tip->sprite = tipIcon[tipIndex];
-    tuowei->sprite = tuoweiIcon[size_t(tipLevel)];
+    if (tipIndex < tipIcon.size()) {
+        if (!tipIcon[tipIndex] && paintTip) tipIcon[tipIndex] = paintTip(tipIndex);
+        tip->sprite = tipIcon[tipIndex];
+    }
+    eng::SpritePtr& tailPicture = tuoweiIcon[size_t(tipLevel)];
+    if (!tailPicture && paintTail) tailPicture = paintTail(size_t(tipLevel));
+    tuowei->sprite = tailPicture;
     tip->setNativeSize();
     tuowei->setNativeSize();
 

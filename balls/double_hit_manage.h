@@ -30,10 +30,13 @@ public:
     eng::UiImage* tuowei = nullptr;  // the tip's tail
     eng::UiRect* tipTrans = nullptr;
     eng::UiRect* tuoweiTrans = nullptr;
-    // Chinese tips from index 0, English tips from index 5.
+    // Chinese tips from index 0, English tips from index 5. An empty entry is painted by
+    // paintTip when first shown, so only the tips of the language in use are held.
     std::vector<eng::SpritePtr> tipIcon;
-    // One tail per tip level; its length is the number of levels.
+    std::function<eng::SpritePtr(size_t index)> paintTip;
+    // One tail per tip level; its length is the number of levels. Painted like the tips.
     std::vector<eng::SpritePtr> tuoweiIcon;
+    std::function<eng::SpritePtr(size_t level)> paintTail;
 
     void showTip(int tipLevel);
     void hideTip();

@@ -480,19 +480,24 @@ Object* buildComboTipDisplay() {
     // Above the HUD, and apart from the HUD object, so hiding the HUD leaves a flying tip.
     Object* root = ui::canvas("doubleHit", 60);
     auto* tips = root->add<doubleHitManage>();
+    // The tips and their tails are painted when first shown (showTip); the tip's resting
+    // picture is the first Chinese one.
     tips->tip = ui::image(root, "tip", art::comboTip(0, false), ui::kBottom, {0, 0}, {300, 150});
     tips->tip->takesPointer = false;
     tips->tipTrans = tips->tip->object()->get<eng::UiRect>();
     // The tail hangs under the tip and rises with it.
-    tips->tuowei = ui::image(tips->tip->object(), "tuowei", art::comboTail(0),
+    tips->tuowei = ui::image(tips->tip->object(), "tuowei", nullptr,
                              {{0.5f, 0}, {0.5f, 0}, {0.5f, 1}}, {0, 40}, {220, 260});
     tips->tuowei->takesPointer = false;
     tips->tuoweiTrans = tips->tuowei->object()->get<eng::UiRect>();
-    for (bool english : {false, true})
-        for (int level = 0; level < art::kComboTipLevels; ++level)
-            tips->tipIcon.push_back(art::comboTip(level, english));
-    for (int level = 0; level < art::kComboTipLevels; ++level)
-        tips->tuoweiIcon.push_back(art::comboTail(level));
+    tips->tipIcon.resize(2 * art::kComboTipLevels);
+    tips->tipIcon[0] = tips->tip->sprite;
+    tips->paintTip = [](size_t index) {
+        const int level = int(index) % art::kComboTipLevels;
+        return art::comboTip(level, int(index) >= art::kComboTipLevels);
+    };
+    tips->tuoweiIcon.resize(art::kComboTipLevels);
+    tips->paintTail = [](size_t level) { return art::comboTail(int(level)); };
     tips->innerArea = [] { return troughScreenArea(); };
     tips->tip->object()->setActive(false);
     return root;

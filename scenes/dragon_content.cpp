@@ -7,6 +7,7 @@
 #include "dragon/dragon_ball_control.h"
 #include "dragon/dragon_game_manage.h"
 #include "engine/audio_source.h"
+#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
@@ -35,6 +36,27 @@ constexpr float kAngularDrag = 0.6f;
 constexpr float kLinearDrag = 0.05f;
 constexpr int kDragonOrder = 10;  // with the number balls
 constexpr int kStripOrder = -15;  // behind the board, in front of the trough's back
+
+// Paints its object's dragon picture when the object is first shown: the models under
+// "DragonModels" and the trough of dragon mode stay inactive through a normal match, so
+// their nine pictures are only painted once dragon mode is played.
+class dragonLook : public eng::Component {
+public:
+    int layer = 0;
+    const char* typeName() const override { return "dragonLook"; }
+
+protected:
+    void onEnable() override {
+        auto* r = object()->get<eng::SpriteRenderer>();
+        if (r && !r->sprite) r->sprite = art::dragonPicture(layer);
+    }
+};
+
+eng::SpriteRenderer* dragonPicture(Object& obj, int layer) {
+    auto* r = obj.add<eng::SpriteRenderer>();
+    obj.add<dragonLook>()->layer = layer;
+    return r;
+}
 
 // The picture's disc covers the collider exactly.
 constexpr float kPictureSize = 2 * kDragonRadius / art::kDragonDiscShare;
@@ -78,8 +100,7 @@ void buildDragon(Object& root, int layer) {
     // The picture sits on a child at unit scale, so the arrival pulse leaves the body
     // (and its collider) alone.
     Object* img = Object::create("img", &root);
-    auto* look = img->add<eng::SpriteRenderer>();
-    look->sprite = art::dragonPicture(layer);
+    eng::SpriteRenderer* look = dragonPicture(*img, layer);
     look->size = eng::Vec2{kPictureSize, kPictureSize};
     look->drawOrder = kDragonOrder;
     dragon->img = img;
@@ -108,8 +129,7 @@ Object* buildDragonTrough() {
     for (int layer = 0; layer < art::kDragonLayers; ++layer) {
         Object* icon = Object::create("dragon" + std::to_string(layer), strip);
         icon->setLocalPosition({x0 + kStripStep * float(layer), 0, 0});
-        auto* r = icon->add<eng::SpriteRenderer>();
-        r->sprite = art::dragonPicture(layer);
+        eng::SpriteRenderer* r = dragonPicture(*icon, layer);
         bool goal = layer == art::kDragonLayers - 1;
         float size = goal ? kStripGoalIcon : kStripIcon;
         r->size = eng::Vec2{size, size};

@@ -111,13 +111,15 @@ void buildLevelUpScene(eng::Scene&) {
     ui::blocker(root, eng::Color{0, 0, 0, 0});
     eng::Object* column = ui::fittedColumn(root, "content", {660, 1000});
     ui::popIn(root, column);
-    eng::UiImage* panelImg = ui::image(column, "panel", screens_art::levelUpPanel(), ui::kCenter,
-                                       {0, -20}, screens_art::kLevelUpPanelSize);
+    eng::Canvas* shown = canvas->get<eng::Canvas>();
+    const float density = shown ? shown->scaleFactor() : 2;
+    eng::UiImage* panelImg = ui::image(column, "panel", screens_art::levelUpPanel(density),
+                                       ui::kCenter, {0, -20}, screens_art::kLevelUpPanelSize);
     panelImg->takesPointer = true;
     eng::Object* panel = panelImg->object();
     const bool en = miniManage::IsEnglish();
-    eng::UiImage* table = ui::image(panel, "table", screens_art::levelUpPlate(false, en), ui::kTop,
-                                    {0, 56}, {500, 106});
+    eng::UiImage* table = ui::image(panel, "table", screens_art::levelUpPlate(false, en, density),
+                                    ui::kTop, {0, 56}, {500, 106});
     eng::Object* window =
         ui::node(panel, "window", ui::kCenter, screens_art::kLevelUpWindowCenter, {0, 0});
 
@@ -156,8 +158,8 @@ void buildLevelUpScene(eng::Scene&) {
     screen->close.reset(close);
     screen->video.reset(video);
     screen->tableSprites[en ? 2 : 0] = table->sprite;
-    screen->paintTable = [](int index) {
-        return screens_art::levelUpPlate(index % 2 == 1, index >= 2);
+    screen->paintTable = [density](int index) {
+        return screens_art::levelUpPlate(index % 2 == 1, index >= 2, density);
     };
     screen->m_ball.reset(ball);
 

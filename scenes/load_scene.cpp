@@ -14,12 +14,12 @@
 namespace mf {
 namespace {
 
-// The picture of `image` by the device language, decided when the screen starts.
+// The picture of `image` by the device language, decided (and painted) when the screen
+// starts.
 void byLanguage(eng::UiImage* image, const char* zh, const char* en) {
     auto* lang = image->object()->add<LanguageManage>();
     lang->image = image;
-    lang->sprites = {art::get(zh), art::get(en)};
-    image->sprite = lang->sprites[0];
+    lang->paint = [zh, en](int index) { return art::get(index == 1 ? en : zh); };
 }
 
 void buildLoadScene(eng::Scene&) {

@@ -73,7 +73,7 @@ void buildMenu(eng::Scene& scene) {
                                    ui::kCenter, {0, 330}, {640, 300});
     auto* lang = logo->object()->add<LanguageManage>();
     lang->image.reset(logo);
-    lang->sprites = {art::get("logo/zh"), art::get("logo/en")};
+    lang->paint = [](int index) { return art::get(index == 1 ? "logo/en" : "logo/zh"); };
     ui::image(column, "balls", art::get("menu/balls"), ui::kCenter, {0, 60}, {620, 250});
 
     eng::Button* start =

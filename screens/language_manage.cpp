@@ -11,6 +11,10 @@ int LanguageManage::languageIndex() {
 void LanguageManage::start() {
     eng::UiImage* target = image.get();
     size_t i = size_t(languageIndex());
+    if (paint) {
+        sprites.resize(2);
+        if (!sprites[i]) sprites[i] = paint(int(i));
+    }
     if (!target || i >= sprites.size() || !sprites[i]) return;
     target->sprite = sprites[i];
     target->setNativeSize();

@@ -1,6 +1,7 @@
 // Shows the English or the Chinese picture of an image, by the device language, once.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/component.h"
@@ -14,6 +15,9 @@ class LanguageManage : public eng::Component {
 public:
     eng::Ref<eng::UiImage> image;
     std::vector<eng::SpritePtr> sprites;  // index 0 Chinese, index 1 English
+    // Paints the picture of a language index when it is first shown, in place of filling
+    // `sprites` up front, so only the device language's picture is held.
+    std::function<eng::SpritePtr(int index)> paint;
 
     // Index 1 when the device reports English, else 0: the rule every screen follows.
     static int languageIndex();

@@ -52,7 +52,7 @@ protected:
         stemOf_[id] = name;
         if (!loop)
             onsets.push_back(
-                {name, rendered_, size_t(double(clip->samples.size()) * kRate / clip->sampleRate)});
+                {name, rendered_, size_t(double(clip->frames()) * kRate / clip->sampleRate)});
         mixer(name).apply({eng::MixCommand::Kind::Play, id, clip, volume, loop});
         mixer(kMix).apply({eng::MixCommand::Kind::Play, id, clip, volume, loop});
     }

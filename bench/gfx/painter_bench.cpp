@@ -61,5 +61,27 @@ void BM_BlurImage512(benchmark::State& state) {
 }
 BENCHMARK(BM_BlurImage512)->Unit(benchmark::kMillisecond);
 
+// A screen's worth of labels at eight sizes, half of them outlined, as the HUD and the
+// level-up screen paint theirs: more sizes than the font cache keeps faces for.
+void BM_PaintLabelsOfEightSizes(benchmark::State& state) {
+    static constexpr int kSizes[] = {31, 36, 42, 48, 56, 72, 88, 112};
+    auto paintAll = [](Image& img) {
+        Painter p(img);
+        for (int i = 0; i < 8; ++i) {
+            TextStyle ts;
+            ts.sizePx = float(kSizes[i]);
+            ts.outlineWidth = i % 2 ? float(kSizes[i]) / 12 : 0;
+            p.drawText(i % 2 ? "LEVEL UP!" : "升级奖励 2048", {10, 10 + 110.0f * float(i)}, ts);
+        }
+    };
+    Image img(700, 900);
+    paintAll(img);  // fonts open once, outside the timing
+    for (auto _ : state) {
+        paintAll(img);
+        benchmark::DoNotOptimize(img.pixels.data());
+    }
+}
+BENCHMARK(BM_PaintLabelsOfEightSizes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace eng

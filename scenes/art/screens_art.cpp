@@ -1,13 +1,16 @@
 #include "scenes/art/screens_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/painter.h"
 #include "engine/path.h"
+#include "engine/ui_rect.h"
 #include "platform/mini_manage.h"
 #include "scenes/art/art.h"
 
@@ -59,6 +62,17 @@ eng::SpritePtr cached(const std::string& name, int w, int h, std::function<void(
     return art::get(name);
 }
 
+// Large pictures are painted at the screen's scale in quarter steps, at most the kit's
+// density: they hold no more pixels than they show.
+float shownDensity(float scale) {
+    return std::clamp(std::ceil(scale * 4) / 4, 0.25f, kDensity);
+}
+// One picture per density, so each screen size paints its own once.
+std::string densityName(std::string name, float d) {
+    if (d != kDensity) name += "@" + std::to_string(int(d * 4)) + "q";
+    return name;
+}
+
 // The kit's glyph look: white with a soft warm shadow.
 void glyph(Painter& p, const Path& path, eng::FillRule rule = eng::FillRule::NonZero) {
     p.drawShadow(path, Color{0.2f, 0.1f, 0, 0.35f}, {0, 3}, 4, rule);
@@ -95,24 +109,26 @@ void raisedDisc(Painter& p, Vec2 c, float r, Color face) {
                                 Color{1, 1, 1, 0.05f}));
 }
 
-eng::TextStyle paintedWords(float sizePx, Color outline) {
+// `k`: image pixels per pixel of the kit's density-2 pictures.
+eng::TextStyle paintedWords(float sizePx, Color outline, float k = 1) {
     eng::TextStyle st;
     st.sizePx = sizePx;
     st.fill = ui::color::white;
     st.align = eng::kAlignCenter;
-    st.outlineWidth = std::max(3.0f, sizePx / 12);
+    st.outlineWidth = std::max(3.0f * k, sizePx / 12);
     st.outlineColor = outline;
     st.shadowColor = Color{0.2f, 0.1f, 0, 0.35f};
     st.shadowOffset = {0, sizePx / 14};
-    st.shadowBlur = 2;
+    st.shadowBlur = 2 * k;
     return st;
 }
 
-void paintRibbon(Painter& p, float w, float h, Color base) {
+// `k` as for paintedWords.
+void paintRibbon(Painter& p, float w, float h, Color base, float k = 1) {
     // Folded tails behind the band, then the band with the kit's raised look.
     const float tailW = w * 0.16f, bandX = w * 0.1f;
     for (int side : {-1, 1}) {
-        float outer = side < 0 ? 6.0f : w - 6;
+        float outer = side < 0 ? 6.0f * k : w - 6 * k;
         float inner = side < 0 ? bandX + tailW : w - bandX - tailW;
         float notch = outer - float(side) * tailW * 0.4f;
         p.fillPolygon({{inner, h * 0.3f},
@@ -124,13 +140,13 @@ void paintRibbon(Painter& p, float w, float h, Color base) {
     }
     Rect band{bandX, h * 0.08f, w - 2 * bandX, h * 0.7f};
     Path b;
-    b.addRoundedRect(band, 28);
+    b.addRoundedRect(band, 28 * k);
     Path under;
-    under.addRoundedRect({band.x, band.y + 12, band.w, band.h}, 28);
-    p.drawShadow(under, Color{0.2f, 0.1f, 0, 0.3f}, {0, 4}, 10);
+    under.addRoundedRect({band.x, band.y + 12 * k, band.w, band.h}, 28 * k);
+    p.drawShadow(under, Color{0.2f, 0.1f, 0, 0.3f}, {0, 4 * k}, 10 * k);
     p.fillPath(under, shade(base, 0.7f));
     p.fillPath(b, Paint::linear({0, band.y}, {0, band.bottom()}, tint(base, 0.28f), base));
-    p.fillRoundedRect({band.x + 24, band.y + 6, band.w - 48, band.h * 0.4f}, 18,
+    p.fillRoundedRect({band.x + 24 * k, band.y + 6 * k, band.w - 48 * k, band.h * 0.4f}, 18 * k,
                       Paint::linear({0, band.y}, {0, band.y + band.h * 0.45f}, Color{1, 1, 1, 0.5f},
                                     Color{1, 1, 1, 0.05f}));
 }
@@ -236,9 +252,15 @@ eng::SpritePtr icon(const std::string& name) {
     return art::get("screens/icon/" + name);
 }
 
-eng::SpritePtr ribbon(ui::Style style) {
-    return cached(std::string("screens/ribbon/") + styleName(style), 1040, 220,
-                  [style](Painter& p) { paintRibbon(p, 1040, 220, ui::styleColor(style)); });
+eng::SpritePtr ribbon(ui::Style style, float density) {
+    const float d = shownDensity(density), k = d / kDensity;
+    const int w = int(1040 * k), h = int(220 * k);
+    return cached(
+        densityName(std::string("screens/ribbon/") + styleName(style), d), w, h,
+        [style, w, h, k](Painter& p) {
+            paintRibbon(p, float(w), float(h), ui::styleColor(style), k);
+        },
+        d);
 }
 
 eng::SpritePtr star(bool lit) {
@@ -407,41 +429,52 @@ eng::SpritePtr scorePlate() {
 
 // --- level-up -------------------------------------------------------------------------
 
-eng::SpritePtr levelUpPlate(bool reward, bool english) {
+eng::SpritePtr levelUpPlate(bool reward, bool english, float density) {
+    const float d = shownDensity(density), k = d / kDensity;
+    const int w = int(1040 * k), h = int(220 * k);
     std::string name = std::string("screens/levelup/plate_") + (reward ? "reward_" : "levelup_") +
                        (english ? "en" : "zh");
-    return cached(name, 1040, 220, [reward, english](Painter& p) {
-        Color base = reward ? ui::color::purple : ui::color::orange;
-        paintRibbon(p, 1040, 220, base);
-        const char* words =
-            reward ? (english ? "LEVEL REWARD" : "升级奖励") : (english ? "LEVEL UP!" : "升级啦!");
-        p.drawText(words, {520, 90}, paintedWords(english ? 80 : 88, shade(base, 0.55f)));
-    });
+    return cached(
+        densityName(name, d), w, h,
+        [reward, english, w, h, k](Painter& p) {
+            Color base = reward ? ui::color::purple : ui::color::orange;
+            paintRibbon(p, float(w), float(h), base, k);
+            const char* words = reward ? (english ? "LEVEL REWARD" : "升级奖励")
+                                       : (english ? "LEVEL UP!" : "升级啦!");
+            p.drawText(words, {520 * k, 90 * k},
+                       paintedWords((english ? 80 : 88) * k, shade(base, 0.55f), k));
+        },
+        d);
 }
 
-eng::SpritePtr levelUpPanel() {
-    const int w = int(kLevelUpPanelSize.x * kDensity), h = int(kLevelUpPanelSize.y * kDensity);
-    return cached("screens/levelup/panel", w, h, [w, h](Painter& p) {
-        const float fw = float(w), fh = float(h), d = kDensity;
-        const Vec2 c{fw / 2 + kLevelUpWindowCenter.x * d, fh / 2 - kLevelUpWindowCenter.y * d};
-        const float hole = kLevelUpWindowRadius * d;
-        Rect r{48, 40, fw - 96, fh - 96};
-        // The window is cut out of the panel (even-odd), so the world shows through it.
-        Path shape;
-        shape.addRoundedRect(r, 104).addCircle(c, hole);
-        p.drawShadow(shape, Color{0.35f, 0.18f, 0.05f, 0.35f}, {0, 16}, 36, eng::FillRule::EvenOdd);
-        p.fillPath(
-            shape,
-            Paint::linear({0, r.y}, {0, r.bottom()}, Color::bytes(255, 253, 246), ui::color::cream),
-            eng::FillRule::EvenOdd);
-        p.strokeRoundedRect(r.inset(20), 84, 8, ui::color::sand);
-        // A gold frame around the window.
-        p.strokeCircle(c, hole + 14, 28,
-                       Paint::linear({0, c.y - hole}, {0, c.y + hole}, Color::bytes(255, 228, 120),
-                                     Color::bytes(232, 150, 30)));
-        p.strokeCircle(c, hole + 1, 4, Color::bytes(204, 120, 20));
-        p.strokeCircle(c, hole + 27, 4, Color::bytes(204, 120, 20, 160));
-    });
+eng::SpritePtr levelUpPanel(float density) {
+    const float d = shownDensity(density);
+    const int w = int(kLevelUpPanelSize.x * d), h = int(kLevelUpPanelSize.y * d);
+    return cached(
+        densityName("screens/levelup/panel", d), w, h,
+        [w, h, d](Painter& p) {
+            const float fw = float(w), fh = float(h);
+            const Vec2 c{fw / 2 + kLevelUpWindowCenter.x * d, fh / 2 - kLevelUpWindowCenter.y * d};
+            const float hole = kLevelUpWindowRadius * d;
+            Rect r{24 * d, 20 * d, fw - 48 * d, fh - 48 * d};
+            // The window is cut out of the panel (even-odd), so the world shows through it.
+            Path shape;
+            shape.addRoundedRect(r, 52 * d).addCircle(c, hole);
+            p.drawShadow(shape, Color{0.35f, 0.18f, 0.05f, 0.35f}, {0, 8 * d}, 18 * d,
+                         eng::FillRule::EvenOdd);
+            p.fillPath(shape,
+                       Paint::linear({0, r.y}, {0, r.bottom()}, Color::bytes(255, 253, 246),
+                                     ui::color::cream),
+                       eng::FillRule::EvenOdd);
+            p.strokeRoundedRect(r.inset(10 * d), 42 * d, 4 * d, ui::color::sand);
+            // A gold frame around the window.
+            p.strokeCircle(c, hole + 7 * d, 14 * d,
+                           Paint::linear({0, c.y - hole}, {0, c.y + hole},
+                                         Color::bytes(255, 228, 120), Color::bytes(232, 150, 30)));
+            p.strokeCircle(c, hole + 0.5f * d, 2 * d, Color::bytes(204, 120, 20));
+            p.strokeCircle(c, hole + 13.5f * d, 2 * d, Color::bytes(204, 120, 20, 160));
+        },
+        d);
 }
 
 eng::SpritePtr levelUpBadge() {
@@ -511,7 +544,9 @@ eng::Button* iconLabelButton(eng::Object* parent, const std::string& name,
 }
 
 eng::UiImage* titleRibbon(eng::Object* panel, ui::Style style, const std::string& title) {
-    eng::UiImage* r = ui::image(panel, "title", ribbon(style), ui::kTop, {0, 54}, {480, 102});
+    eng::Canvas* shown = panel->get<eng::UiRect>() ? panel->get<eng::UiRect>()->canvas() : nullptr;
+    eng::UiImage* r = ui::image(panel, "title", ribbon(style, shown ? shown->scaleFactor() : 2),
+                                ui::kTop, {0, 54}, {480, 102});
     eng::UiText* t = ui::text(r->object(), "text", title, 50, ui::color::white, ui::kStretch,
                               {0, 10}, {-150, -40});
     ui::styleLabel(t);

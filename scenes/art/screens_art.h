@@ -19,8 +19,9 @@ inline constexpr eng::Color kLabelBlue = eng::Color::bytes(82, 117, 174);  // #5
 
 // White glyphs in the kit's icon style: "pause", "video", "home", "replay", "next", "share".
 eng::SpritePtr icon(const std::string& name);
-// A title ribbon for the top of a panel, words laid over it by the scene.
-eng::SpritePtr ribbon(ui::Style style);
+// A title ribbon for the top of a panel, words laid over it by the scene; painted at
+// `density` pixels per canvas unit (the screen's scale) like the level-up panel.
+eng::SpritePtr ribbon(ui::Style style, float density);
 eng::SpritePtr star(bool lit);
 eng::SpritePtr rays();  // soft light rays behind a reward
 // The countdown's dial on the fail screen.
@@ -39,9 +40,11 @@ inline constexpr float kScorePlateBorder = 56;
 
 // --- level-up -------------------------------------------------------------------------
 // The title plate of the level-up or the reward page, its words painted in.
-eng::SpritePtr levelUpPlate(bool reward, bool english);
+eng::SpritePtr levelUpPlate(bool reward, bool english, float density);
 // The panel with the round window the reward ball shows through.
-eng::SpritePtr levelUpPanel();
+// Painted at `density` pixels per canvas unit (in quarter steps, at most the kit's 2): the
+// screen's scale, so the large panel holds no more pixels than it shows.
+eng::SpritePtr levelUpPanel(float density);
 inline constexpr eng::Vec2 kLevelUpPanelSize{620, 700};
 inline constexpr eng::Vec2 kLevelUpWindowCenter{0, 66};  // canvas units from the centre
 inline constexpr float kLevelUpWindowRadius = 120;

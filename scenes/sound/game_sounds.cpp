@@ -390,10 +390,17 @@ using Recipe = Buffer (*)();
 struct Entry {
     const char* name;
     Recipe make;
+    std::size_t deferredFrames;  // above 0: made when first heard, this long
 };
-constexpr Entry kRecipes[] = {
-    {kButtonClip, &button}, {kWinClip, &win},     {kFailClip, &fail},   {kComBallClip, &comBall},
-    {kDownClip, &down},     {kMergeClip, &merge}, {kMusicClip, &music},
+// The music is a whole loop: 6 MB of samples that a headless run never hears.
+const Entry kRecipes[] = {
+    {kButtonClip, &button, 0},
+    {kWinClip, &win, 0},
+    {kFailClip, &fail, 0},
+    {kComBallClip, &comBall, 0},
+    {kDownClip, &down, 0},
+    {kMergeClip, &merge, 0},
+    {kMusicClip, &music, sy::Sequencer(kBpm, kLoopBeats).sampleAt(kLoopBeats)},
 };
 
 }  // namespace
@@ -413,7 +420,12 @@ eng::ClipPtr makeGameClip(const std::string& name) {
         auto clip = std::make_shared<eng::AudioClip>();
         clip->name = name;
         clip->sampleRate = sy::kSampleRate;
-        clip->samples = e.make();
+        if (e.deferredFrames > 0) {
+            clip->deferredFrames = e.deferredFrames;
+            clip->render = e.make;
+        } else {
+            clip->samples = e.make();
+        }
         return clip;
     }
     return nullptr;

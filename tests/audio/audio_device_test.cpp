@@ -144,6 +144,28 @@ TEST_P(AudioDeviceTest, PausedVoicesHoldAndResumeWhereTheyWere) {
     EXPECT_FALSE(device->isPlaying(shot));
 }
 
+// A clip made when first heard lasts its declared length on both backends; only a backend
+// that is heard makes its samples, once.
+TEST_P(AudioDeviceTest, ADeferredClipIsMadeOnlyWhereItIsHeard) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = "later";
+    c->deferredFrames = 44100 / 2;
+    int made = 0;
+    c->render = [&made] {
+        ++made;
+        return std::vector<float>(44100 / 2, 0.1f);
+    };
+    const VoiceId v = device->play(c, 1, false);
+    frames(29);
+    EXPECT_TRUE(device->isPlaying(v));
+    frames(1);
+    EXPECT_FALSE(device->isPlaying(v));
+    device->play(c, 1, true);
+    const bool heard = std::string(device->backendName()) == "sdl" && device->isOpen();
+    EXPECT_EQ(made, heard ? 1 : 0);
+    EXPECT_EQ(c->frames(), 44100u / 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AudioDeviceTest, ::testing::Values(true, false),
                          [](const auto& p) { return p.param ? "Headless" : "Sdl"; });
 

@@ -146,5 +146,22 @@ TEST_F(MixerTest, MoreVoicesThanSlotsReplaceTheOldest) {
     EXPECT_EQ(mixer.activeVoices(), Mixer::kSlots - 1);
 }
 
+// What a deferred clip's recipe makes is cut or padded to its declared length, so the voice
+// ends when the game's bookkeeping says it does.
+TEST_F(MixerTest, ADeferredClipPlaysExactlyItsDeclaredLength) {
+    for (std::size_t made : {2u, 4u, 7u}) {
+        SCOPED_TRACE(made);
+        auto c = std::make_shared<AudioClip>();
+        c->deferredFrames = 4;
+        c->render = [made] { return std::vector<float>(made, 0.5f); };
+        play(1, c, 1.0f);
+        const auto out = render(6);
+        const float want[] = {0.5f, 0.5f, made > 2 ? 0.5f : 0, made > 3 ? 0.5f : 0, 0, 0};
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(out[i], want[i], 1e-6f) << i;
+        EXPECT_EQ(c->pcm().size(), 4u);
+        EXPECT_EQ(mixer.activeVoices(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace eng

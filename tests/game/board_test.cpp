@@ -32,6 +32,7 @@
 #include "match/trough_control.h"
 #include "platform/native_bridge.h"
 #include "scenes/art/board_art.h"
+#include "scenes/art/effects_art.h"
 #include "scenes/board_templates.h"
 
 namespace mf {
@@ -340,7 +341,12 @@ TEST_F(ComboTipTest, LongerCombosShowTheLastTipLevel) {
         int shown = std::min(level, 4);
         EXPECT_EQ(tips_->tip->sprite, tips_->tipIcon[size_t(shown)]);
         EXPECT_EQ(tips_->tuowei->sprite, tips_->tuoweiIcon[size_t(shown)]);
+        // Painted when first shown, each its own level's picture.
+        EXPECT_EQ(tips_->tip->sprite, art::comboTip(shown, false));
+        EXPECT_EQ(tips_->tuowei->sprite, art::comboTail(shown));
     }
+    for (size_t i = 5; i < tips_->tipIcon.size(); ++i)
+        EXPECT_FALSE(tips_->tipIcon[i]) << "English tip " << i << " held on a Chinese device";
 }
 
 TEST_F(ComboTipTest, InEnglishTheTipIsTakenFivePlacesFurther) {
@@ -348,6 +354,7 @@ TEST_F(ComboTipTest, InEnglishTheTipIsTakenFivePlacesFurther) {
     NativeBridge::Instance()->Init();
     tips_->showTip(2);
     EXPECT_EQ(tips_->tip->sprite, tips_->tipIcon[7]);
+    EXPECT_EQ(tips_->tip->sprite, art::comboTip(2, true));
 }
 
 TEST_F(ComboTipTest, TheTipRisesRestsAndLeaves) {

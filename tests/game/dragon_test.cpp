@@ -17,11 +17,13 @@
 #include "engine/button.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/sprite_renderer.h"
 #include "engine/ui.h"
 #include "game_fixture.h"
 #include "host/record_host.h"
 #include "match/game_manage.h"
 #include "match/trough_control.h"
+#include "scenes/art/dragon_art.h"
 #include "screens/main_manage.h"
 #include "screens/menu_manage.h"
 
@@ -87,6 +89,29 @@ TEST_F(DragonTest, MatchStartsOnTheDragonTroughWithAnEgg) {
     eng::Vec3 before = gm().nowBall->position();
     run(30);
     EXPECT_EQ(gm().nowBall->position(), before);
+}
+
+// Dragon pictures are painted when first shown: a normal match holds none, while every
+// dragon on the board and every icon of the growth strip wears its own.
+TEST_F(DragonTest, DragonsWearTheirPicturesOnceShown) {
+    boot();
+    auto pictureOf = [](eng::Object* o) {
+        auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr;
+        return r ? r->sprite : nullptr;
+    };
+    eng::Object* strip = gm().dragonTrough->find("growthStrip");
+    ASSERT_NE(strip, nullptr);
+    for (int layer = 0; layer < art::kDragonLayers; ++layer) {
+        eng::Object* model = gm().DragonModels->find(std::to_string(layer));
+        ASSERT_NE(model, nullptr);
+        EXPECT_FALSE(pictureOf(model->find("img"))) << "model " << layer;
+        EXPECT_FALSE(pictureOf(strip->child(size_t(layer)))) << "strip " << layer;
+    }
+    startDragon();
+    EXPECT_EQ(pictureOf(dragon(gm().nowBall)->img), art::dragonPicture(0));
+    for (int layer = 0; layer < art::kDragonLayers; ++layer)
+        EXPECT_EQ(pictureOf(strip->child(size_t(layer))), art::dragonPicture(layer)) << layer;
+    EXPECT_EQ(pictureOf(place(5, {0, kLowY, 0})->img), art::dragonPicture(5));
 }
 
 // The layers the current ball may take while the highest dragon made is `maxDragon`.

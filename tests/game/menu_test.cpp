@@ -171,6 +171,9 @@ TEST_F(MenuTest, PicturesFollowTheDeviceLanguage) {
         ASSERT_FALSE(images.empty());
         for (LanguageManage* lm : images) {
             EXPECT_EQ(lm->image->sprite, lm->sprites[c.index]);
+            if (lm->paint) {
+                EXPECT_FALSE(lm->sprites[1 - c.index]) << "painted though not shown";
+            }
             EXPECT_EQ(lm->image->object()->get<eng::UiRect>()->rectSize.x,
                       float(lm->sprites[c.index]->image.width));
         }

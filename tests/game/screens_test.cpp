@@ -1,9 +1,12 @@
 // The screens around a stage in the real game: pause, fail (countdown and revive), win
 // (gold, next, home, share) and the level-up reward screen.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "economy/my_gold_manage.h"
 #include "platform/share_lp.h"
+#include "scenes/art/screens_art.h"
 #include "scenes/game.h"
 #include "screens/fail_manage.h"
 #include "screens/level_up_manage.h"
@@ -386,6 +389,46 @@ TEST_F(LevelUpTest, FreezesTheMatchAndOffersTheBallBelowTheMission) {
     EXPECT_EQ(ball->getLayer(), 8);
     EXPECT_FLOAT_EQ(ball->object()->localScale().x, 2.7f);
     EXPECT_EQ(timeScale(), 0);
+}
+
+// The panel is painted at the screen's scale; at every scale its window stays a hole at the
+// place the reward ball shows through, inside an opaque panel and a gold frame.
+TEST(LevelUpPanel, KeepsItsWindowAtEveryScale) {
+    for (float scale : {0.5f, 1.0f, 1.44f, 2.0f, 3.0f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        eng::SpritePtr panel = screens_art::levelUpPanel(scale);
+        ASSERT_TRUE(panel);
+        const float d = std::min(std::ceil(scale * 4) / 4, 2.0f);
+        const eng::Image& img = panel->image;
+        EXPECT_EQ(img.width, int(screens_art::kLevelUpPanelSize.x * d));
+        EXPECT_EQ(img.height, int(screens_art::kLevelUpPanelSize.y * d));
+        const float cx = float(img.width) / 2 + screens_art::kLevelUpWindowCenter.x * d;
+        const float cy = float(img.height) / 2 - screens_art::kLevelUpWindowCenter.y * d;
+        const float hole = screens_art::kLevelUpWindowRadius * d;
+        auto alpha = [&](float x, float y) { return img.at(int(x), int(y))[3]; };
+        EXPECT_EQ(alpha(cx, cy), 0);
+        EXPECT_EQ(alpha(cx - hole / 2, cy + hole / 2), 0);
+        EXPECT_EQ(alpha(cx, cy + hole + 7 * d), 255);                             // the frame
+        EXPECT_EQ(alpha(float(img.width) / 2, float(img.height) - 60 * d), 255);  // the panel
+        EXPECT_EQ(alpha(2, 2), 0);  // outside its shadow
+        // The plate's words are painted at the same scale, centred on its band.
+        eng::SpritePtr plate = screens_art::levelUpPlate(false, true, scale);
+        ASSERT_TRUE(plate);
+        const eng::Image& pi = plate->image;
+        EXPECT_EQ(pi.width, int(1040 * d / 2));
+        EXPECT_EQ(pi.height, int(220 * d / 2));
+        int white = 0, whiteLeft = 0;
+        for (int y = 0; y < pi.height; ++y)
+            for (int x = 0; x < pi.width; ++x) {
+                const uint8_t* c = pi.at(x, y);
+                if (c[0] > 240 && c[1] > 240 && c[2] > 240 && c[3] == 255) {
+                    ++white;
+                    whiteLeft += x < pi.width / 2;
+                }
+            }
+        EXPECT_GT(white, pi.width * pi.height / 100);
+        EXPECT_NEAR(float(whiteLeft) / float(white), 0.5f, 0.1f);
+    }
 }
 
 TEST_F(LevelUpTest, AChineseDeviceShowsTheChinesePlates) {

@@ -128,5 +128,14 @@ TEST_F(SoundTest, TheStartSceneCarriesThePlayerWithTheFiveClips) {
     }
 }
 
+// The music is made when first heard. Its declared length must be what its recipe makes:
+// a wrong one would cut the loop short or pad it with a gap of silence.
+TEST(GameSounds, TheDeferredMusicIsAsLongAsItsRecipeMakes) {
+    eng::ClipPtr music = makeGameClip(kMusicClip);
+    ASSERT_TRUE(music && music->render);
+    EXPECT_GT(music->lengthSeconds(), 10);
+    EXPECT_EQ(music->render().size(), music->deferredFrames);
+}
+
 }  // namespace
 }  // namespace mf::testing_boot

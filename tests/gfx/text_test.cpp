@@ -176,15 +176,72 @@ TEST(FontCacheTest, MissingFontDrawsNothingAndSaysSoOnce) {
     EXPECT_EQ(mentions, 1);
 }
 
-TEST(FontCacheTest, OpensEachSizeOnceAndBoundsTheCount) {
+TEST(FontCacheTest, KeepsAFewFacesAndRetunesTheOldest) {
     FontCache fonts;
     auto* a = fonts.font(20);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(fonts.font(20), a);
-    EXPECT_NE(fonts.font(20, 2), a);  // outlined fonts are separate
-    for (int s = 1; s <= int(FontCache::kMaxOpenFonts) + 10; ++s) fonts.font(s);
-    EXPECT_EQ(fonts.openCount(), FontCache::kMaxOpenFonts);
+    EXPECT_NE(fonts.font(20, 2), a);  // an outline takes a face of its own
+    for (int s = 1; s <= int(FontCache::kMaxFaces) + 10; ++s) fonts.font(s);
+    EXPECT_EQ(fonts.openCount(), FontCache::kMaxFaces);
+    EXPECT_EQ(fonts.opens(), FontCache::kMaxFaces);
     EXPECT_NE(fonts.font(100000), nullptr);  // sizes clamp instead of failing
+}
+
+// What one text looks like through `fonts`: its pixels, line metrics, a width, and where a
+// best-fit layout of it lands.
+struct Drawn {
+    std::vector<uint8_t> pixels;
+    FontMetrics metrics;
+    float width;
+    int fitSize;
+    std::vector<float> fitRuns;  // x, y and width of each placed run
+};
+Drawn drawWith(FontCache& fonts, int size, float outline) {
+    Image img(260, 120);
+    Painter p(img, fonts);
+    TextStyle s;
+    s.sizePx = float(size);
+    s.align = kAlignCenter;
+    s.outlineWidth = outline;
+    s.outlineColor = Color(0.1f, 0.2f, 0.6f, 1);
+    s.maxWidth = 200;
+    p.drawText("Level 升级啦 2048", {130, 60}, s);
+    TextOptions opt;
+    opt.sizePx = float(size);
+    opt.wrap = opt.bestFit = true;
+    TextLayout fit =
+        RichTextLayout(fonts).layout({{"最高纪录 HIGHEST RECORD", Color{}}}, {0, 0, 150, 60}, opt);
+    Drawn d{img.pixels, fonts.metrics(size), fonts.measureWidth("Wg 合并", size), fit.sizePx, {}};
+    for (const PlacedRun& r : fit.runs)
+        d.fitRuns.insert(d.fitRuns.end(), {r.pos.x, r.pos.y, r.width});
+    return d;
+}
+
+// A face retuned from size to size (and outline to outline) draws and measures exactly as
+// a face opened at that size, also when one text needs more faces than are kept.
+TEST(FontCacheTest, ARetunedFaceDrawsAsAFreshOne) {
+    const std::pair<int, float> cases[] = {{24, 0}, {24, 2}, {60, 4},  {13, 0}, {60, 0}, {90, 6},
+                                           {31, 0}, {24, 2}, {118, 8}, {7, 1},  {24, 0}, {42, 3}};
+    FontCache retuned;
+    for (auto [size, outline] : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << size << " outline " << outline);
+        Drawn got = drawWith(retuned, size, outline);
+        FontCache fresh;
+        Drawn want = drawWith(fresh, size, outline);
+        Image shown(260, 120);
+        shown.pixels = got.pixels;
+        EXPECT_GT(opaqueCount(shown), 100);
+        EXPECT_TRUE(got.pixels == want.pixels);
+        EXPECT_EQ(got.metrics.height, want.metrics.height);
+        EXPECT_EQ(got.metrics.ascent, want.metrics.ascent);
+        EXPECT_EQ(got.metrics.lineSkip, want.metrics.lineSkip);
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_EQ(got.fitSize, want.fitSize);
+        EXPECT_EQ(got.fitRuns, want.fitRuns);
+        EXPECT_LE(retuned.openCount(), FontCache::kMaxFaces);
+    }
+    EXPECT_GT(retuned.retunes(), 0u);
 }
 
 }  // namespace

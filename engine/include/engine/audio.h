@@ -1,7 +1,9 @@
 // Sound output: clips, voices and the two backends (SDL and silent).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +16,24 @@ struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<float> samples;  // mono, -1..1
+    // A long clip may instead be made when first heard: it is deferredFrames long and
+    // `render` makes its samples the first time pcm() is asked for. The silent device never
+    // asks, so a headless run holds no samples of it.
+    std::size_t deferredFrames = 0;
+    std::function<std::vector<float>()> render;
+
+    // Samples long: deferredFrames for a deferred clip, whether made yet or not.
+    std::size_t frames() const { return render ? deferredFrames : samples.size(); }
     float lengthSeconds() const;
+    // The samples; a deferred clip makes them on the first call (cut or padded with silence
+    // to deferredFrames, so what is heard lasts as long as the bookkeeping says). Make that
+    // first call on the main thread, before the clip goes to the audio thread.
+    const std::vector<float>& pcm() const { return render ? made() : samples; }
+
+private:
+    const std::vector<float>& made() const;
+    mutable std::vector<float> made_;
+    mutable bool madeYet_ = false;
 };
 using ClipPtr = std::shared_ptr<const AudioClip>;
 

@@ -29,15 +29,21 @@ std::string gameFontPath();
 // The first of `candidates` that is a readable file; empty when none is.
 std::string firstReadableFile(const std::vector<std::string>& candidates);
 
-// Fonts open lazily on first use and stay open; past kMaxOpenFonts the least recently used
-// one closes, so a returned pointer stays valid until that many other sizes are asked for.
+// A few faces of the font stay open, each set to one pixel size and outline width; asking
+// for another size retunes the least recently used face instead of opening one more.
+// Each open face costs about half a megabyte (FreeType copies the CJK font's tables per
+// face), while retuning one costs about as much as drawing its glyphs afresh. A returned
+// pointer therefore keeps its size only until kMaxFaces other sizes are asked for: fetch
+// the font again right before each use.
 // A font that cannot be opened is reported once in the log; text then draws nothing.
 // Not thread-safe: use one cache from one thread (SDL_ttf fonts are not shareable anyway).
 class FontCache {
 public:
     static constexpr int kMinSize = 1;
     static constexpr int kMaxSize = 512;
-    static constexpr size_t kMaxOpenFonts = 64;
+    // A text with an outline needs two faces while it is drawn; best fit measures a few
+    // sizes before that.
+    static constexpr size_t kMaxFaces = 4;
 
     FontCache();  // the game's font, gameFontPath()
     explicit FontCache(std::string path, int faceIndex = 0);
@@ -56,21 +62,27 @@ public:
     float measureWidth(std::string_view text, int sizePx);
 
     const std::string& path() const { return path_; }
-    size_t openCount() const { return fonts_.size(); }
+    size_t openCount() const { return faces_.size(); }
+    // How often a face was opened, and how often one was retuned to another size.
+    size_t opens() const { return opens_; }
+    size_t retunes() const { return retunes_; }
     void clear();
 
 private:
-    struct Entry {
+    struct Face {
         int size;
         int outline;
         _TTF_Font* font;
     };
+    _TTF_Font* open(int size);
 
     std::string path_;
     int faceIndex_ = 0;
     bool ttfStarted_ = false;
     bool failed_ = false;
-    std::list<Entry> fonts_;  // most recently used first; few enough for a linear search
+    size_t opens_ = 0;
+    size_t retunes_ = 0;
+    std::list<Face> faces_;  // most recently used first
 };
 
 }  // namespace eng

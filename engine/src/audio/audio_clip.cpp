@@ -10,7 +10,16 @@ namespace eng {
 
 float AudioClip::lengthSeconds() const {
     if (sampleRate <= 0) return 0;
-    return static_cast<float>(static_cast<double>(samples.size()) / sampleRate);
+    return static_cast<float>(static_cast<double>(frames()) / sampleRate);
+}
+
+const std::vector<float>& AudioClip::made() const {
+    if (!madeYet_) {
+        made_ = render();
+        made_.resize(deferredFrames, 0.0f);
+        madeYet_ = true;
+    }
+    return made_;
 }
 
 namespace {
@@ -38,7 +47,8 @@ bool writeWav(const AudioClip& clip, const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
 
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    const std::vector<float>& samples = clip.pcm();
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     const std::uint32_t rate = static_cast<std::uint32_t>(clip.sampleRate);
     out.write("RIFF", 4);
     put32(out, 36 + dataBytes);
@@ -52,7 +62,7 @@ bool writeWav(const AudioClip& clip, const std::string& path) {
     put16(out, 16);        // bits per sample
     out.write("data", 4);
     put32(out, dataBytes);
-    for (float s : clip.samples) put16(out, static_cast<std::uint16_t>(toPcm16(s)));
+    for (float s : samples) put16(out, static_cast<std::uint16_t>(toPcm16(s)));
     return static_cast<bool>(out.flush());
 }
 

@@ -46,7 +46,7 @@ void Mixer::release(Slot& s) {
 void Mixer::apply(MixCommand&& cmd) {
     switch (cmd.kind) {
         case MixCommand::Kind::Play: {
-            if (!cmd.clip || cmd.clip->samples.empty()) {
+            if (!cmd.clip || cmd.clip->pcm().empty()) {
                 if (cmd.clip) retired_.push_back(std::move(cmd.clip));
                 return;
             }
@@ -89,7 +89,7 @@ void Mixer::apply(MixCommand&& cmd) {
 }
 
 float Mixer::next(Slot& s) {
-    const std::vector<float>& smp = s.clip->samples;
+    const std::vector<float>& smp = s.clip->pcm();
     const std::size_t n = smp.size();
     const std::size_t i = static_cast<std::size_t>(s.pos);
     const float t = static_cast<float>(s.pos - static_cast<double>(i));

@@ -61,6 +61,7 @@ void SdlAudioDevice::push(MixCommand cmd) {
 }
 
 void SdlAudioDevice::onPlay(VoiceId id, const ClipPtr& clip, float volume, bool loop) {
+    if (device_ != 0) clip->pcm();  // a deferred clip is made here, not on the audio thread
     push({MixCommand::Kind::Play, id, clip, volume, loop});
 }
 

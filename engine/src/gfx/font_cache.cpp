@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/log.h"
 
@@ -59,20 +60,11 @@ FontCache& FontCache::shared() {
 }
 
 void FontCache::clear() {
-    for (Entry& e : fonts_) TTF_CloseFont(e.font);
-    fonts_.clear();
+    for (Face& f : faces_) TTF_CloseFont(f.font);
+    faces_.clear();
 }
 
-TTF_Font* FontCache::font(int sizePx, int outlinePx) {
-    int size = std::clamp(sizePx, kMinSize, kMaxSize);
-    int outline = std::clamp(outlinePx, 0, 64);
-    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
-        if (it->size == size && it->outline == outline) {
-            if (it != fonts_.begin()) fonts_.splice(fonts_.begin(), fonts_, it);
-            return fonts_.front().font;
-        }
-    }
-    if (failed_) return nullptr;
+TTF_Font* FontCache::open(int size) {
     if (!ttfStarted_) {
         // TTF_Init counts its callers, so each cache starting it once is safe.
         if (TTF_Init() != 0) {
@@ -88,15 +80,48 @@ TTF_Font* FontCache::font(int sizePx, int outlinePx) {
         failed_ = true;
         return nullptr;
     }
+    ++opens_;
     // Light hinting keeps glyph shapes true at every size while still snapping baselines.
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
-    fonts_.push_front({size, outline, f});
-    if (fonts_.size() > kMaxOpenFonts) {
-        TTF_CloseFont(fonts_.back().font);
-        fonts_.pop_back();
-    }
     return f;
+}
+
+TTF_Font* FontCache::font(int sizePx, int outlinePx) {
+    int size = std::clamp(sizePx, kMinSize, kMaxSize);
+    int outline = std::clamp(outlinePx, 0, 64);
+    for (auto it = faces_.begin(); it != faces_.end(); ++it) {
+        if (it->size == size && it->outline == outline) {
+            if (it != faces_.begin()) faces_.splice(faces_.begin(), faces_, it);
+            return faces_.front().font;
+        }
+    }
+    if (failed_) return nullptr;
+    if (faces_.size() < kMaxFaces) {
+        TTF_Font* f = open(size);
+        if (!f) return nullptr;
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+        faces_.push_front({size, outline, f});
+        return f;
+    }
+    // Retune the least recently used face. SDL_ttf derives a face's metrics and glyphs from
+    // its current size and outline alone, so a retuned face draws as a freshly opened one.
+    faces_.splice(faces_.begin(), faces_, std::prev(faces_.end()));
+    Face& face = faces_.front();
+    ++retunes_;
+    if (face.size != size) {
+        if (TTF_SetFontSize(face.font, size) != 0) {
+            logLine("gfx: cannot set font size " + std::to_string(size) + ": " + TTF_GetError());
+            TTF_CloseFont(face.font);
+            faces_.pop_front();
+            return nullptr;
+        }
+        face.size = size;
+    }
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    return face.font;
 }
 
 bool FontCache::available() {
