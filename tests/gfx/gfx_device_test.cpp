@@ -245,6 +245,22 @@ TEST_F(Offscreen, TexturesFollowTheirSprites) {
     EXPECT_LE(dev->textureBytes(), size_t(16 * 16 * 4 * 2));
 }
 
+TEST_F(Offscreen, TexturesNotDrawnForAWhileGo) {
+    SpritePtr shown = solid(Color(1, 0, 0, 1));
+    SpritePtr closed = solid(Color(0, 1, 0, 1));  // still alive, as the art cache keeps it
+    dev->drawSprite(*closed, Rect{0, 0, 10, 10});
+    for (int i = 0; i < 700; ++i) {
+        dev->beginFrame(Color(0, 0, 0, 1));
+        dev->drawSprite(*shown, Rect{0, 0, 10, 10});
+        if (i == 100) {
+            EXPECT_EQ(dev->textureCount(), 2u) << "a second away is not yet a while";
+        }
+    }
+    EXPECT_EQ(dev->textureCount(), 1u);
+    dev->drawSprite(*closed, Rect{20, 0, 10, 10});  // shown again: uploaded again
+    EXPECT_TRUE(near(px(dev->readPixels(), 25, 5), {0, 255, 0, 255}, 0));
+}
+
 TEST_F(Offscreen, ReadsPartsAndMakesSprites) {
     dev->fillRect({0, 40, 100, 40}, Color(0, 0, 1, 1));
     Image band = dev->readPixels({0, 30.7f, 100.9f, 20.9f});

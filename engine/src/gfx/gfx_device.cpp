@@ -55,7 +55,10 @@ std::vector<QuadPoint> clipPolygon(const std::vector<QuadPoint>& in, Side side) 
 
 }  // namespace
 
-constexpr size_t kDefaultSpriteBudget = size_t(256) << 20;
+// A screen's sprites take a few MB (the level-up panel the most); the budget leaves room
+// for several screens and the board, and what has not shown for a while goes anyway.
+constexpr size_t kDefaultSpriteBudget = size_t(64) << 20;
+constexpr uint64_t kSpriteIdleFrames = 600;
 
 // Frames drawn in memory (offscreen, and a window whose renderer is SDL's software one)
 // let SDL's software renderer clear, fill and copy text, but draw sprites and triangles
@@ -128,7 +131,7 @@ struct GfxDevice::Impl {
             if (!mips)
                 mips = std::make_unique<gfx::SpriteCache<gfx::MipChain>>(
                     [](const Image& img) { return std::make_unique<gfx::MipChain>(img); },
-                    spriteBudget);
+                    spriteBudget, kSpriteIdleFrames);
         } else {
             SDL_Renderer* r = renderer;
             textures = std::make_unique<gfx::SpriteCache<gfx::Texture>>(
@@ -136,7 +139,7 @@ struct GfxDevice::Impl {
                     SDL_Texture* t = gfx::uploadImage(r, img);
                     return t ? std::make_unique<gfx::Texture>(t) : nullptr;
                 },
-                spriteBudget);
+                spriteBudget, kSpriteIdleFrames);
         }
         texts = std::make_unique<gfx::TextTextures>(renderer, FontCache::shared());
         texts->setBudget(textBudget);
@@ -185,8 +188,8 @@ struct GfxDevice::Impl {
     }
 
     void beginCaches() {
-        if (textures) textures->beginFrame();
-        if (mips) mips->beginFrame();
+        if (textures) textures->beginFrame(frame);
+        if (mips) mips->beginFrame(frame);
     }
 
     // The frame buffer for a CPU draw, with SDL's queued work done first.
@@ -266,6 +269,15 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
                                     std::max(1, w), std::max(1, h),
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) return fail("cannot create window");
+    // Two-dimensional drawing needs no depth buffer; a GL driver would keep one the size of
+    // the window.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // SDL's software renderer shows its frame through the window's surface, which on X11
+    // SDL would otherwise make with a second, GL renderer (a GL context, its buffers and
+    // driver libraries) instead of sending the pixels to the X server itself. The
+    // environment may still ask otherwise.
+    if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     impl->renderer =
         SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl->renderer) {
