@@ -61,8 +61,11 @@ while :; do
     tail -5 "$work/log.txt" >&2
     exit 1
   }
-  printf '  %4d s: rss %6d kB (anon %6d kB, files %6d kB), peak %6d kB\n' "$now" \
-    "$(kb VmRSS)" "$(kb RssAnon)" "$(kb RssFile)" "$(kb VmHWM)"
+  # The screen opened last, from the log's "openSceneSuccess=>>>AsyncOperation(NAME, ..." lines.
+  scene=$(grep -o 'openSceneSuccess=>>>AsyncOperation([A-Za-z]*' "$work/log.txt" | tail -n 1 |
+    sed 's/.*(//' || true)
+  printf '  %4d s: rss %6d kB (anon %6d kB, files %6d kB), peak %6d kB, last opened %s\n' \
+    "$now" "$(kb VmRSS)" "$(kb RssAnon)" "$(kb RssFile)" "$(kb VmHWM)" "${scene:--}"
   [ "$now" -ge "$seconds" ] && break
   sleep "$every"
 done
