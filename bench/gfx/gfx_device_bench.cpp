@@ -101,6 +101,19 @@ void BM_Readback750x1334(benchmark::State& state) {
 }
 BENCHMARK(BM_Readback750x1334)->Unit(benchmark::kMillisecond);
 
+// What a window on SDL's software renderer adds to a frame drawn in memory: clearing
+// and presenting an empty frame (one upload and one copy), against clearing alone.
+void BM_EmptyFrame750x1334(benchmark::State& state) {
+    auto dev = state.range(0) ? GfxDevice::createSoftwareWindowLike(kW, kH)
+                              : GfxDevice::createOffscreen(kW, kH);
+    for (auto _ : state) {
+        dev->beginFrame(Color(0.2f, 0.3f, 0.4f, 1));
+        dev->endFrame();
+    }
+    state.SetLabel(state.range(0) ? "software window" : "offscreen");
+}
+BENCHMARK(BM_EmptyFrame750x1334)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The same frame through SDL's own calls on its software renderer: the price of the
 // offscreen device's better filtering.
 void BM_SdlDrawnFrame750x1334(benchmark::State& state) {
