@@ -19,6 +19,9 @@
 #ifdef __ANDROID__
 #include <SDL_main.h>  // SDL's activity starts the game through SDL_main
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -183,6 +186,14 @@ int runGame(const app::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Painted sprites, mip chains and frames are large blocks that come and go with screens.
+    // glibc raises its mmap threshold to the largest block freed, after which such blocks
+    // are carved from the heap and their memory is never given back: resident memory crept
+    // up over a session. A fixed threshold keeps them mapped, so freeing one returns it.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto opts = app::parseOptions(args, &error);

@@ -80,8 +80,9 @@ void BM_RenderFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFullBoard)->Unit(benchmark::kMillisecond);
 
-// The same frame drawn as a window draws it when only SDL's software renderer works
-// (everything through SDL, no read-back).
+// The same frame drawn as a window draws it when its renderer is SDL's software one:
+// drawn in memory as offscreen, then uploaded and copied to the window's surface (no
+// read-back).
 void BM_RenderFullBoardSoftwareWindow(benchmark::State& state) {
     const int balls = boardOnce();
     auto gfx = GfxDevice::createSoftwareWindowLike(750, 1334);
@@ -93,5 +94,18 @@ void BM_RenderFullBoardSoftwareWindow(benchmark::State& state) {
     state.counters["balls"] = balls;
 }
 BENCHMARK(BM_RenderFullBoardSoftwareWindow)->Unit(benchmark::kMillisecond);
+
+// Everything through SDL's calls on its software renderer, as such a window drew before.
+void BM_RenderFullBoardSdlDrawn(benchmark::State& state) {
+    const int balls = boardOnce();
+    auto gfx = GfxDevice::createSdlDrawnOffscreen(750, 1334);
+    for (auto _ : state) {
+        gfx->beginFrame({0, 0, 0, 1});
+        engine().render().draw(*gfx);
+        gfx->endFrame();
+    }
+    state.counters["balls"] = balls;
+}
+BENCHMARK(BM_RenderFullBoardSdlDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

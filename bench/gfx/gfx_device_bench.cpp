@@ -89,8 +89,47 @@ void BM_OffscreenFrameAndReadback(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenFrameAndReadback)->Unit(benchmark::kMillisecond);
 
-// The same frame through SDL's own software renderer, as a window on the dummy driver
-// draws it: the price of the offscreen device's better filtering.
+// Reading a drawn frame back into an image, alone.
+void BM_Readback750x1334(benchmark::State& state) {
+    auto dev = GfxDevice::createOffscreen(kW, kH);
+    Scene s = makeScene();
+    drawFrame(*dev, s, 0);
+    for (auto _ : state) {
+        Image img = dev->readPixels();
+        benchmark::DoNotOptimize(img.pixels.data());
+    }
+}
+BENCHMARK(BM_Readback750x1334)->Unit(benchmark::kMillisecond);
+
+// What a window on SDL's software renderer adds to a frame drawn in memory: clearing
+// and presenting an empty frame (one upload and one copy), against clearing alone.
+void BM_EmptyFrame750x1334(benchmark::State& state) {
+    auto dev = state.range(0) ? GfxDevice::createSoftwareWindowLike(kW, kH)
+                              : GfxDevice::createOffscreen(kW, kH);
+    for (auto _ : state) {
+        dev->beginFrame(Color(0.2f, 0.3f, 0.4f, 1));
+        dev->endFrame();
+    }
+    state.SetLabel(state.range(0) ? "software window" : "offscreen");
+}
+BENCHMARK(BM_EmptyFrame750x1334)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same frame through SDL's own calls on its software renderer: the price of the
+// offscreen device's better filtering.
+void BM_SdlDrawnFrame750x1334(benchmark::State& state) {
+    auto dev = GfxDevice::createSdlDrawnOffscreen(kW, kH);
+    Scene s = makeScene();
+    int frame = 0;
+    drawFrame(*dev, s, frame++);
+    for (auto _ : state) {
+        drawFrame(*dev, s, frame++);
+        benchmark::DoNotOptimize(dev->frameCount());
+    }
+}
+BENCHMARK(BM_SdlDrawnFrame750x1334)->Unit(benchmark::kMillisecond);
+
+// The same frame in a window on the dummy driver, whose renderer is SDL's software one:
+// drawn in memory as offscreen, then presented.
 void BM_DummyWindowFrame750x1334(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

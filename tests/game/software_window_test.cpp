@@ -1,6 +1,7 @@
-// Every screen drawn the way a window draws when only SDL's software renderer works: on a
-// surface in memory, with SDL's allocations watched. That renderer makes scratch surfaces
-// for scaled and turned copies, so a sprite far larger than the frame once cost
+// Every screen drawn the way a window draws when only SDL's software renderer works (in
+// memory, then presented), and everything through SDL's calls as a hardware window draws,
+// on SDL's software renderer, with SDL's allocations watched. That renderer makes scratch
+// surfaces for scaled and turned copies, so a sprite far larger than the frame once cost
 // gigabytes per frame.
 #include <SDL.h>
 
@@ -65,14 +66,19 @@ double meanDifference(const eng::Image& a, const eng::Image& b) {
     return sum / double(a.pixels.size() / 4 * 3);
 }
 
-class SoftwareWindowTest : public ScreensTest {
+// How the frame is drawn: as a software window does, or all through SDL's calls.
+enum class Path { SoftwareWindow, SdlDrawn };
+
+class SoftwareWindowTest : public ScreensTest, public ::testing::WithParamInterface<Path> {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
         SDL_GetMemoryFunctions(&sdl.malloc, &sdl.calloc, &sdl.realloc, &sdl.free);
         // Wrapping, not replacing: blocks from before are freed by the same allocator.
         SDL_SetMemoryFunctions(watchedMalloc, watchedCalloc, watchedRealloc, watchedFree);
-        device_ = eng::GfxDevice::createSoftwareWindowLike(750, 1334);
+        device_ = GetParam() == Path::SoftwareWindow
+                      ? eng::GfxDevice::createSoftwareWindowLike(750, 1334)
+                      : eng::GfxDevice::createSdlDrawnOffscreen(750, 1334);
         ASSERT_NE(device_, nullptr);
     }
     void TearDown() override {
@@ -100,7 +106,7 @@ protected:
     std::unique_ptr<eng::GfxDevice> device_;
 };
 
-TEST_F(SoftwareWindowTest, EveryScreenDrawsWithinAFewFramesOfMemory) {
+TEST_P(SoftwareWindowTest, EveryScreenDrawsWithinAFewFramesOfMemory) {
     boot(record([](gameData& r) { r.dropBallNums = 24; }));  // one drop short of a level-up
     draw("menu");
     press("menuManage.onSetClick");
@@ -142,6 +148,13 @@ TEST_F(SoftwareWindowTest, EveryScreenDrawsWithinAFewFramesOfMemory) {
     run(150);
     draw("dragon");
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SoftwareWindowTest,
+                         ::testing::Values(Path::SoftwareWindow, Path::SdlDrawn),
+                         [](const auto& param) {
+                             return param.param == Path::SoftwareWindow ? "SoftwareWindow"
+                                                                        : "SdlDrawn";
+                         });
 
 }  // namespace
 }  // namespace mf

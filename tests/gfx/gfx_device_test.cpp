@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/gfx.h"
 #include "engine/painter.h"
@@ -244,6 +245,22 @@ TEST_F(Offscreen, TexturesFollowTheirSprites) {
     EXPECT_LE(dev->textureBytes(), size_t(16 * 16 * 4 * 2));
 }
 
+TEST_F(Offscreen, TexturesNotDrawnForAWhileGo) {
+    SpritePtr shown = solid(Color(1, 0, 0, 1));
+    SpritePtr closed = solid(Color(0, 1, 0, 1));  // still alive, as the art cache keeps it
+    dev->drawSprite(*closed, Rect{0, 0, 10, 10});
+    for (int i = 0; i < 700; ++i) {
+        dev->beginFrame(Color(0, 0, 0, 1));
+        dev->drawSprite(*shown, Rect{0, 0, 10, 10});
+        if (i == 100) {
+            EXPECT_EQ(dev->textureCount(), 2u) << "a second away is not yet a while";
+        }
+    }
+    EXPECT_EQ(dev->textureCount(), 1u);
+    dev->drawSprite(*closed, Rect{20, 0, 10, 10});  // shown again: uploaded again
+    EXPECT_TRUE(near(px(dev->readPixels(), 25, 5), {0, 255, 0, 255}, 0));
+}
+
 TEST_F(Offscreen, ReadsPartsAndMakesSprites) {
     dev->fillRect({0, 40, 100, 40}, Color(0, 0, 1, 1));
     Image band = dev->readPixels({0, 30.7f, 100.9f, 20.9f});
@@ -272,6 +289,66 @@ TEST_F(Offscreen, ResizeKeepsWorking) {
     Image img = dev->readPixels();
     EXPECT_EQ(img.width, 30);
     EXPECT_TRUE(near(px(img, 5, 5), {255, 255, 255, 255}, 0));
+}
+
+// A frame of every kind of drawing, with translucent colours so any difference in
+// blending or channel order shows.
+void drawMixedFrame(GfxDevice& dev, const Sprite& sprite) {
+    dev.beginFrame(Color(0.1f, 0.2f, 0.3f, 1));
+    dev.fillRect({5, 5, 40, 30}, Color(1, 0.5f, 0, 0.6f));
+    dev.drawSprite(sprite,
+                   Affine2D::translation({50, 20}) * Affine2D::rotation(0.4f) *
+                       Affine2D::unitToRect({-20, -10, 40, 20}),
+                   Color(1, 1, 1, 0.8f));
+    dev.drawTriangles(nullptr,
+                      {{{10, 60}, Color(1, 0, 0, 1), {}},
+                       {{90, 50}, Color(0, 1, 0, 0.5f), {}},
+                       {{50, 75}, Color(0, 0, 1, 1), {}}},
+                      {});
+    dev.setClipRect({0, 0, 60, 80});
+    TextOptions opt;
+    opt.sizePx = 20;
+    dev.drawText("Ab", {0, 40, 100, 30}, opt, Color(1, 1, 0, 0.9f));
+    dev.clearClipRect();
+}
+
+// A window whose renderer is SDL's software one draws exactly what an offscreen frame
+// shows, at any size it is resized to.
+TEST(SoftwareWindowLike, DrawsTheOffscreenFrameAtEverySize) {
+    SpritePtr s = twoTone();
+    auto off = GfxDevice::createOffscreen(100, 80);
+    auto win = GfxDevice::createSoftwareWindowLike(100, 80);
+    ASSERT_NE(off, nullptr);
+    ASSERT_NE(win, nullptr);
+    for (auto [w, h] : {std::pair{100, 80}, std::pair{64, 90}}) {
+        off->resize(w, h);
+        win->resize(w, h);
+        drawMixedFrame(*off, *s);
+        drawMixedFrame(*win, *s);
+        Image a = off->readPixels(), b = win->readPixels();
+        ASSERT_EQ(b.width, w);
+        EXPECT_TRUE(a.pixels == b.pixels) << w << "x" << h;
+        win->endFrame();
+        EXPECT_TRUE(win->readPixels().pixels == b.pixels) << "presenting keeps the frame";
+        EXPECT_EQ(win->textureCount(), 1u);
+    }
+}
+
+// Frames drawn through SDL read back through SDL's own conversion; frames drawn in memory
+// are converted directly: both give the same bytes, inside the frame and beyond it.
+TEST(SdlDrawnOffscreen, ReadsBackTheSameBytesAsOffscreen) {
+    auto off = GfxDevice::createOffscreen(100, 80);
+    auto sdl = GfxDevice::createSdlDrawnOffscreen(100, 80);
+    ASSERT_NE(sdl, nullptr);
+    for (GfxDevice* d : {off.get(), sdl.get()}) {
+        d->beginFrame(Color(0.1f, 0.2f, 0.3f, 0.5f));
+        d->fillRect({5, 5, 60, 30}, Color(1, 0.5f, 0.25f, 0.6f));
+        TextOptions opt;
+        opt.sizePx = 20;
+        d->drawText("Ab", {0, 40, 100, 30}, opt, Color(1, 1, 0, 0.9f));
+    }
+    for (Rect r : {Rect{0, 0, 100, 80}, Rect{-10, 30, 50, 70}})
+        EXPECT_TRUE(off->readPixels(r).pixels == sdl->readPixels(r).pixels);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 #include "engine/gfx.h"
@@ -9,8 +10,9 @@ namespace eng {
 namespace {
 
 // SDL's dummy video driver has no hardware renderer, so the window falls back to
-// software and must still draw and read back. Set here, not left to the environment, so a
-// machine with a display (or an EGL offscreen driver) runs the same path.
+// software (drawn in memory, then presented) and must still draw, read back and show. Set here, not
+// left to the environment, so a machine with a display (or an EGL offscreen driver) runs the same
+// path.
 TEST(Window, DrawsWithTheSoftwareFallback) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -32,6 +34,27 @@ TEST(Window, DrawsWithTheSoftwareFallback) {
     win->endFrame();
     Vec2 p = win->toPixels(30, 40);
     EXPECT_FLOAT_EQ(p.x, 30);
+    // The frame drawn in memory reached the window, and follows it when it is resized.
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(1);
+    ASSERT_NE(sdlWindow, nullptr);
+    auto shown = [&](int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(sdlWindow);
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g,
+                   &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    EXPECT_EQ(shown(10, 10), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(shown(100, 10), (std::array<int, 3>{0, 0, 255}));
+    SDL_SetWindowSize(sdlWindow, 70, 150);
+    win->beginFrame(Color::bytes(0, 255, 0));
+    EXPECT_EQ(win->width(), 70);
+    EXPECT_EQ(win->height(), 150);
+    win->fillRect({0, 100, 70, 50}, Color(1, 0, 0, 1));
+    EXPECT_EQ(win->readPixels().height, 150);
+    win->endFrame();
+    EXPECT_EQ(shown(60, 90), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(shown(60, 140), (std::array<int, 3>{255, 0, 0}));
     win.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -36,16 +36,21 @@ struct Vertex {
 
 class GfxDevice {
 public:
-    // A resizable window with a hardware renderer (vsync on), or software when none works.
+    // A resizable window with a hardware renderer (vsync on), or software when none works
+    // (then drawn in memory as offscreen frames are, and uploaded once per frame).
     // Needs SDL's video subsystem; returns null with a message in *error on failure.
     static std::unique_ptr<GfxDevice> createWindow(const std::string& title, int w, int h,
                                                    std::string* error);
     // Draws into memory with SDL's software renderer: needs no video driver at all.
     // Returns null only for a non-positive size or when memory runs out.
     static std::unique_ptr<GfxDevice> createOffscreen(int w, int h);
-    // Draws into memory everything through SDL's software renderer, the way a window does
-    // when no hardware renderer works: the window's drawing path, testable without a display.
+    // Draws and presents the way a window does when its renderer is SDL's software one
+    // (the frame drawn in memory as offscreen, then one upload and copy to a surface that
+    // stands in for the window's): that path, testable without a display.
     static std::unique_ptr<GfxDevice> createSoftwareWindowLike(int w, int h);
+    // Draws into memory everything through SDL's renderer calls, as a window with a
+    // hardware renderer does, but on SDL's software renderer: that path without a GPU.
+    static std::unique_ptr<GfxDevice> createSdlDrawnOffscreen(int w, int h);
     ~GfxDevice();
     GfxDevice(const GfxDevice&) = delete;
     GfxDevice& operator=(const GfxDevice&) = delete;
@@ -53,7 +58,7 @@ public:
     bool isWindow() const;
     int width() const;  // drawing pixels (on high-DPI screens more than window points)
     int height() const;
-    // Offscreen only: a new frame buffer of this size (its contents are cleared).
+    // Not for windows: a new frame buffer of this size (its contents are cleared).
     void resize(int w, int h);
     // Window only: re-reads the drawable size; call on SDL_WINDOWEVENT_SIZE_CHANGED.
     void handleResize();
@@ -92,7 +97,7 @@ public:
     void drawText(const std::vector<TextRun>& runs, const Rect& box, const TextOptions& opt);
 
     // The frame drawn so far. On a window read before endFrame: after presenting, the
-    // back buffer's contents are undefined.
+    // back buffer's contents are undefined (a frame drawn in memory keeps them).
     Image readPixels();
     // A part of it; x and y floor and w and h truncate, as pixels are whole. Parts outside
     // the frame read as transparent black.

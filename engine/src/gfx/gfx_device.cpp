@@ -55,23 +55,35 @@ std::vector<QuadPoint> clipPolygon(const std::vector<QuadPoint>& in, Side side) 
 
 }  // namespace
 
-constexpr size_t kDefaultSpriteBudget = size_t(256) << 20;
+// A screen's sprites take a few MB (the level-up panel the most); the budget leaves room
+// for several screens and the board, and what has not shown for a while goes anyway.
+constexpr size_t kDefaultSpriteBudget = size_t(64) << 20;
+constexpr uint64_t kSpriteIdleFrames = 600;
 
-// A window draws everything through its SDL renderer. An offscreen frame lets SDL's
-// software renderer clear and copy text, but draws sprites and triangles itself (see
-// soft_draw.h); SDL's queue is flushed before each such draw so the order holds.
+// Frames drawn in memory (offscreen, and a window whose renderer is SDL's software one)
+// let SDL's software renderer clear, fill and copy text, but draw sprites and triangles
+// themselves (see soft_draw.h); SDL's queue is flushed before each such draw so the order
+// holds. SDL's software renderer scales and turns copies slowly and through scratch
+// surfaces, and the window's software renderer would do the same, so such a window
+// draws its frame as offscreen does and presents it with one upload and copy. A window
+// with a hardware renderer draws everything through it.
 struct GfxDevice::Impl {
     SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // offscreen frame buffer
-    bool drawsItself = true;         // offscreen: sprites and triangles by our own code
-    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;    // the frame drawn in memory
+    bool drawsItself = true;           // sprites and triangles on `surface` by our own code
+    bool windowLike = false;           // presented to a surface standing in for a window's
+    SDL_Renderer* renderer = nullptr;  // draws the frame
+    // Shows `surface`: the software window's renderer, or a surface's standing in for it.
+    SDL_Renderer* presenter = nullptr;
+    SDL_Surface* presentSurface = nullptr;  // window-like: the window's surface
+    SDL_Texture* frameTexture = nullptr;    // streaming, `surface` uploaded each frame
     bool startedVideo = false;
     int w = 0, h = 0;
     int maxW = kMaxOffscreenSide, maxH = kMaxOffscreenSide;  // the largest window drawn
     uint64_t frame = 0;
     std::optional<SDL_Rect> clip;
-    std::unique_ptr<gfx::SpriteCache<gfx::Texture>> textures;  // window
-    std::unique_ptr<gfx::SpriteCache<gfx::MipChain>> mips;     // offscreen
+    std::unique_ptr<gfx::SpriteCache<gfx::Texture>> textures;  // drawn through SDL
+    std::unique_ptr<gfx::SpriteCache<gfx::MipChain>> mips;     // drawn by our code
     std::unique_ptr<gfx::TextTextures> texts;
     size_t spriteBudget = kDefaultSpriteBudget;
     size_t textBudget = gfx::TextTextures::kDefaultBudget;
@@ -79,16 +91,36 @@ struct GfxDevice::Impl {
     ~Impl() { release(); }
 
     bool soft() const { return surface != nullptr && drawsItself; }
+    bool presents() const { return presenter != nullptr; }
+    // The renderer the window shows (the one a hardware window draws with).
+    SDL_Renderer* windowRenderer() const { return presenter ? presenter : renderer; }
+
+    // The frame in memory and what is bound to its renderer; sprite mip chains stay.
+    void releaseFrame() {
+        textures.reset();  // textures go before their renderer
+        texts.reset();
+        if (frameTexture) SDL_DestroyTexture(frameTexture);
+        frameTexture = nullptr;
+        if (surface) {
+            if (renderer) SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+            renderer = nullptr;
+            surface = nullptr;
+        }
+    }
 
     void release() {
-        textures.reset();  // textures go before their renderer
+        releaseFrame();
         mips.reset();
-        texts.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-        if (window) SDL_DestroyWindow(window);
+        if (presenter)
+            SDL_DestroyRenderer(presenter);
+        else if (renderer)
+            SDL_DestroyRenderer(renderer);
+        presenter = nullptr;
         renderer = nullptr;
-        surface = nullptr;
+        if (presentSurface) SDL_FreeSurface(presentSurface);
+        presentSurface = nullptr;
+        if (window) SDL_DestroyWindow(window);
         window = nullptr;
         if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         startedVideo = false;
@@ -96,9 +128,10 @@ struct GfxDevice::Impl {
 
     void makeCaches() {
         if (soft()) {
-            mips = std::make_unique<gfx::SpriteCache<gfx::MipChain>>(
-                [](const Image& img) { return std::make_unique<gfx::MipChain>(img); },
-                spriteBudget);
+            if (!mips)
+                mips = std::make_unique<gfx::SpriteCache<gfx::MipChain>>(
+                    [](const Image& img) { return std::make_unique<gfx::MipChain>(img); },
+                    spriteBudget, kSpriteIdleFrames);
         } else {
             SDL_Renderer* r = renderer;
             textures = std::make_unique<gfx::SpriteCache<gfx::Texture>>(
@@ -106,26 +139,57 @@ struct GfxDevice::Impl {
                     SDL_Texture* t = gfx::uploadImage(r, img);
                     return t ? std::make_unique<gfx::Texture>(t) : nullptr;
                 },
-                spriteBudget);
+                spriteBudget, kSpriteIdleFrames);
         }
         texts = std::make_unique<gfx::TextTextures>(renderer, FontCache::shared());
         texts->setBudget(textBudget);
     }
 
-    bool makeOffscreen(int width, int height) {
+    // A frame of this size in memory, with its renderer, caches and (when presented) the
+    // texture that shows it.
+    bool makeFrame(int width, int height) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return false;
         renderer = SDL_CreateSoftwareRenderer(surface);
         if (!renderer) return false;
+        if (presenter) {
+            frameTexture = SDL_CreateTexture(presenter, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (!frameTexture) return false;
+            // Every pixel is replaced, alpha included: a window's alpha means nothing.
+            SDL_SetTextureBlendMode(frameTexture, SDL_BLENDMODE_NONE);
+        }
         w = width;
         h = height;
         makeCaches();
         return true;
     }
 
+    // An offscreen or window-like device; for the latter a surface the size of the frame
+    // stands in for the window's.
+    bool makeInMemory(int width, int height) {
+        if (windowLike) {
+            presentSurface =
+                SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+            if (!presentSurface) return false;
+            presenter = SDL_CreateSoftwareRenderer(presentSurface);
+            if (!presenter) return false;
+        }
+        return makeFrame(width, height);
+    }
+
+    // Shows the frame drawn in memory: one upload, one copy.
+    void present() {
+        SDL_RenderFlush(renderer);
+        SDL_UpdateTexture(frameTexture, nullptr, surface->pixels, surface->pitch);
+        SDL_RenderSetClipRect(presenter, nullptr);
+        SDL_RenderCopy(presenter, frameTexture, nullptr, nullptr);
+        SDL_RenderPresent(presenter);
+    }
+
     void beginCaches() {
-        if (textures) textures->beginFrame();
-        if (mips) mips->beginFrame();
+        if (textures) textures->beginFrame(frame);
+        if (mips) mips->beginFrame(frame);
     }
 
     // The frame buffer for a CPU draw, with SDL's queued work done first.
@@ -205,6 +269,15 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
                                     std::max(1, w), std::max(1, h),
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) return fail("cannot create window");
+    // Two-dimensional drawing needs no depth buffer; a GL driver would keep one the size of
+    // the window.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // SDL's software renderer shows its frame through the window's surface, which on X11
+    // SDL would otherwise make with a second, GL renderer (a GL context, its buffers and
+    // driver libraries) instead of sending the pixels to the X server itself. The
+    // environment may still ask otherwise.
+    if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     impl->renderer =
         SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl->renderer) {
@@ -221,6 +294,20 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
         impl->maxH = info.max_texture_height > 0 ? info.max_texture_height : kMaxOffscreenSide;
         SDL_SetWindowMaximumSize(impl->window, impl->maxW, impl->maxH);
     }
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        // Drawn in memory like an offscreen frame, then shown (see Impl).
+        impl->presenter = impl->renderer;
+        impl->renderer = nullptr;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(impl->presenter, &ow, &oh);
+        if (impl->makeFrame(std::max(1, ow), std::max(1, oh)))
+            return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
+        logLine(std::string("gfx: cannot make the window's frame (") + SDL_GetError() +
+                "), drawing through the renderer");
+        impl->releaseFrame();
+        impl->renderer = impl->presenter;
+        impl->presenter = nullptr;
+    }
     SDL_GetRendererOutputSize(impl->renderer, &impl->w, &impl->h);
     impl->makeCaches();
     return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
@@ -229,7 +316,7 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
 std::unique_ptr<GfxDevice> GfxDevice::createOffscreen(int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
     auto impl = std::make_unique<Impl>();
-    if (!impl->makeOffscreen(w, h)) {
+    if (!impl->makeInMemory(w, h)) {
         logLine(std::string("gfx: cannot create offscreen frame: ") + SDL_GetError());
         return nullptr;
     }
@@ -239,8 +326,19 @@ std::unique_ptr<GfxDevice> GfxDevice::createOffscreen(int w, int h) {
 std::unique_ptr<GfxDevice> GfxDevice::createSoftwareWindowLike(int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
     auto impl = std::make_unique<Impl>();
+    impl->windowLike = true;
+    if (!impl->makeInMemory(w, h)) {
+        logLine(std::string("gfx: cannot create offscreen frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
+}
+
+std::unique_ptr<GfxDevice> GfxDevice::createSdlDrawnOffscreen(int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
+    auto impl = std::make_unique<Impl>();
     impl->drawsItself = false;
-    if (!impl->makeOffscreen(w, h)) {
+    if (!impl->makeInMemory(w, h)) {
         logLine(std::string("gfx: cannot create offscreen frame: ") + SDL_GetError());
         return nullptr;
     }
@@ -282,7 +380,7 @@ void GfxDevice::resize(int w, int h) {
     if (w == impl_->w && h == impl_->h) return;
     // The software renderer is bound to its surface, so both (and their textures) renew.
     impl_->release();
-    if (!impl_->makeOffscreen(w, h)) {
+    if (!impl_->makeInMemory(w, h)) {
         logLine(std::string("gfx: cannot resize offscreen frame: ") + SDL_GetError());
         impl_->w = impl_->h = 0;
     }
@@ -296,7 +394,19 @@ void GfxDevice::handleResize() {
     SDL_GetWindowSize(impl_->window, &ww, &wh);
     if (ww > impl_->maxW || wh > impl_->maxH)
         SDL_SetWindowSize(impl_->window, std::min(ww, impl_->maxW), std::min(wh, impl_->maxH));
-    SDL_GetRendererOutputSize(impl_->renderer, &impl_->w, &impl_->h);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(impl_->windowRenderer(), &ow, &oh);
+    if (impl_->presents() && (ow != impl_->w || oh != impl_->h || !impl_->renderer)) {
+        // The frame in memory follows the window; its renderer is bound to it, so both
+        // renew (sprites' mip chains do not depend on either and stay).
+        impl_->releaseFrame();
+        if (!impl_->makeFrame(std::max(1, ow), std::max(1, oh))) {
+            logLine(std::string("gfx: cannot resize the window's frame: ") + SDL_GetError());
+            impl_->releaseFrame();
+        }
+    }
+    impl_->w = ow;
+    impl_->h = oh;
 }
 
 Vec2 GfxDevice::toPixels(float windowX, float windowY) const {
@@ -309,11 +419,11 @@ Vec2 GfxDevice::toPixels(float windowX, float windowY) const {
 }
 
 void GfxDevice::beginFrame(Color clear) {
+    if (isWindow()) handleResize();  // may renew the frame drawn in memory
     if (!impl_->renderer) return;
     ++impl_->frame;
     impl_->beginCaches();
     impl_->clip.reset();
-    if (isWindow()) handleResize();
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
     SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
@@ -322,7 +432,9 @@ void GfxDevice::beginFrame(Color clear) {
 
 void GfxDevice::endFrame() {
     if (!impl_->renderer) return;
-    if (isWindow())
+    if (impl_->presents())
+        impl_->present();
+    else if (isWindow())
         SDL_RenderPresent(impl_->renderer);
     else
         SDL_RenderFlush(impl_->renderer);
@@ -543,13 +655,31 @@ Image GfxDevice::readPixels(const Rect& r) {
     Image out(w, h);
     SDL_Rect want{x, y, w, h}, frame{0, 0, impl_->w, impl_->h}, part;
     if (!SDL_IntersectRect(&want, &frame, &part)) return out;
+    bool opaque = isWindow();  // a window's alpha channel means nothing
+    if (impl_->surface) {
+        // Our own frame: converted straight into the image, the bytes SDL would give.
+        SDL_RenderFlush(impl_->renderer);
+        const uint32_t alpha = opaque ? 0xFF000000u : 0;
+        for (int row = 0; row < part.h; ++row) {
+            const uint32_t* src = static_cast<const uint32_t*>(impl_->surface->pixels) +
+                                  size_t(part.y + row) * (impl_->surface->pitch / 4) + part.x;
+            uint8_t* d = out.at(part.x - x, part.y - y + row);
+            for (int i = 0; i < part.w; ++i) {
+                uint32_t p = src[i] | alpha;  // ARGB8888
+                d[i * 4 + 0] = uint8_t(p >> 16);
+                d[i * 4 + 1] = uint8_t(p >> 8);
+                d[i * 4 + 2] = uint8_t(p);
+                d[i * 4 + 3] = uint8_t(p >> 24);
+            }
+        }
+        return out;
+    }
     std::vector<uint8_t> buf(size_t(part.w) * part.h * 4);
     if (SDL_RenderReadPixels(impl_->renderer, &part, SDL_PIXELFORMAT_RGBA32, buf.data(),
                              part.w * 4) != 0) {
         logLine(std::string("gfx: cannot read pixels: ") + SDL_GetError());
         return out;
     }
-    bool opaque = isWindow();  // a window's alpha channel means nothing
     for (int row = 0; row < part.h; ++row) {
         uint8_t* d = out.at(part.x - x, part.y - y + row);
         std::copy_n(&buf[size_t(row) * part.w * 4], size_t(part.w) * 4, d);

@@ -1,6 +1,7 @@
 // Per-sprite derived data (textures, mip chains) keyed by Sprite::id. Entries go when their
-// sprite is freed (noticed at beginFrame), on forget(), or least recently used first once
-// over the byte budget, never while drawn in the current frame.
+// sprite is freed (noticed at beginFrame), when not drawn for `idleFrames` frames (the art
+// cache keeps sprites of screens long closed), on forget(), or least recently used first
+// once over the byte budget, never while drawn in the current frame.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,8 @@ class SpriteCache {
 public:
     using Make = std::function<std::unique_ptr<T>(const Image&)>;
 
-    SpriteCache(Make make, size_t budget) : make_(std::move(make)), budget_(budget) {}
+    SpriteCache(Make make, size_t budget, uint64_t idleFrames)
+        : make_(std::move(make)), budget_(budget), idleFrames_(idleFrames) {}
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
@@ -65,9 +67,14 @@ public:
         return raw;
     }
 
-    void beginFrame() {
+    void beginFrame(uint64_t frame) {
         for (uint64_t id : released_.take()) forget(id);
         oneOffs_.clear();
+        while (!lru_.empty()) {
+            auto old = map_.find(lru_.back());
+            if (old->second.lastFrame + idleFrames_ >= frame) break;
+            forget(old->first);
+        }
     }
 
     void forget(uint64_t id) {
@@ -103,6 +110,7 @@ private:
     std::vector<std::unique_ptr<T>> oneOffs_;
     size_t bytes_ = 0;
     size_t budget_;
+    uint64_t idleFrames_;
     SpriteReleaseQueue released_;
     bool warnedNoId_ = false;
 };

@@ -36,8 +36,9 @@ struct TextTexture {
 
 class TextTextures {
 public:
-    static constexpr size_t kDefaultBudget = size_t(32) << 20;
-    static constexpr size_t kMaxEntries = 1024;
+    // A screen shows well under 1 MB of text; a score counting up makes a line per value.
+    static constexpr size_t kDefaultBudget = size_t(4) << 20;
+    static constexpr size_t kMaxEntries = 512;
 
     TextTextures(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
     ~TextTextures() { clear(); }

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Prints the memory figures of an autoplay match in a window: resident memory every few
+# seconds, split into anonymous memory (the game's own heap, textures of a software or
+# CPU-emulated GL driver) and file-backed pages (mostly shared libraries, the GL driver's
+# among them), and the peak. Without a DISPLAY it runs under xvfb-run.
+# Usage: tools/window-memory-figures.sh [BINARY] [SECONDS] [RENDERER] [MODE] [EVERY]
+#   defaults: build/mergefall, 600 seconds, default renderer, normal mode, every 10 s.
+#   RENDERER is an SDL render driver name (software, opengl, opengles2) or "default".
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bin=$(realpath "${1:-$here/../build/mergefall}")
+seconds=${2:-600}
+renderer=${3:-default}
+mode=${4:-normal}
+every=${5:-10}
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/data"
+run=("$bin" --autoplay "$mode" --quiet --data-dir "$work/data" --log "$work/log.txt")
+if [ -z "${DISPLAY:-}" ]; then
+  command -v xvfb-run >/dev/null || {
+    echo "window-memory-figures: no DISPLAY and no xvfb-run" >&2
+    exit 1
+  }
+  run=(xvfb-run -a -s '-screen 0 1080x1920x24' "${run[@]}")
+fi
+if [ "$renderer" = default ]; then
+  env -u SDL_RENDER_DRIVER "${run[@]}" >"$work/stdout.txt" 2>&1 &
+else
+  SDL_RENDER_DRIVER=$renderer "${run[@]}" >"$work/stdout.txt" 2>&1 &
+fi
+pid=$!
+# Under xvfb-run the game is a child of the wrapper: follow the game itself.
+game=
+for _ in $(seq 1 100); do
+  for p in "$pid" $(pgrep -P "$pid" 2>/dev/null || true); do
+    [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$bin" ] && game=$p
+  done
+  [ -n "$game" ] && break
+  sleep 0.1
+done
+[ -n "$game" ] || {
+  echo "window-memory-figures: the game did not start:" >&2
+  cat "$work/stdout.txt" >&2
+  exit 1
+}
+sleep 1
+echo "window $mode match, renderer $renderer, $seconds s ($bin)"
+grep -m1 "window renderer" "$work/log.txt" | sed 's/^/  /' || true
+kb() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$game/status"; }
+start=$(date +%s)
+while :; do
+  now=$(($(date +%s) - start))
+  [ -d "/proc/$game" ] || {
+    echo "window-memory-figures: the game stopped after $now s:" >&2
+    tail -5 "$work/log.txt" >&2
+    exit 1
+  }
+  # The screen opened last, from the log's "openSceneSuccess=>>>AsyncOperation(NAME, ..." lines.
+  scene=$(grep -o 'openSceneSuccess=>>>AsyncOperation([A-Za-z]*' "$work/log.txt" | tail -n 1 |
+    sed 's/.*(//' || true)
+  printf '  %4d s: rss %6d kB (anon %6d kB, files %6d kB), peak %6d kB, last opened %s\n' \
+    "$now" "$(kb VmRSS)" "$(kb RssAnon)" "$(kb RssFile)" "$(kb VmHWM)" "${scene:--}"
+  [ "$now" -ge "$seconds" ] && break
+  sleep "$every"
+done
