@@ -47,6 +47,20 @@ void BM_SoftBallMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftBallMesh)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+// The same ball drawn exactly, per pixel, as offscreen frames draw it.
+void BM_SoftBall(benchmark::State& state) {
+    const float diameter = float(state.range(0));
+    gfx::MipChain tex(pattern(256, 256, true));
+    Frame f;
+    SphereShade ball = render_detail::SphereMesh::shared().shade(
+        Quat::aroundZ(40), {375.3f, 600.7f}, {diameter / 2, diameter / 2}, {1, 1, 1, 1}, true);
+    for (auto _ : state) {
+        gfx::softDrawSphere(f.view(), &tex, ball);
+        benchmark::DoNotOptimize(f.pixels.data());
+    }
+}
+BENCHMARK(BM_SoftBall)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 void BM_SoftSprite(benchmark::State& state) {
     const bool turned = state.range(0) != 0;
     gfx::MipChain tex(pattern(128, 128, false));

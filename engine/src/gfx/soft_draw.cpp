@@ -446,4 +446,104 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
     }
 }
 
+void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereShade& ball) {
+    const float rx = std::fabs(ball.radius.x), ry = std::fabs(ball.radius.y);
+    const float fringe = std::max(ball.fringePx, 1e-3f);
+    if (dst.clip.empty() || !(rx > 0 && ry > 0) || !(rx < kMaxCoord && ry < kMaxCoord)) return;
+    const float cx = ball.center.x, cy = ball.center.y;
+    if (!(std::fabs(cx) < kMaxCoord && std::fabs(cy) < kMaxCoord)) return;
+    const float ox = rx + fringe, oy = ry + fringe;  // the fringe's outer edge
+    int row0 = std::max(dst.clip.y0, int(std::floor(cy - oy)));
+    int row1 = std::min(dst.clip.y1, int(std::ceil(cy + oy)) + 1);
+    if (row1 <= row0) return;
+    const float* m = ball.toObject;
+    const Color base = clamped(ball.color);
+    if (base.a <= 0) return;
+    const bool textured = tex && tex->levels() > 0;
+    // Texels per pixel: the texture shows half its size per unit of object-frame x or y.
+    const float halfW = textured ? 0.5f * float(tex->level(0).w) : 0;
+    const float halfH = textured ? 0.5f * float(tex->level(0).h) : 0;
+    // Turned about the view axis only, the texture's footprint is the same everywhere.
+    const bool flatTurn = m[2] == 0 && m[5] == 0;
+    auto levelAt = [&](float nx, float ny, float w) {
+        // Derivatives of the object-frame (x, y) along screen x and y. Near the outline
+        // the surface turns away; the mesh's outer ring spans ~9 degrees there, so its
+        // steepest footprint is capped like that rather than growing without bound.
+        float iw = 1.0f / std::max(w, 0.15f);
+        float gxx = (m[0] + m[2] * nx * iw) / rx, gxy = (m[3] + m[5] * nx * iw) / rx;
+        float gyx = -(m[1] + m[2] * ny * iw) / ry, gyy = -(m[4] + m[5] * ny * iw) / ry;
+        float fx = gxx * halfW * gxx * halfW + gxy * halfH * gxy * halfH;
+        float fy = gyx * halfW * gyx * halfW + gyy * halfH * gyy * halfH;
+        return levelForSquared(*tex, std::max(fx, fy));
+    };
+    const int flatLevel = textured && flatTurn ? levelAt(0, 0, 1) : 0;
+    const float amb = ball.ambient, rim = ball.rimDarkening;
+    const Vec3 L = ball.light;
+    const float fringeSteps = rx / fringe;  // (d - 1) * this: how far into the fringe
+    const float invRx = 1.0f / rx, invRy = 1.0f / ry;
+    soft::Texels flatTexels;
+    float flatW = 0, flatH = 0;
+    if (textured) {
+        const MipChain::Level& lv = tex->level(flatLevel);
+        flatTexels = texelsOf(lv), flatW = float(lv.w), flatH = float(lv.h);
+    }
+    // Texel coordinates in 16.16 for a float, inline; off by at most 1/65536 of a texel.
+    auto toFixed = [](float v) { return int32_t(v * 65536.0f + 0.5f); };
+
+    for (int y = row0; y < row1; ++y) {
+        const float dy = (float(y) + 0.5f) - cy;
+        const float ny = -dy * invRy;
+        const float nyo = dy / oy;
+        const float span2 = 1.0f - nyo * nyo;
+        if (!(span2 > 0)) continue;
+        const float half = ox * std::sqrt(span2);
+        int lo = std::max(dst.clip.x0, int(std::floor(cx - half - 0.5f)));
+        int hi = std::min(dst.clip.x1, int(std::ceil(cx + half - 0.5f)) + 1);
+        uint32_t* row = dst.pixels + size_t(y) * size_t(dst.pitch);
+        const float ny2 = ny * ny;
+        for (int x = lo; x < hi; ++x) {
+            float nx = ((float(x) + 0.5f) - cx) * invRx;
+            float d2 = nx * nx + ny2;
+            float alpha = base.a;
+            float w = 0, sx = nx, sy = ny;  // w = -n.z, the facing
+            if (d2 > 1.0f) {
+                float d = std::sqrt(d2);
+                float into = (d - 1.0f) * fringeSteps;
+                if (into >= 1.0f) continue;
+                alpha *= 1.0f - into;
+                float id = 1.0f / d;
+                sx = nx * id, sy = ny * id;
+            } else {
+                w = std::sqrt(1.0f - d2);
+            }
+            float l = 1.0f;
+            if (ball.shaded) {
+                float diffuse = std::max(0.0f, sx * L.x + sy * L.y - w * L.z);
+                float away = 1.0f - w;
+                l = (amb + (1.0f - amb) * diffuse) * (1.0f - rim * away * away);
+            }
+            float k = alpha * 256.0f;
+            uint32_t fa = uint32_t(k + 0.5f);
+            if (fa == 0) continue;
+            auto f = [&](float c) { return uint32_t(std::min(c * l, 1.0f) * k + 0.5f); };
+            uint32_t s = 0xFFFFFFFFu;
+            if (textured) {
+                // The surface point in the object's frame picks the texel by its (x, y).
+                float px = m[0] * sx + m[1] * sy - m[2] * w;
+                float py = m[3] * sx + m[4] * sy - m[5] * w;
+                soft::Texels t = flatTexels;
+                float lw = flatW, lh = flatH;
+                if (!flatTurn) {
+                    const MipChain::Level& lv = tex->level(levelAt(sx, sy, w));
+                    t = texelsOf(lv), lw = float(lv.w), lh = float(lv.h);
+                }
+                s = soft::sample<true>(t, toFixed((0.5f + 0.5f * px) * lw - 0.5f),
+                                       toFixed((0.5f - 0.5f * py) * lh - 0.5f));
+            }
+            s = soft::scale4(s, f(base.r), f(base.g), f(base.b), fa);
+            soft::blend<BlendMode::Alpha>(row[x], s);
+        }
+    }
+}
+
 }  // namespace eng::gfx

@@ -49,4 +49,8 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
                        const std::vector<Vertex>& verts, const std::vector<int>& indices,
                        BlendMode blend);
 
+// The exact ball a sphere mesh approximates, shaded per pixel: the same look as the mesh
+// (texture, light, rim and the fading fringe) without its many tiny triangles.
+void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereShade& ball);
+
 }  // namespace eng::gfx

@@ -46,7 +46,7 @@ inline uint32_t add(uint32_t d, uint32_t s) {
     uint32_t rb = (d & kLanes) + (s & kLanes);
     rb = (rb | ((rb >> 8) & 0x00010001u) * 0xFF) & kLanes;
     uint32_t g = (d & 0xFF00u) + (s & 0xFF00u);
-    g = (g | ((g >> 8) & 1u) * 0xFF00u) & 0xFF00u;
+    g = (g | ((g >> 16) & 1u) * 0xFF00u) & 0xFF00u;
     return (d & 0xFF000000u) | rb | g;
 }
 
@@ -70,7 +70,8 @@ struct Texels {
 };
 
 // Bilinear mix of four texels with 8-bit weights (wx, wy in 0..255).
-inline uint32_t bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx, uint32_t wy) {
+[[gnu::always_inline]] inline uint32_t bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d,
+                                                uint32_t wx, uint32_t wy) {
     uint32_t ix = 256 - wx, iy = 256 - wy;
     uint32_t topRb = ((a & kLanes) * ix + (b & kLanes) * wx + kHalfLanes) >> 8 & kLanes;
     uint32_t topAg =
@@ -87,7 +88,7 @@ inline uint32_t bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
 // texel. With kClamp the edges repeat their outermost texels; without it the caller has
 // checked that every texel read lies inside.
 template <bool kClamp>
-inline uint32_t sample(const Texels& t, int32_t u, int32_t v) {
+[[gnu::always_inline]] inline uint32_t sample(const Texels& t, int32_t u, int32_t v) {
     int x0 = u >> 16, y0 = v >> 16;
     uint32_t wx = uint32_t(u >> 8) & 0xFF, wy = uint32_t(v >> 8) & 0xFF;
     int x1 = x0 + 1, y1 = y0 + 1;
