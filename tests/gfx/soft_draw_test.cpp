@@ -1,0 +1,278 @@
+// The CPU draws' fast paths against plain per-channel arithmetic and against the general
+// path they stand in for.
+#include "engine/src/gfx/soft_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "engine/src/gfx/soft_pixels.h"
+
+namespace eng {
+namespace {
+
+using namespace eng::gfx;
+
+int channel(uint32_t p, int i) {
+    return int(p >> (8 * i) & 0xFF);
+}
+
+int maxChannelDiff(uint32_t a, uint32_t b) {
+    int m = 0;
+    for (int i = 0; i < 4; ++i) m = std::max(m, std::abs(channel(a, i) - channel(b, i)));
+    return m;
+}
+
+// A premultiplied colour: no channel above alpha.
+uint32_t premultiplied(std::mt19937& rng) {
+    uint32_t a = rng() % 256;
+    if (rng() % 4 == 0) a = rng() % 2 ? 255 : 0;
+    uint32_t p = a << 24;
+    for (int i = 0; i < 3; ++i) p |= (a ? rng() % (a + 1) : 0) << (8 * i);
+    return p;
+}
+
+int div255(int v) {
+    return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
+
+TEST(SoftPixelsTest, PackedArithmeticMatchesPerChannel) {
+    std::mt19937 rng(7);
+    for (int n = 0; n < 20000; ++n) {
+        uint32_t d = rng() | 0xFF000000u, s = premultiplied(rng);
+        // Source-over, exactly as per channel.
+        uint32_t over = soft::over(d, s);
+        int keep = 255 - int(s >> 24);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(channel(over, i), channel(s, i) + div255(channel(d, i) * keep)) << n;
+        // Additive saturates each colour channel alone and keeps the destination's alpha.
+        uint32_t add = soft::add(d, s);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(channel(add, i), std::min(255, channel(d, i) + channel(s, i))) << n;
+        ASSERT_EQ(channel(add, 3), channel(d, 3));
+        // Scaling truncates like c * f >> 8.
+        uint32_t f = rng() % 257, fr = rng() % (f + 1), fg = rng() % (f + 1), fb = rng() % (f + 1);
+        uint32_t one = soft::scale(s, f), four = soft::scale4(s, fr, fg, fb, f);
+        const uint32_t fs[4] = {fb, fg, fr, f};
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(channel(one, i), channel(s, i) * int(f) >> 8);
+            ASSERT_EQ(channel(four, i), channel(s, i) * int(fs[i]) >> 8);
+        }
+        ASSERT_LE(channel(four, 2), channel(four, 3));  // still premultiplied
+    }
+}
+
+TEST(SoftPixelsTest, BilinearIsWithinOneOfExactAndStaysPremultiplied) {
+    std::mt19937 rng(11);
+    for (int n = 0; n < 20000; ++n) {
+        uint32_t t[4] = {premultiplied(rng), premultiplied(rng), premultiplied(rng),
+                         premultiplied(rng)};
+        uint32_t wx = rng() % 256, wy = rng() % 256;
+        uint32_t got = soft::bilinear(t[0], t[1], t[2], t[3], wx, wy);
+        for (int i = 0; i < 4; ++i) {
+            double top = channel(t[0], i) * (256.0 - wx) + channel(t[1], i) * double(wx);
+            double bot = channel(t[2], i) * (256.0 - wx) + channel(t[3], i) * double(wx);
+            double exact = (top * (256.0 - wy) + bot * double(wy)) / 65536.0;
+            ASSERT_LE(std::abs(double(channel(got, i)) - exact), 1.0) << n << " ch " << i;
+        }
+        for (int i = 0; i < 3; ++i) ASSERT_LE(channel(got, i), channel(got, 3)) << n;
+    }
+    // No weight: the texel itself.
+    EXPECT_EQ(soft::bilinear(0x80402010u, 0xFFFFFFFFu, 0, 0, 0, 0), 0x80402010u);
+}
+
+// Frames and textures small enough to compare every pixel.
+constexpr int kW = 96, kH = 80;
+
+struct Frame {
+    std::vector<uint32_t> px;
+    explicit Frame(uint32_t fill = 0xFF304050u) : px(size_t(kW) * kH, fill) {}
+    SurfaceView view() { return {px.data(), kW, {0, 0, kW, kH}}; }
+};
+
+Image testImage(int w, int h, bool opaque) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.at(x, y);
+            p[0] = uint8_t(x * 255 / std::max(1, w - 1)),
+            p[1] = uint8_t(y * 255 / std::max(1, h - 1));
+            p[2] = uint8_t(((x / 3) ^ (y / 3)) & 1 ? 220 : 30);
+            p[3] = opaque ? 255 : uint8_t((x + y) % 5 == 0 ? 0 : 60 + (x * 7 + y * 3) % 196);
+        }
+    return img;
+}
+
+// The upright fast path (no coverage rasteriser, whole-coverage runs, texel copies)
+// against the general path, forced by a turn too small to see.
+TEST(SoftDrawTest, UprightSpritesMatchTheGeneralPath) {
+    MipChain opaque(testImage(20, 16, true)), clear(testImage(20, 16, false));
+    struct Case {
+        const char* name;
+        const MipChain* tex;
+        Rect dst;
+        Rect uv;
+        Color tint;
+        BlendMode blend;
+        bool mirrored;
+    } cases[] = {
+        {"texel for pixel",
+         &opaque,
+         {10, 12, 20, 16},
+         {0, 0, 1, 1},
+         {1, 1, 1, 1},
+         BlendMode::Alpha,
+         false},
+        {"see-through, fractional",
+         &clear,
+         {10.3f, 12.6f, 47.5f, 33.2f},
+         {0, 0, 1, 1},
+         {1, 1, 1, 1},
+         BlendMode::Alpha,
+         false},
+        {"minified",
+         &opaque,
+         {3.5f, 4.25f, 9.7f, 7.1f},
+         {0, 0, 1, 1},
+         {1, 1, 1, 1},
+         BlendMode::Alpha,
+         false},
+        {"grey tint",
+         &clear,
+         {5.2f, 5.8f, 60, 40},
+         {0, 0, 1, 1},
+         {1, 1, 1, 0.55f},
+         BlendMode::Alpha,
+         false},
+        {"colour tint",
+         &opaque,
+         {5.2f, 5.8f, 60, 40},
+         {0, 0, 1, 1},
+         {0.9f, 0.3f, 0.6f, 0.8f},
+         BlendMode::Alpha,
+         false},
+        {"additive",
+         &clear,
+         {20.5f, 10.5f, 30, 30},
+         {0, 0, 1, 1},
+         {1, 1, 1, 0.7f},
+         BlendMode::Additive,
+         false},
+        {"mirrored part",
+         &clear,
+         {8.4f, 9.1f, 50, 30},
+         {0.25f, 0.1f, 0.5f, 0.8f},
+         {1, 1, 1, 1},
+         BlendMode::Alpha,
+         true},
+        {"clipped by the frame",
+         &opaque,
+         {-10.7f, 60.3f, 120, 40},
+         {0, 0, 1, 1},
+         {1, 1, 1, 1},
+         BlendMode::Alpha,
+         false},
+        {"under a pixel",
+         &opaque,
+         {40.2f, 40.3f, 0.5f, 0.4f},
+         {0, 0, 1, 1},
+         {1, 1, 1, 1},
+         BlendMode::Alpha,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Affine2D xf = Affine2D::unitToRect(c.dst);
+        if (c.mirrored) xf = xf * Affine2D{-1, 0, 0, 1, 1, 0};
+        Affine2D nearly = xf;
+        nearly.b = 1e-7f;  // not upright: through the coverage rasteriser
+        Frame fast, general;
+        softDrawSprite(fast.view(), *c.tex, xf, c.uv, c.tint, c.blend);
+        softDrawSprite(general.view(), *c.tex, nearly, c.uv, c.tint, c.blend);
+        int worst = 0, drawn = 0;
+        for (size_t i = 0; i < fast.px.size(); ++i) {
+            worst = std::max(worst, maxChannelDiff(fast.px[i], general.px[i]));
+            drawn += fast.px[i] != 0xFF304050u;
+        }
+        EXPECT_LE(worst, 2);
+        EXPECT_GT(drawn, 0);
+    }
+}
+
+// Every pixel of a mesh is drawn exactly once: half-transparent white over black shows a
+// gap as black and a double blend as brighter.
+TEST(SoftDrawTest, MeshesHaveNoSeamsAndNoDoubleBlending) {
+    std::mt19937 rng(3);
+    const int cols = 7, rows = 6;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        // A jittered grid over most of the frame, each cell split on a random diagonal.
+        std::vector<Vertex> verts;
+        std::uniform_real_distribution<float> jitter(-4.0f, 4.0f);
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= cols; ++i) {
+                bool border = i == 0 || j == 0 || i == cols || j == rows;
+                Vec2 p{6.0f + float(i) * 12.0f, 5.0f + float(j) * 11.5f};
+                if (!border) p = p + Vec2{jitter(rng), jitter(rng)};
+                verts.push_back({p, Color(1, 1, 1, 0.5f), {}});
+            }
+        std::vector<int> idx;
+        auto at = [&](int i, int j) { return j * (cols + 1) + i; };
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < cols; ++i) {
+                int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+                if (rng() % 2)
+                    idx.insert(idx.end(), {a, b, c, a, c, d});
+                else
+                    idx.insert(idx.end(), {a, b, d, b, c, d});  // some wound the other way
+                if (rng() % 3 == 0) std::swap(idx[idx.size() - 1], idx[idx.size() - 2]);
+            }
+        Frame f(0xFF000000u);
+        softDrawTriangles(f.view(), nullptr, verts, idx, BlendMode::Alpha);
+        // Inside the outer border every pixel centre lies in exactly one triangle.
+        const int once = channel(f.px[size_t(20) * kW + 20], 0);
+        ASSERT_NEAR(once, 128, 1);
+        for (int y = 6; y < 5 + rows * 11 - 1; ++y)
+            for (int x = 7; x < 6 + cols * 12 - 1; ++x)
+                ASSERT_EQ(channel(f.px[size_t(y) * kW + x], 0), once) << x << "," << y;
+    }
+}
+
+TEST(SoftDrawTest, TrianglesSpanFastAndGeneralColourPaths) {
+    // A varying colour that reaches the same value everywhere draws like a flat one.
+    MipChain tex(testImage(16, 16, false));
+    std::vector<Vertex> flat{{{3.3f, 2.1f}, Color(0.8f, 0.4f, 0.2f, 0.7f), {0, 0}},
+                             {{90.2f, 10.7f}, Color(0.8f, 0.4f, 0.2f, 0.7f), {1, 0}},
+                             {{30.6f, 77.9f}, Color(0.8f, 0.4f, 0.2f, 0.7f), {0.3f, 1}}};
+    std::vector<Vertex> varying = flat;
+    varying[1].color.r = 0.8000001f;  // not equal, so per-pixel colour
+    const MipChain* textures[] = {nullptr, &tex};
+    for (const MipChain* t : textures) {
+        Frame a, b;
+        softDrawTriangles(a.view(), t, flat, {}, BlendMode::Alpha);
+        softDrawTriangles(b.view(), t, varying, {}, BlendMode::Alpha);
+        int worst = 0;
+        for (size_t i = 0; i < a.px.size(); ++i)
+            worst = std::max(worst, maxChannelDiff(a.px[i], b.px[i]));
+        EXPECT_LE(worst, 1);
+    }
+    // Vertices far outside the frame still draw the part inside; nonsense draws nothing.
+    std::vector<Vertex> huge{{{-5e5f, -5e5f}, Color(1, 1, 1, 1), {}},
+                             {{5e5f, -5e5f}, Color(1, 1, 1, 1), {}},
+                             {{0, 5e5f}, Color(1, 1, 1, 1), {}}};
+    Frame h;
+    softDrawTriangles(h.view(), nullptr, huge, {}, BlendMode::Alpha);
+    for (uint32_t p : h.px) ASSERT_EQ(p, 0xFFFFFFFFu);
+    std::vector<Vertex> bad{{{NAN, 0}, Color(1, 1, 1, 1), {}},
+                            {{50, 0}, Color(1, 1, 1, 1), {}},
+                            {{0, 50}, Color(1, 1, 1, 1), {}}};
+    Frame g;
+    softDrawTriangles(g.view(), nullptr, bad, {}, BlendMode::Alpha);
+    for (uint32_t p : g.px) ASSERT_EQ(p, 0xFF304050u);
+}
+
+}  // namespace
+}  // namespace eng
