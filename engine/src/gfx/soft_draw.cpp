@@ -143,6 +143,7 @@ void drawUprightSprite(const SurfaceView& dst, const MipChain::Level& tex,
     auto subLine = [&](float edge, int y) {  // first sub-scanline at or below `edge`
         return std::clamp(int(std::ceil((edge - float(y)) * float(kSub) - 0.5f)), 0, kSub);
     };
+    thread_local std::vector<uint32_t> scratch;
     for (int y = py0; y < py1; ++y) {
         int lines = subLine(ry1, y) - subLine(ry0, y);
         if (lines <= 0) continue;
@@ -154,7 +155,9 @@ void drawUprightSprite(const SurfaceView& dst, const MipChain::Level& tex,
             soft::RunParams p = base;
             p.u = fixed(start.x - 0.5f), p.v = fixed(start.y - 0.5f);
             soft::Tint t = Factor::of(tint, share).into(p);
-            soft::shadeRun(row + x, n, p, t, blend);
+            bool texelForPixel = p.du == 1 << 16 && (p.u & 0xFFFF) == 0 && (p.v & 0xFFFF) == 0;
+            if (texelForPixel || !soft::shadeUprightRun(row + x, n, p, t, blend, scratch))
+                soft::shadeRun(row + x, n, p, t, blend);
         };
         for (int x = px0; x < in0; ++x) run(x, 1, columnShare(x) * rowShare);
         run(in0, in1 - in0, rowShare);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/gfx.h"
 
@@ -93,8 +94,10 @@ template <bool kClamp>
     uint32_t wx = uint32_t(u >> 8) & 0xFF, wy = uint32_t(v >> 8) & 0xFF;
     int x1 = x0 + 1, y1 = y0 + 1;
     if constexpr (kClamp) {
-        x1 = std::clamp(x1, 0, t.w - 1), y1 = std::clamp(y1, 0, t.h - 1);
-        x0 = std::clamp(x0, 0, t.w - 1), y0 = std::clamp(y0, 0, t.h - 1);
+        if (!(unsigned(x0) < unsigned(t.w - 1) && unsigned(y0) < unsigned(t.h - 1))) {
+            x1 = std::clamp(x1, 0, t.w - 1), y1 = std::clamp(y1, 0, t.h - 1);
+            x0 = std::clamp(x0, 0, t.w - 1), y0 = std::clamp(y0, 0, t.h - 1);
+        }
     }
     const uint32_t* r0 = t.data + size_t(y0) * size_t(t.w);
     const uint32_t* r1 = t.data + size_t(y1) * size_t(t.w);
@@ -128,6 +131,7 @@ enum class Read {
     Bilinear,  // clamped at the edges
     Inside,    // bilinear, every read known to be inside
     Texel,     // one texel per pixel, whole texel coordinates stepping by one in x
+    Row,       // one row (v and dv unused) already mixed vertically: mix along x only
 };
 
 template <Read kRead, Tint kTint, BlendMode kBlend>
@@ -147,6 +151,14 @@ void shadeRunT(uint32_t* out, int n, const RunParams& p) {
             u += p.du, v += p.dv;
         } else if constexpr (kRead == Read::Texel) {
             s = texelRow[std::clamp(x0 + i, 0, p.tex.w - 1)];
+        } else if constexpr (kRead == Read::Row) {
+            const uint32_t* t = p.tex.data + (u >> 16);
+            uint32_t wx = uint32_t(u >> 8) & 0xFF, ix = 256 - wx;
+            uint32_t a = t[0], b = t[1];
+            s = (((a & kLanes) * ix + (b & kLanes) * wx + kHalfLanes) >> 8 & kLanes) |
+                ((((a >> 8) & kLanes) * ix + ((b >> 8) & kLanes) * wx + kHalfLanes) >> 8 & kLanes)
+                    << 8;
+            u += p.du;
         }
         if constexpr (kTint == Tint::Uniform) {
             s = scale(s, p.fa);
@@ -203,6 +215,38 @@ inline bool runInside(const RunParams& p, int n) {
     int64_t uLo = std::min<int64_t>(p.u, u1), uHi = std::max<int64_t>(p.u, u1);
     int64_t vLo = std::min<int64_t>(p.v, v1), vHi = std::max<int64_t>(p.v, v1);
     return uLo >= 0 && vLo >= 0 && (uHi >> 16) <= p.tex.w - 2 && (vHi >> 16) <= p.tex.h - 2;
+}
+
+// Two texture rows mixed with weight wy (0..255) towards the second.
+inline uint32_t mixRows(uint32_t a, uint32_t c, uint32_t wy) {
+    uint32_t iy = 256 - wy;
+    return (((a & kLanes) * iy + (c & kLanes) * wy + kHalfLanes) >> 8 & kLanes) |
+           ((((a >> 8) & kLanes) * iy + ((c >> 8) & kLanes) * wy + kHalfLanes) >> 8 & kLanes) << 8;
+}
+
+// A run along an unturned sprite's row (dv == 0): the two texture rows it samples are
+// mixed once per texel into `scratch`, leaving one mix per pixel instead of three.
+inline bool shadeUprightRun(uint32_t* out, int n, const RunParams& p, Tint tint, BlendMode mode,
+                            std::vector<uint32_t>& scratch) {
+    if (n < 8 || !p.tex.data || p.dv != 0 || p.du <= 0) return false;
+    int64_t u1 = int64_t(p.u) + int64_t(p.du) * (n - 1);
+    int xLo = p.u >> 16, xHi = int(u1 >> 16) + 1;
+    if (int64_t(xHi) - xLo > 4 * int64_t(n) + 4) return false;
+    int y0 = p.v >> 16;
+    uint32_t wy = uint32_t(p.v >> 8) & 0xFF;
+    const Texels& t = p.tex;
+    const uint32_t* r0 = t.data + size_t(std::clamp(y0, 0, t.h - 1)) * size_t(t.w);
+    const uint32_t* r1 = t.data + size_t(std::clamp(y0 + 1, 0, t.h - 1)) * size_t(t.w);
+    scratch.resize(size_t(xHi - xLo) + 1);
+    for (int x = xLo; x <= xHi; ++x) {
+        int tx = std::clamp(x, 0, t.w - 1);
+        scratch[size_t(x - xLo)] = wy ? mixRows(r0[tx], r1[tx], wy) : r0[tx];
+    }
+    RunParams q = p;
+    q.tex = {scratch.data(), xHi - xLo + 1, 1};
+    q.u = p.u - (xLo << 16);
+    shadeRunC<Read::Row>(out, n, q, tint, mode);
+    return true;
 }
 
 // Shades out[0, n) with the texture (if any), tint and blend of `p`.
