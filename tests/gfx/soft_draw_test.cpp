@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -82,6 +83,38 @@ TEST(SoftPixelsTest, BilinearIsWithinOneOfExactAndStaysPremultiplied) {
     }
     // No weight: the texel itself.
     EXPECT_EQ(soft::bilinear(0x80402010u, 0xFFFFFFFFu, 0, 0, 0, 0), 0x80402010u);
+}
+
+// Coverage of one frame's pixels, as a sink receives it.
+struct CoverageGrid : CoverageSink {
+    std::vector<float> cov = std::vector<float>(size_t(200) * 200, 0.0f);
+    void row(int y, int x0, int count, const float* c) override {
+        for (int i = 0; i < count; ++i) cov[size_t(y) * 200 + size_t(x0 + i)] += c[i];
+    }
+};
+
+TEST(SoftDrawTest, ConvexQuadCoverageMatchesTheRasterizer) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(20, 180), len(0.3f, 90), turn(0, 6.3f);
+    const PixelBox clips[] = {{0, 0, 200, 200}, {37, 41, 150, 122}};
+    for (int n = 0; n < 60; ++n) {
+        // Turned, stretched and sheared sprite outlines of every size, a few tiny.
+        float a = turn(rng), shear = turn(rng) * 0.1f;
+        Vec2 o{pos(rng), pos(rng)}, ex{std::cos(a) * len(rng), std::sin(a) * len(rng)};
+        Vec2 ey{-std::sin(a + shear) * len(rng), std::cos(a + shear) * len(rng)};
+        if (n % 10 == 0) ex = ex * 0.01f;
+        const Vec2 quad[4] = {o, o + ex, o + ex + ey, o + ey};
+        const PixelBox& clip = clips[n % 2];
+        CoverageGrid fast, general;
+        convexQuadCoverage(quad, clip, fast);
+        Rasterizer& r = threadRasterizer();
+        r.addPolygon({quad[0], quad[1], quad[2], quad[3]});
+        r.render(clip, FillRule::NonZero, general);
+        float worst = 0;
+        for (size_t i = 0; i < fast.cov.size(); ++i)
+            worst = std::max(worst, std::fabs(fast.cov[i] - general.cov[i]));
+        EXPECT_LT(worst, 2e-3f) << n;
+    }
 }
 
 // Frames and textures small enough to compare every pixel.

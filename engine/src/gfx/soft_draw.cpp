@@ -70,6 +70,9 @@ MipChain::Level halve(const MipChain::Level& src) {
     return out;
 }
 
+// Coordinates beyond this many pixels are nonsense; they would overflow the fixed point.
+constexpr float kMaxCoord = float(1 << 21);
+
 soft::Texels texelsOf(const MipChain::Level& l) {
     return {l.texels.data(), l.w, l.h};
 }
@@ -167,6 +170,77 @@ void drawUprightSprite(const SurfaceView& dst, const MipChain::Level& tex,
 
 }  // namespace
 
+// Coverage rows of a convex quad, sampled on the coverage rasteriser's sub-scanlines with
+// the same rules, but computed only where an edge passes: pixels every sub-scanline
+// covers whole are handed over as 1 without summing anything.
+void convexQuadCoverage(const Vec2 (&quad)[4], const PixelBox& clip, CoverageSink& sink) {
+    constexpr int kSub = Rasterizer::kSubScanlines;
+    float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
+    for (const Vec2& q : quad) {
+        if (!(std::fabs(q.x) < kMaxCoord && std::fabs(q.y) < kMaxCoord)) return;  // NaN too
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    int y0 = std::max(clip.y0, int(std::floor(minY))), y1 = std::min(clip.y1, int(std::ceil(maxY)));
+    int cx0 = std::max(clip.x0, int(std::floor(minX)));
+    int cx1 = std::min(clip.x1, int(std::floor(maxX)) + 1);
+    if (y1 <= y0 || cx1 <= cx0) return;
+    thread_local std::vector<float> cov;
+    cov.resize(size_t(cx1 - cx0));
+    float xl[kSub], xr[kSub];
+    for (int y = y0; y < y1; ++y) {
+        int lines = 0;
+        float minL = 0, maxL = 0, minR = 0, maxR = 0;
+        for (int s = 0; s < kSub; ++s) {
+            float ys = float(y) + (float(s) + 0.5f) / float(kSub);
+            float lo = 0, hi = 0;
+            int crossings = 0;
+            for (int e = 0; e < 4; ++e) {
+                Vec2 a = quad[e], b = quad[(e + 1) % 4];
+                if (a.y > b.y) std::swap(a, b);
+                if (!(ys >= a.y && ys < b.y)) continue;
+                float x = a.x + (ys - a.y) * ((b.x - a.x) / (b.y - a.y));
+                if (crossings++ == 0)
+                    lo = hi = x;
+                else
+                    lo = std::min(lo, x), hi = std::max(hi, x);
+            }
+            if (crossings < 2 || !(hi > lo)) {
+                xl[s] = xr[s] = 0;
+                continue;
+            }
+            xl[s] = lo, xr[s] = hi;
+            if (lines++ == 0)
+                minL = maxL = lo, minR = maxR = hi;
+            else
+                minL = std::min(minL, lo), maxL = std::max(maxL, lo), minR = std::min(minR, hi),
+                maxR = std::max(maxR, hi);
+        }
+        if (lines == 0) continue;
+        int lo = std::max(cx0, int(std::floor(minL))), hi = std::min(cx1, int(std::ceil(maxR)));
+        if (hi <= lo) continue;
+        // Whole pixels: inside the span of every sub-scanline.
+        int full0 = hi, full1 = hi;
+        if (lines == kSub) {
+            full0 = std::clamp(int(std::ceil(maxL)), lo, hi);
+            full1 = std::clamp(int(std::floor(minR)), full0, hi);
+            if (full1 <= full0) full0 = full1 = hi;
+        }
+        float* c = cov.data();
+        auto partial = [&](int x) {
+            float sum = 0, px = float(x);
+            for (int s = 0; s < kSub; ++s)
+                sum += std::max(0.0f, std::min(xr[s], px + 1) - std::max(xl[s], px));
+            return std::clamp(sum / float(kSub), 0.0f, 1.0f);
+        };
+        for (int x = lo; x < full0; ++x) c[x - lo] = partial(x);
+        for (int x = full0; x < full1; ++x) c[x - lo] = 1.0f;
+        for (int x = std::max(full1, lo); x < hi; ++x)
+            if (x >= full1) c[x - lo] = partial(x);
+        sink.row(y, lo, hi - lo, c);
+    }
+}
+
 MipChain::MipChain(const Image& base) {
     Level l0;
     l0.w = base.width;
@@ -215,17 +289,15 @@ void softDrawSprite(const SurfaceView& dst, const MipChain& tex, const Affine2D&
                           std::max(ya, yb), tint, blend);
         return;
     }
-    Rasterizer& r = threadRasterizer();
-    r.addPolygon({unitToScreen.apply({0, 0}), unitToScreen.apply({1, 0}),
-                  unitToScreen.apply({1, 1}), unitToScreen.apply({0, 1})});
+    const Vec2 quad[4] = {unitToScreen.apply({0, 0}), unitToScreen.apply({1, 0}),
+                          unitToScreen.apply({1, 1}), unitToScreen.apply({0, 1})};
     SpriteSink sink(dst, L, toLevel, tint, blend);
-    r.render(dst.clip, FillRule::NonZero, sink);
+    convexQuadCoverage(quad, dst.clip, sink);
 }
 
 namespace {
 
 constexpr int kSubpixelBits = 8;  // vertices snap to 1/256 pixel
-constexpr float kMaxCoord = float(1 << 21);
 
 // Exact integer edge function of a directed edge, on vertices snapped to the subpixel grid:
 // E(X, Y) = A X + B Y + C, positive on the triangle's side. The top-left rule hands a shared

@@ -11,6 +11,7 @@
 #include "engine/gfx.h"
 #include "engine/image.h"
 #include "pixel_box.h"
+#include "rasterizer.h"
 
 namespace eng::gfx {
 
@@ -39,6 +40,10 @@ public:
 private:
     std::vector<Level> levels_;
 };
+
+// What the coverage rasteriser makes of a convex quad (corners in order), computed only
+// where an edge passes: pixels wholly inside come out as exactly 1.
+void convexQuadCoverage(const Vec2 (&quad)[4], const PixelBox& clip, CoverageSink& sink);
 
 // The unit square (with `uv` the part of the texture shown) through `unitToScreen`.
 void softDrawSprite(const SurfaceView& dst, const MipChain& tex, const Affine2D& unitToScreen,
