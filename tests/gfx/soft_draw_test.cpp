@@ -85,6 +85,33 @@ TEST(SoftPixelsTest, BilinearIsWithinOneOfExactAndStaysPremultiplied) {
     EXPECT_EQ(soft::bilinear(0x80402010u, 0xFFFFFFFFu, 0, 0, 0, 0), 0x80402010u);
 }
 
+// Runs along a pre-mixed row, whatever the step and length, give the one-pixel result.
+TEST(SoftPixelsTest, RowRunsMatchPixelByPixel) {
+    std::mt19937 rng(13);
+    for (int n = 0; n < 300; ++n) {
+        std::vector<uint32_t> row(64);
+        for (uint32_t& t : row) t = premultiplied(rng);
+        soft::RunParams p;
+        p.du = int32_t(rng() % (3 << 16)) + 1;
+        int len = 1 + int(rng() % 20);
+        p.u = int32_t(rng() % 0x10000);
+        while (int64_t(p.u) + int64_t(p.du) * (len - 1) >= int64_t(62) << 16) --len;
+        if (len < 1) continue;
+        p.tex = {row.data(), int(row.size()), 1};
+        std::vector<uint32_t> got(static_cast<size_t>(len)), want(static_cast<size_t>(len));
+        for (int i = 0; i < len; ++i) got[size_t(i)] = want[size_t(i)] = rng() | 0xFF000000u;
+        soft::shadeRunT<soft::Read::Row, soft::Tint::None, BlendMode::Alpha>(got.data(), len, p);
+        for (int i = 0; i < len; ++i) {
+            int32_t u = p.u + p.du * i;
+            uint32_t a = row[size_t(u >> 16)], b = row[size_t(u >> 16) + 1];
+            uint32_t wx = uint32_t(u >> 8) & 0xFF;
+            uint32_t s = soft::bilinear(a, b, a, b, wx, 0);
+            soft::blend<BlendMode::Alpha>(want[size_t(i)], s);
+        }
+        ASSERT_EQ(got, want) << n;
+    }
+}
+
 // Coverage of one frame's pixels, as a sink receives it.
 struct CoverageGrid : CoverageSink {
     std::vector<float> cov = std::vector<float>(size_t(200) * 200, 0.0f);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/gfx.h"
@@ -134,8 +135,60 @@ enum class Read {
     Row,       // one row (v and dv unused) already mixed vertically: mix along x only
 };
 
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define MF_SOFT_VECTORS 1  // GCC and Clang, any target: their portable vector types
+// The commonest run (an untinted sprite row, source-over) two pixels per step, with
+// every channel widened to 16 bits: the same arithmetic as the one-pixel code, lane by
+// lane, so the same result to the bit.
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+using U32x2 = uint32_t __attribute__((vector_size(8)));
+
+[[gnu::always_inline]] inline U16x8 widen(uint32_t a, uint32_t b) {
+    U32x2 v = {a, b};
+    return __builtin_convertvector((U8x8)v, U16x8);
+}
+
+// Mixes two pixels along x from texel row t and blends them over out[0..1].
+[[gnu::always_inline]] inline void rowPairOver(uint32_t* out, const uint32_t* t, int32_t u0,
+                                               int32_t u1) {
+    const uint32_t* t0 = t + (u0 >> 16);
+    const uint32_t* t1 = t + (u1 >> 16);
+    uint16_t w0 = uint16_t(uint32_t(u0 >> 8) & 0xFF), w1 = uint16_t(uint32_t(u1 >> 8) & 0xFF);
+    U16x8 wx = {w0, w0, w0, w0, w1, w1, w1, w1};
+    U16x8 ix = 256 - wx;
+    U16x8 s = (widen(t0[0], t1[0]) * ix + widen(t0[1], t1[1]) * wx + 128) >> 8;
+    U32x2 dst;
+    std::memcpy(&dst, out, sizeof dst);
+    U16x8 d = __builtin_convertvector((U8x8)dst, U16x8);
+    U16x8 keep = 255 - __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    U16x8 k = d * keep + 128;
+    U16x8 r = s + ((k + (k >> 8)) >> 8);
+    U32x2 res = (U32x2) __builtin_convertvector(r, U8x8);
+    std::memcpy(out, &res, sizeof res);
+}
+#endif
+
 template <Read kRead, Tint kTint, BlendMode kBlend>
 void shadeRunT(uint32_t* out, int n, const RunParams& p) {
+#ifdef MF_SOFT_VECTORS
+    if constexpr (kRead == Read::Row && kTint == Tint::None && kBlend == BlendMode::Alpha) {
+        int32_t u = p.u;
+        int i = 0;
+        for (; i + 2 <= n; i += 2, u += 2 * p.du) rowPairOver(out + i, p.tex.data, u, u + p.du);
+        if (i < n) {
+            uint32_t s = 0;
+            const uint32_t* t = p.tex.data + (u >> 16);
+            uint32_t wx = uint32_t(u >> 8) & 0xFF, ix = 256 - wx;
+            s = (((t[0] & kLanes) * ix + (t[1] & kLanes) * wx + kHalfLanes) >> 8 & kLanes) |
+                ((((t[0] >> 8) & kLanes) * ix + ((t[1] >> 8) & kLanes) * wx + kHalfLanes) >> 8 &
+                 kLanes)
+                    << 8;
+            blend<BlendMode::Alpha>(out[i], s);
+        }
+        return;
+    }
+#endif
     int32_t u = p.u, v = p.v;
     ColourRun c = p.colour;
     const uint32_t* texelRow = nullptr;
