@@ -112,6 +112,27 @@ TEST(SoftPixelsTest, RowRunsMatchPixelByPixel) {
     }
 }
 
+// Pixels blended one by one or paired with a neighbour come out the same.
+TEST(SoftPixelsTest, PairedPixelsMatchSinglePixels) {
+    std::mt19937 rng(17);
+    for (int n = 0; n < 2000; ++n) {
+        std::vector<uint32_t> got(6), want(6);
+        for (size_t i = 0; i < got.size(); ++i) got[i] = want[i] = rng() | 0xFF000000u;
+        soft::QuadRow row(got.data());
+        for (int x : {0, 1, 3, 4, 5}) {  // a gap: pairs and a single
+            soft::TexelQuad q;
+            for (uint32_t& t : q.t) t = premultiplied(rng);
+            q.wx = rng() % 256, q.wy = rng() % 256;
+            q.fa = rng() % 257, q.fr = rng() % (q.fa + 1), q.fg = rng() % (q.fa + 1);
+            q.fb = rng() % (q.fa + 1);
+            row.add(x, q);
+            soft::overQuad(want[size_t(x)], q);
+        }
+        row.flush();
+        ASSERT_EQ(got, want) << n;
+    }
+}
+
 // Coverage of one frame's pixels, as a sink receives it.
 struct CoverageGrid : CoverageSink {
     std::vector<float> cov = std::vector<float>(size_t(200) * 200, 0.0f);

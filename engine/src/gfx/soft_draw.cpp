@@ -574,7 +574,7 @@ void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereSha
         const float half = ox * std::sqrt(span2);
         int lo = std::max(dst.clip.x0, int(std::floor(cx - half - 0.5f)));
         int hi = std::min(dst.clip.x1, int(std::ceil(cx + half - 0.5f)) + 1);
-        uint32_t* row = dst.pixels + size_t(y) * size_t(dst.pitch);
+        soft::QuadRow row(dst.pixels + size_t(y) * size_t(dst.pitch));
         const float ny2 = ny * ny;
         for (int x = lo; x < hi; ++x) {
             float nx = ((float(x) + 0.5f) - cx) * invRx;
@@ -601,7 +601,8 @@ void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereSha
             uint32_t fa = uint32_t(k + 0.5f);
             if (fa == 0) continue;
             auto f = [&](float c) { return uint32_t(std::min(c * l, 1.0f) * k + 0.5f); };
-            uint32_t s = 0xFFFFFFFFu;
+            soft::TexelQuad q;
+            q.fr = f(base.r), q.fg = f(base.g), q.fb = f(base.b), q.fa = fa;
             if (textured) {
                 // The surface point in the object's frame picks the texel by its (x, y).
                 float px = m[0] * sx + m[1] * sy - m[2] * w;
@@ -612,11 +613,10 @@ void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereSha
                     const MipChain::Level& lv = tex->level(levelAt(sx, sy, w));
                     t = texelsOf(lv), lw = float(lv.w), lh = float(lv.h);
                 }
-                s = soft::sample<true>(t, toFixed((0.5f + 0.5f * px) * lw - 0.5f),
-                                       toFixed((0.5f - 0.5f * py) * lh - 0.5f));
+                soft::fetch(t, toFixed((0.5f + 0.5f * px) * lw - 0.5f),
+                            toFixed((0.5f - 0.5f * py) * lh - 0.5f), q);
             }
-            s = soft::scale4(s, f(base.r), f(base.g), f(base.b), fa);
-            soft::blend<BlendMode::Alpha>(row[x], s);
+            row.add(x, q);
         }
     }
 }
