@@ -90,7 +90,6 @@ public:
     }
 
     void row(int y, int x0, int count, const float* cov) override {
-        // Pixel centre to texel space, less half a texel for bilinear.
         uint32_t* row = dst_.pixels + size_t(y) * size_t(dst_.pitch) + x0;
         for (int i = 0; i < count;) {
             float k = cov[i];
@@ -101,6 +100,7 @@ public:
             int j = i + 1;
             if (k >= 1.0f)
                 while (j < count && cov[j] >= 1.0f) ++j;
+            // Pixel centre to texel space, less half a texel for bilinear.
             Vec2 start = inv_.apply({float(x0 + i) + 0.5f, float(y) + 0.5f});
             soft::RunParams p = full_;
             p.u = fixed(start.x - 0.5f), p.v = fixed(start.y - 0.5f);
