@@ -109,6 +109,19 @@ TEST(SoftPixelsTest, RowRunsMatchPixelByPixel) {
             soft::blend<BlendMode::Alpha>(want[size_t(i)], s);
         }
         ASSERT_EQ(got, want) << n;
+        // The same texels as 8 rows of 8, walked at a slant inside them.
+        p.tex = {row.data(), 8, 8};
+        p.u = int32_t(rng() % 0x10000), p.v = int32_t(rng() % 0x10000);
+        p.du = int32_t(rng() % 0x8000), p.dv = int32_t(rng() % 0x8000);
+        len = 1 + int(rng() % 12);
+        std::vector<uint32_t> got2(12), want2(12);
+        for (size_t i = 0; i < got2.size(); ++i) got2[i] = want2[i] = rng() | 0xFF000000u;
+        soft::shadeRunT<soft::Read::Inside, soft::Tint::None, BlendMode::Alpha>(got2.data(), len,
+                                                                                p);
+        for (int i = 0; i < len; ++i)
+            soft::blend<BlendMode::Alpha>(
+                want2[size_t(i)], soft::sample<false>(p.tex, p.u + p.du * i, p.v + p.dv * i));
+        ASSERT_EQ(got2, want2) << n;
     }
 }
 

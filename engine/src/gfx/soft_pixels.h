@@ -169,6 +169,58 @@ using U32x2 = uint32_t __attribute__((vector_size(8)));
 }
 #endif
 
+// One pixel's bilinear footprint and per-channel factors, for draws that work out each
+// pixel on its own (the exact ball) and blend them source-over.
+struct TexelQuad {
+    uint32_t t[4] = {~0u, ~0u, ~0u, ~0u};  // top-left, top-right, bottom-left, bottom-right
+    uint32_t wx = 0, wy = 0;               // 0..255
+    uint32_t fr = 256, fg = 256, fb = 256, fa = 256;
+};
+
+// The texels sample() would mix at (u, v), edges clamped.
+inline void fetch(const Texels& t, int32_t u, int32_t v, TexelQuad& q) {
+    int x0 = u >> 16, y0 = v >> 16, x1 = x0 + 1, y1 = y0 + 1;
+    if (!(unsigned(x0) < unsigned(t.w - 1) && unsigned(y0) < unsigned(t.h - 1))) {
+        x1 = std::clamp(x1, 0, t.w - 1), y1 = std::clamp(y1, 0, t.h - 1);
+        x0 = std::clamp(x0, 0, t.w - 1), y0 = std::clamp(y0, 0, t.h - 1);
+    }
+    const uint32_t* r0 = t.data + size_t(y0) * size_t(t.w);
+    const uint32_t* r1 = t.data + size_t(y1) * size_t(t.w);
+    q.t[0] = r0[x0], q.t[1] = r0[x1], q.t[2] = r1[x0], q.t[3] = r1[x1];
+    q.wx = uint32_t(u >> 8) & 0xFF, q.wy = uint32_t(v >> 8) & 0xFF;
+}
+
+inline void overQuad(uint32_t& px, const TexelQuad& q) {
+    uint32_t s = bilinear(q.t[0], q.t[1], q.t[2], q.t[3], q.wx, q.wy);
+    blend<BlendMode::Alpha>(px, scale4(s, q.fr, q.fg, q.fb, q.fa));
+}
+
+#ifdef MF_SOFT_VECTORS
+// overQuad for two neighbours at once, lane by lane the same arithmetic.
+[[gnu::always_inline]] inline void overQuadPair(uint32_t* out, const TexelQuad& a,
+                                                const TexelQuad& b) {
+    auto spread = [](uint32_t p, uint32_t q) {
+        return U16x8{uint16_t(p), uint16_t(p), uint16_t(p), uint16_t(p),
+                     uint16_t(q), uint16_t(q), uint16_t(q), uint16_t(q)};
+    };
+    U16x8 wx = spread(a.wx, b.wx), ix = 256 - wx, wy = spread(a.wy, b.wy), iy = 256 - wy;
+    U16x8 top = (widen(a.t[0], b.t[0]) * ix + widen(a.t[1], b.t[1]) * wx + 128) >> 8;
+    U16x8 bot = (widen(a.t[2], b.t[2]) * ix + widen(a.t[3], b.t[3]) * wx + 128) >> 8;
+    U16x8 s = (top * iy + bot * wy + 128) >> 8;
+    U16x8 f = {uint16_t(a.fb), uint16_t(a.fg), uint16_t(a.fr), uint16_t(a.fa),
+               uint16_t(b.fb), uint16_t(b.fg), uint16_t(b.fr), uint16_t(b.fa)};
+    s = (s * f) >> 8;
+    U32x2 dst;
+    std::memcpy(&dst, out, sizeof dst);
+    U16x8 d = __builtin_convertvector((U8x8)dst, U16x8);
+    U16x8 keep = 255 - __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    U16x8 k = d * keep + 128;
+    U16x8 r = s + ((k + (k >> 8)) >> 8);
+    U32x2 res = (U32x2) __builtin_convertvector(r, U8x8);
+    std::memcpy(out, &res, sizeof res);
+}
+#endif
+
 template <Read kRead, Tint kTint, BlendMode kBlend>
 void shadeRunT(uint32_t* out, int n, const RunParams& p) {
 #ifdef MF_SOFT_VECTORS
@@ -185,6 +237,21 @@ void shadeRunT(uint32_t* out, int n, const RunParams& p) {
                  kLanes)
                     << 8;
             blend<BlendMode::Alpha>(out[i], s);
+        }
+        return;
+    }
+    if constexpr (kRead == Read::Inside && kTint == Tint::None && kBlend == BlendMode::Alpha) {
+        int32_t u = p.u, v = p.v;
+        int i = 0;
+        TexelQuad a, b;
+        for (; i + 2 <= n; i += 2, u += 2 * p.du, v += 2 * p.dv) {
+            fetch(p.tex, u, v, a);
+            fetch(p.tex, u + p.du, v + p.dv, b);
+            overQuadPair(out + i, a, b);
+        }
+        if (i < n) {
+            fetch(p.tex, u, v, a);
+            overQuad(out[i], a);
         }
         return;
     }
@@ -301,58 +368,6 @@ inline bool shadeUprightRun(uint32_t* out, int n, const RunParams& p, Tint tint,
     shadeRunC<Read::Row>(out, n, q, tint, mode);
     return true;
 }
-
-// One pixel's bilinear footprint and per-channel factors, for draws that work out each
-// pixel on its own (the exact ball) and blend them source-over.
-struct TexelQuad {
-    uint32_t t[4] = {~0u, ~0u, ~0u, ~0u};  // top-left, top-right, bottom-left, bottom-right
-    uint32_t wx = 0, wy = 0;               // 0..255
-    uint32_t fr = 256, fg = 256, fb = 256, fa = 256;
-};
-
-// The texels sample() would mix at (u, v), edges clamped.
-inline void fetch(const Texels& t, int32_t u, int32_t v, TexelQuad& q) {
-    int x0 = u >> 16, y0 = v >> 16, x1 = x0 + 1, y1 = y0 + 1;
-    if (!(unsigned(x0) < unsigned(t.w - 1) && unsigned(y0) < unsigned(t.h - 1))) {
-        x1 = std::clamp(x1, 0, t.w - 1), y1 = std::clamp(y1, 0, t.h - 1);
-        x0 = std::clamp(x0, 0, t.w - 1), y0 = std::clamp(y0, 0, t.h - 1);
-    }
-    const uint32_t* r0 = t.data + size_t(y0) * size_t(t.w);
-    const uint32_t* r1 = t.data + size_t(y1) * size_t(t.w);
-    q.t[0] = r0[x0], q.t[1] = r0[x1], q.t[2] = r1[x0], q.t[3] = r1[x1];
-    q.wx = uint32_t(u >> 8) & 0xFF, q.wy = uint32_t(v >> 8) & 0xFF;
-}
-
-inline void overQuad(uint32_t& px, const TexelQuad& q) {
-    uint32_t s = bilinear(q.t[0], q.t[1], q.t[2], q.t[3], q.wx, q.wy);
-    blend<BlendMode::Alpha>(px, scale4(s, q.fr, q.fg, q.fb, q.fa));
-}
-
-#ifdef MF_SOFT_VECTORS
-// overQuad for two neighbours at once, lane by lane the same arithmetic.
-[[gnu::always_inline]] inline void overQuadPair(uint32_t* out, const TexelQuad& a,
-                                                const TexelQuad& b) {
-    auto spread = [](uint32_t p, uint32_t q) {
-        return U16x8{uint16_t(p), uint16_t(p), uint16_t(p), uint16_t(p),
-                     uint16_t(q), uint16_t(q), uint16_t(q), uint16_t(q)};
-    };
-    U16x8 wx = spread(a.wx, b.wx), ix = 256 - wx, wy = spread(a.wy, b.wy), iy = 256 - wy;
-    U16x8 top = (widen(a.t[0], b.t[0]) * ix + widen(a.t[1], b.t[1]) * wx + 128) >> 8;
-    U16x8 bot = (widen(a.t[2], b.t[2]) * ix + widen(a.t[3], b.t[3]) * wx + 128) >> 8;
-    U16x8 s = (top * iy + bot * wy + 128) >> 8;
-    U16x8 f = {uint16_t(a.fb), uint16_t(a.fg), uint16_t(a.fr), uint16_t(a.fa),
-               uint16_t(b.fb), uint16_t(b.fg), uint16_t(b.fr), uint16_t(b.fa)};
-    s = (s * f) >> 8;
-    U32x2 dst;
-    std::memcpy(&dst, out, sizeof dst);
-    U16x8 d = __builtin_convertvector((U8x8)dst, U16x8);
-    U16x8 keep = 255 - __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-    U16x8 k = d * keep + 128;
-    U16x8 r = s + ((k + (k >> 8)) >> 8);
-    U32x2 res = (U32x2) __builtin_convertvector(r, U8x8);
-    std::memcpy(out, &res, sizeof res);
-}
-#endif
 
 // Blends pixels of one row as they come, pairing neighbours where it can.
 class QuadRow {
