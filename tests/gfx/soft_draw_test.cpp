@@ -125,6 +125,42 @@ TEST(SoftPixelsTest, RowRunsMatchPixelByPixel) {
     }
 }
 
+// An upright run mixes its two texture rows first (edge columns repeated), then along x.
+TEST(SoftPixelsTest, UprightRunsMixRowsThenColumns) {
+    std::mt19937 rng(19);
+    std::vector<uint32_t> texels(size_t(9) * 5);
+    for (uint32_t& t : texels) t = premultiplied(rng);
+    std::vector<uint32_t> scratch;
+    for (int n = 0; n < 500; ++n) {
+        soft::RunParams p;
+        p.tex = {texels.data(), 9, 5};
+        p.u = int32_t(rng() % (12 << 16)) - (2 << 16);  // starts left of, in or right of it
+        p.v = int32_t(rng() % (6 << 16)) - (1 << 15);
+        if (n % 4 == 0) p.v &= ~0xFFFF;  // on a texel row: no mixing
+        p.du = int32_t(rng() % (2 << 16)) + 0x1000;
+        int len = 8 + int(rng() % 10);
+        std::vector<uint32_t> got(static_cast<size_t>(len)), want(static_cast<size_t>(len));
+        for (size_t i = 0; i < got.size(); ++i) got[i] = want[i] = rng() | 0xFF000000u;
+        ASSERT_TRUE(
+            soft::shadeUprightRun(got.data(), len, p, soft::Tint::None, BlendMode::Alpha, scratch));
+        auto texel = [&](int x, int y) {
+            return texels[size_t(std::clamp(y, 0, 4)) * 9 + size_t(std::clamp(x, 0, 8))];
+        };
+        int y0 = p.v >> 16;
+        uint32_t wy = uint32_t(p.v >> 8) & 0xFF;
+        auto mixed = [&](int x) {
+            return wy ? soft::mixRows(texel(x, y0), texel(x, y0 + 1), wy) : texel(x, y0);
+        };
+        for (int i = 0; i < len; ++i) {
+            int32_t u = p.u + p.du * i;
+            uint32_t wx = uint32_t(u >> 8) & 0xFF;
+            uint32_t a = mixed(u >> 16), b = mixed((u >> 16) + 1);
+            soft::blend<BlendMode::Alpha>(want[size_t(i)], soft::bilinear(a, b, a, b, wx, 0));
+        }
+        ASSERT_EQ(got, want) << n;
+    }
+}
+
 // Pixels blended one by one or paired with a neighbour come out the same.
 TEST(SoftPixelsTest, PairedPixelsMatchSinglePixels) {
     std::mt19937 rng(17);

@@ -178,7 +178,7 @@ struct TexelQuad {
 };
 
 // The texels sample() would mix at (u, v), edges clamped.
-inline void fetch(const Texels& t, int32_t u, int32_t v, TexelQuad& q) {
+[[gnu::always_inline]] inline void fetch(const Texels& t, int32_t u, int32_t v, TexelQuad& q) {
     int x0 = u >> 16, y0 = v >> 16, x1 = x0 + 1, y1 = y0 + 1;
     if (!(unsigned(x0) < unsigned(t.w - 1) && unsigned(y0) < unsigned(t.h - 1))) {
         x1 = std::clamp(x1, 0, t.w - 1), y1 = std::clamp(y1, 0, t.h - 1);
@@ -358,10 +358,26 @@ inline bool shadeUprightRun(uint32_t* out, int n, const RunParams& p, Tint tint,
     const uint32_t* r0 = t.data + size_t(std::clamp(y0, 0, t.h - 1)) * size_t(t.w);
     const uint32_t* r1 = t.data + size_t(std::clamp(y0 + 1, 0, t.h - 1)) * size_t(t.w);
     scratch.resize(size_t(xHi - xLo) + 1);
-    for (int x = xLo; x <= xHi; ++x) {
-        int tx = std::clamp(x, 0, t.w - 1);
-        scratch[size_t(x - xLo)] = wy ? mixRows(r0[tx], r1[tx], wy) : r0[tx];
+    uint32_t* mixed = scratch.data();  // [i] holds texel column xLo + i
+    // Columns beyond the texture repeat its edge; those inside are mixed straight.
+    int in0 = std::clamp(0, xLo, xHi + 1), in1 = std::clamp(t.w, in0, xHi + 1);
+    for (int x = xLo; x < in0; ++x) mixed[x - xLo] = wy ? mixRows(r0[0], r1[0], wy) : r0[0];
+    if (!wy) {
+        std::memcpy(mixed + (in0 - xLo), r0 + in0, size_t(in1 - in0) * sizeof(uint32_t));
+    } else {
+        int x = in0;
+#ifdef MF_SOFT_VECTORS
+        const U16x8 wv = U16x8{} + uint16_t(wy), iv = U16x8{} + uint16_t(256 - wy);
+        for (; x + 2 <= in1; x += 2) {
+            U16x8 m = (widen(r0[x], r0[x + 1]) * iv + widen(r1[x], r1[x + 1]) * wv + 128) >> 8;
+            U32x2 res = (U32x2) __builtin_convertvector(m, U8x8);
+            std::memcpy(mixed + (x - xLo), &res, sizeof res);
+        }
+#endif
+        for (; x < in1; ++x) mixed[x - xLo] = mixRows(r0[x], r1[x], wy);
     }
+    for (int x = in1; x <= xHi; ++x)
+        mixed[x - xLo] = wy ? mixRows(r0[t.w - 1], r1[t.w - 1], wy) : r0[t.w - 1];
     RunParams q = p;
     q.tex = {scratch.data(), xHi - xLo + 1, 1};
     q.u = p.u - (xLo << 16);
