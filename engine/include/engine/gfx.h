@@ -34,6 +34,22 @@ struct Vertex {
     Vec2 uv;  // 0..1 across the texture, v down
 };
 
+// A lit, textured ball as an orthographic camera sees it: what the sphere mesh of a ball
+// approximates. Frames drawn on the CPU shade it per pixel (see GfxDevice::drawSphere).
+struct SphereShade {
+    Vec2 center;  // pixels
+    Vec2 radius;  // pixels, to the outline; alpha then fades to 0 over `fringePx` more
+    float fringePx = 1;
+    // Turns a view-space normal (x right, y up, z away from the camera) into the object's
+    // frame, row-major; the texture shows the object-frame (x, y) of each surface point.
+    float toObject[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    Color color;  // straight alpha; rgb times the light when `shaded`
+    bool shaded = true;
+    // The light: (ambient + (1 - ambient) * max(0, n . light)) * (1 - rim * (1 + n.z)^2).
+    Vec3 light{0, 0, -1};
+    float ambient = 1, rimDarkening = 0;
+};
+
 class GfxDevice {
 public:
     // A resizable window with a hardware renderer (vsync on), or software when none works
@@ -91,6 +107,10 @@ public:
     void drawTriangles(const Sprite* texture, const std::vector<Vertex>& vertices,
                        const std::vector<int>& indices, BlendMode blend = BlendMode::Alpha);
     void fillRect(const Rect& r, Color color, BlendMode blend = BlendMode::Alpha);
+    // Whether frames are drawn by the engine's own CPU code, which can draw a ball exactly
+    // (drawSphere) for less than its mesh costs. Otherwise drawSphere draws nothing.
+    bool drawsOnCpu() const;
+    void drawSphere(const Sprite* texture, const SphereShade& ball);
 
     // Text laid out in `box` (see RichTextLayout). Rendered lines are cached as textures.
     void drawText(std::string_view utf8, const Rect& box, const TextOptions& opt, Color color);

@@ -19,6 +19,24 @@ Vec2 absXY(Vec3 s) {
     return {std::fabs(s.x), std::fabs(s.y)};
 }
 
+// The ball itself: exact, per pixel, where frames are drawn on the CPU (a fraction of the
+// mesh's cost there); the mesh elsewhere.
+void drawBall(GfxDevice& gfx, const Sprite* texture, const Quat& rotation, Vec2 center, Vec2 radius,
+              Color color, bool shaded) {
+    const SphereMesh& sphere = SphereMesh::shared();
+    if (gfx.drawsOnCpu()) {
+        gfx.drawSphere(texture, sphere.shade(rotation, center, radius, color, shaded));
+        return;
+    }
+    // Scratch kept between draws: every ball has the same vertex count.
+    static std::vector<Vertex> vertices;
+    static std::vector<int> indices;
+    vertices.clear();
+    if (indices.empty()) sphere.appendIndices(0, indices);
+    sphere.appendVertices(rotation, center, radius, color, shaded, vertices);
+    gfx.drawTriangles(texture, vertices, indices);
+}
+
 }  // namespace
 
 bool MeshRenderer::worldBounds(Bounds2D& out) const {
@@ -40,17 +58,10 @@ void MeshRenderer::draw(GfxDevice& gfx, const RenderView& view) {
 }
 
 void MeshRenderer::drawSphere(GfxDevice& gfx, const RenderView& view) {
-    const SphereMesh& sphere = SphereMesh::shared();
     const Object* o = object();
     Vec2 center = view.toScreen(o->position());
     Vec2 radius = absXY(o->lossyScale()) * (0.5f * view.pixelsPerUnit);
-    // Scratch kept between draws: every ball has the same vertex count.
-    static std::vector<Vertex> vertices;
-    static std::vector<int> indices;
-    vertices.clear();
-    if (indices.empty()) sphere.appendIndices(0, indices);
-    sphere.appendVertices(o->rotation(), center, radius, material_.color, shading, vertices);
-    gfx.drawTriangles(material_.texture.get(), vertices, indices);
+    drawBall(gfx, material_.texture.get(), o->rotation(), center, radius, material_.color, shading);
     if (!shading) return;
     // The highlight is added on top: a vertex colour can only darken a texture.
     Vec2 h = SphereMesh::highlightCenter();
@@ -68,14 +79,9 @@ Image MeshRenderer::sphereImage(const SpritePtr& texture, int diameterPx, const 
     std::unique_ptr<GfxDevice> gfx = GfxDevice::createOffscreen(side, side);
     if (!gfx) return {};
     gfx->beginFrame({0, 0, 0, 0});
-    const SphereMesh& sphere = SphereMesh::shared();
     const float r = float(diameterPx) / 2;
     const Vec2 center{float(side) / 2, float(side) / 2};
-    std::vector<Vertex> vertices;
-    std::vector<int> indices;
-    sphere.appendIndices(0, indices);
-    sphere.appendVertices(rotation, center, {r, r}, {1, 1, 1, 1}, true, vertices);
-    gfx->drawTriangles(texture.get(), vertices, indices);
+    drawBall(*gfx, texture.get(), rotation, center, {r, r}, {1, 1, 1, 1}, true);
     // The same highlight drawSphere adds.
     Vec2 h = SphereMesh::highlightCenter();
     Vec2 hc{center.x + h.x * r, center.y - h.y * r};

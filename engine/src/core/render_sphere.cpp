@@ -84,6 +84,26 @@ void SphereMesh::appendVertices(const Quat& rotation, Vec2 centerPx, Vec2 radius
     }
 }
 
+SphereShade SphereMesh::shade(const Quat& rotation, Vec2 centerPx, Vec2 radiusPx, Color color,
+                              bool shaded) const {
+    SphereShade s;
+    s.center = centerPx;
+    s.radius = radiusPx;
+    s.fringePx = kFringePx;
+    Quat toObject = rotation.inverse();
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int j = 0; j < 3; ++j) {
+        Vec3 col = toObject.rotate(axes[j]);
+        s.toObject[j] = col.x, s.toObject[3 + j] = col.y, s.toObject[6 + j] = col.z;
+    }
+    s.color = color;
+    s.shaded = shaded;
+    s.light = kLight;
+    s.ambient = kAmbient;
+    s.rimDarkening = kRimDarkening;
+    return s;
+}
+
 void SphereMesh::appendIndices(int base, std::vector<int>& out) const {
     for (int i : indices_) out.push_back(base + i);
 }

@@ -22,6 +22,10 @@ public:
     // radii `radiusPx`. Colours are `color` times the light when `shaded`. Appends to `out`.
     void appendVertices(const Quat& rotation, Vec2 centerPx, Vec2 radiusPx, Color color,
                         bool shaded, std::vector<Vertex>& out) const;
+    // The exact ball the mesh approximates, for drawing it per pixel: the same picture,
+    // light, rim and fringe.
+    SphereShade shade(const Quat& rotation, Vec2 centerPx, Vec2 radiusPx, Color color,
+                      bool shaded) const;
     // Indices for one sphere whose vertices start at `base`. Appends to `out`.
     void appendIndices(int base, std::vector<int>& out) const;
     int vertexCount() const { return int(normals_.size()); }

@@ -719,4 +719,15 @@ size_t GfxDevice::textTextureCount() const {
     return impl_->texts ? impl_->texts->count() : 0;
 }
 
+bool GfxDevice::drawsOnCpu() const {
+    return impl_->renderer && impl_->soft();
+}
+
+void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
+    if (!drawsOnCpu()) return;
+    const gfx::MipChain* mip = nullptr;
+    if (texture && !(mip = impl_->mips->get(*texture, impl_->frame))) return;
+    gfx::softDrawSphere(impl_->surfaceView(), mip, ball);
+}
+
 }  // namespace eng

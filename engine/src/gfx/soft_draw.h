@@ -11,6 +11,7 @@
 #include "engine/gfx.h"
 #include "engine/image.h"
 #include "pixel_box.h"
+#include "rasterizer.h"
 
 namespace eng::gfx {
 
@@ -40,6 +41,10 @@ private:
     std::vector<Level> levels_;
 };
 
+// What the coverage rasteriser makes of a convex quad (corners in order), computed only
+// where an edge passes: pixels wholly inside come out as exactly 1.
+void convexQuadCoverage(const Vec2 (&quad)[4], const PixelBox& clip, CoverageSink& sink);
+
 // The unit square (with `uv` the part of the texture shown) through `unitToScreen`.
 void softDrawSprite(const SurfaceView& dst, const MipChain& tex, const Affine2D& unitToScreen,
                     const Rect& uv, Color tint, BlendMode blend);
@@ -48,5 +53,9 @@ void softDrawSprite(const SurfaceView& dst, const MipChain& tex, const Affine2D&
 void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
                        const std::vector<Vertex>& verts, const std::vector<int>& indices,
                        BlendMode blend);
+
+// The exact ball a sphere mesh approximates, shaded per pixel: the same look as the mesh
+// (texture, light, rim and the fading fringe) without its many tiny triangles.
+void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereShade& ball);
 
 }  // namespace eng::gfx
