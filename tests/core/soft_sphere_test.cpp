@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/gfx.h"
 #include "engine/src/core/render_sphere.h"
 #include "engine/src/gfx/soft_draw.h"
 
@@ -111,6 +112,62 @@ TEST(SoftSphereTest, ClipsAndIgnoresDegenerateBalls) {
         gfx::softDrawSphere(g.view(), nullptr, mesh.shade({}, {64, 64}, r, {1, 1, 1, 1}, true));
     gfx::softDrawSphere(g.view(), nullptr, mesh.shade({}, {NAN, 64}, {5, 5}, {1, 1, 1, 1}, true));
     for (uint32_t p : g.px) ASSERT_EQ(p, 0xFF806040u);
+}
+
+// The device keeps each ball's picture while nothing about it changes: every frame must
+// come out exactly as a fresh device draws it, whatever moved, turned, changed or was cut.
+TEST(SoftSphereTest, KeptBallPicturesDrawLikeFreshOnes) {
+    SpritePtr faceA = Sprite::make("faceA", face());
+    Image other = face();
+    for (size_t i = 0; i < other.pixels.size(); i += 4) other.pixels[i] ^= 0x5A;
+    SpritePtr faceB = Sprite::make("faceB", other);
+    const SphereMesh& mesh = SphereMesh::shared();
+    struct Ball {
+        Vec2 centre;
+        float turn;  // degrees about the view axis
+        Color color;
+        const Sprite* face;
+    };
+    struct Step {
+        const char* what;
+        std::vector<Ball> balls;
+        bool clip = false;
+    };
+    const Ball a{{40.3f, 50.7f}, 0, {1, 1, 1, 1}, faceA.get()};
+    const Ball b{{80.0f, 70.0f}, 30, {1, 1, 1, 1}, faceA.get()};
+    auto moved = [](Ball x, Vec2 by) { return x.centre = x.centre + by, x; };
+    auto turned = [](Ball x, float d) { return x.turn += d, x; };
+    auto tinted = [](Ball x, Color c) { return x.color = c, x; };
+    auto retextured = [](Ball x, const Sprite* f) { return x.face = f, x; };
+    const std::vector<Step> steps = {
+        {"first frame", {a, b}},
+        {"nothing changed", {a, b}},
+        {"a moved a quarter pixel", {moved(a, {0.25f, 0}), b}},
+        {"b turned a little", {moved(a, {0.25f, 0}), turned(b, 0.5f)}},
+        {"cut by a clip", {moved(a, {0.25f, 0}), turned(b, 0.5f)}, true},
+        {"clip gone again", {moved(a, {0.25f, 0}), turned(b, 0.5f)}},
+        {"b fades, a changes face",
+         {retextured(moved(a, {0.25f, 0}), faceB.get()), tinted(turned(b, 0.5f), {1, 1, 1, 0.5f})}},
+        {"b gone", {retextured(moved(a, {0.25f, 0}), faceB.get())}},
+        {"b back, two balls alike", {a, a, b}},
+    };
+    auto draw = [&](GfxDevice& gfx, const Step& s) {
+        gfx.beginFrame({0.3f, 0.5f, 0.2f, 1});
+        if (s.clip) gfx.setClipRect({30, 30, 50, 60});
+        for (const Ball& x : s.balls)
+            gfx.drawSphere(x.face, mesh.shade(Quat::fromEuler({0, 0, x.turn}), x.centre, {22, 22},
+                                              x.color, true));
+        gfx.endFrame();
+        return gfx.readPixels();
+    };
+    std::unique_ptr<GfxDevice> kept = GfxDevice::createOffscreen(kSide, kSide);
+    ASSERT_TRUE(kept && kept->drawsOnCpu());
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        std::unique_ptr<GfxDevice> fresh = GfxDevice::createOffscreen(kSide, kSide);
+        Image got = draw(*kept, s), want = draw(*fresh, s);
+        ASSERT_EQ(got.pixels, want.pixels);
+    }
 }
 
 }  // namespace

@@ -161,24 +161,33 @@ TEST(SoftPixelsTest, UprightRunsMixRowsThenColumns) {
     }
 }
 
-// Pixels blended one by one or paired with a neighbour come out the same.
-TEST(SoftPixelsTest, PairedPixelsMatchSinglePixels) {
+// Texels mixed and blended in one step, paired with a neighbour, or shaded first and
+// blended later (as a ball's kept picture is) come out the same.
+TEST(SoftPixelsTest, PairedAndDeferredBlendsMatchSinglePixels) {
     std::mt19937 rng(17);
     for (int n = 0; n < 2000; ++n) {
-        std::vector<uint32_t> got(6), want(6);
-        for (size_t i = 0; i < got.size(); ++i) got[i] = want[i] = rng() | 0xFF000000u;
-        soft::QuadRow row(got.data());
-        for (int x : {0, 1, 3, 4, 5}) {  // a gap: pairs and a single
-            soft::TexelQuad q;
-            for (uint32_t& t : q.t) t = premultiplied(rng);
-            q.wx = rng() % 256, q.wy = rng() % 256;
-            q.fa = rng() % 257, q.fr = rng() % (q.fa + 1), q.fg = rng() % (q.fa + 1);
-            q.fb = rng() % (q.fa + 1);
-            row.add(x, q);
-            soft::overQuad(want[size_t(x)], q);
+        std::vector<uint32_t> want(2), deferred(2), paired(2);
+        for (size_t i = 0; i < want.size(); ++i)
+            want[i] = deferred[i] = paired[i] = rng() | 0xFF000000u;
+        soft::TexelQuad q[2];
+        for (soft::TexelQuad& e : q) {
+            for (uint32_t& t : e.t) t = premultiplied(rng);
+            e.wx = rng() % 256, e.wy = rng() % 256;
+            e.fa = rng() % 257, e.fr = rng() % (e.fa + 1), e.fg = rng() % (e.fa + 1);
+            e.fb = rng() % (e.fa + 1);
         }
-        row.flush();
-        ASSERT_EQ(got, want) << n;
+        for (size_t i = 0; i < 2; ++i) {
+            soft::overQuad(want[i], q[i]);
+            uint32_t src = soft::scale4(
+                soft::bilinear(q[i].t[0], q[i].t[1], q[i].t[2], q[i].t[3], q[i].wx, q[i].wy),
+                q[i].fr, q[i].fg, q[i].fb, q[i].fa);
+            soft::blend<BlendMode::Alpha>(deferred[i], src);
+        }
+        ASSERT_EQ(deferred, want) << n;
+#ifdef MF_SOFT_VECTORS
+        soft::overQuadPair(paired.data(), q[0], q[1]);
+        ASSERT_EQ(paired, want) << n;
+#endif
     }
 }
 

@@ -1,7 +1,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/gfx.h"
 #include "engine/log.h"
@@ -53,6 +56,30 @@ std::vector<QuadPoint> clipPolygon(const std::vector<QuadPoint>& in, Side side) 
     return out;
 }
 
+// Everything a ball's CPU picture depends on, bit for bit: the texture, the frame's size
+// (the picture covers the frame whatever the clip) and every field of the shade.
+using SphereKey = std::array<uint32_t, 28>;
+
+SphereKey sphereKey(uint64_t textureId, int w, int h, const SphereShade& b) {
+    SphereKey k{};
+    size_t i = 0;
+    auto put = [&](float v) { k[i++] = std::bit_cast<uint32_t>(v); };
+    k[i++] = uint32_t(textureId), k[i++] = uint32_t(textureId >> 32);
+    k[i++] = uint32_t(w), k[i++] = uint32_t(h);
+    put(b.center.x), put(b.center.y), put(b.radius.x), put(b.radius.y), put(b.fringePx);
+    for (float m : b.toObject) put(m);
+    put(b.color.r), put(b.color.g), put(b.color.b), put(b.color.a);
+    k[i++] = b.shaded ? 1 : 0;
+    put(b.light.x), put(b.light.y), put(b.light.z), put(b.ambient), put(b.rimDarkening);
+    return k;
+}
+
+uint64_t hashOf(const SphereKey& k) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint32_t w : k) h = (h ^ w) * 0x100000001b3ull;
+    return h;
+}
+
 }  // namespace
 
 // A screen's sprites take a few MB (the level-up panel the most); the budget leaves room
@@ -85,6 +112,15 @@ struct GfxDevice::Impl {
     std::unique_ptr<gfx::SpriteCache<gfx::Texture>> textures;  // drawn through SDL
     std::unique_ptr<gfx::SpriteCache<gfx::MipChain>> mips;     // drawn by our code
     std::unique_ptr<gfx::TextTextures> texts;
+    // Balls drawn on the CPU in the last two frames, by what their pictures depend on.
+    struct SphereEntry {
+        SphereKey key{};
+        uint64_t lastFrame = 0;
+        gfx::SpherePicture picture;
+    };
+    std::unordered_map<uint64_t, SphereEntry> spheres;
+    size_t sphereBytes = 0;
+    static constexpr size_t kSphereBudget = size_t(16) << 20;
     size_t spriteBudget = kDefaultSpriteBudget;
     size_t textBudget = gfx::TextTextures::kDefaultBudget;
 
@@ -112,6 +148,8 @@ struct GfxDevice::Impl {
     void release() {
         releaseFrame();
         mips.reset();
+        spheres.clear();
+        sphereBytes = 0;
         if (presenter)
             SDL_DestroyRenderer(presenter);
         else if (renderer)
@@ -190,6 +228,15 @@ struct GfxDevice::Impl {
     void beginCaches() {
         if (textures) textures->beginFrame(frame);
         if (mips) mips->beginFrame(frame);
+        // A ball not drawn in the last frame has moved on or gone.
+        for (auto it = spheres.begin(); it != spheres.end();) {
+            if (it->second.lastFrame + 1 < frame) {
+                sphereBytes -= it->second.picture.bytes();
+                it = spheres.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     // The frame buffer for a CPU draw, with SDL's queued work done first.
@@ -605,7 +652,10 @@ void GfxDevice::drawTriangles(const Sprite* texture, const std::vector<Vertex>& 
 void GfxDevice::fillRect(const Rect& r, Color color, BlendMode blend) {
     if (!impl_->renderer || r.empty()) return;
     SDL_Color c = toSdl(color);
-    SDL_SetRenderDrawBlendMode(impl_->renderer, toSdl(blend));
+    // An opaque blended fill equals a plain one, which the software renderer does as a
+    // fast block fill instead of blending every pixel.
+    bool opaque = blend == BlendMode::Alpha && c.a == 255;
+    SDL_SetRenderDrawBlendMode(impl_->renderer, opaque ? SDL_BLENDMODE_NONE : toSdl(blend));
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
     SDL_FRect fr{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(impl_->renderer, &fr);
@@ -727,7 +777,33 @@ void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
     if (!drawsOnCpu()) return;
     const gfx::MipChain* mip = nullptr;
     if (texture && !(mip = impl_->mips->get(*texture, impl_->frame))) return;
-    gfx::softDrawSphere(impl_->surfaceView(), mip, ball);
+    gfx::SurfaceView view = impl_->surfaceView();
+    Impl& im = *impl_;
+    // A sprite without an id may change under the same address: never kept.
+    if (texture && texture->id == 0) {
+        gfx::softDrawSphere(view, mip, ball);
+        return;
+    }
+    SphereKey key = sphereKey(texture ? texture->id : 0, im.surface->w, im.surface->h, ball);
+    auto [it, added] = im.spheres.try_emplace(hashOf(key));
+    Impl::SphereEntry& e = it->second;
+    if (added || e.key != key) {
+        if (!added && e.lastFrame == im.frame) {
+            gfx::softDrawSphere(view, mip, ball);  // two balls share a hash this frame
+            return;
+        }
+        if (im.sphereBytes > Impl::kSphereBudget) {
+            if (added) im.spheres.erase(it);
+            gfx::softDrawSphere(view, mip, ball);
+            return;
+        }
+        im.sphereBytes -= e.picture.bytes();
+        gfx::shadeSphere({0, 0, im.surface->w, im.surface->h}, mip, ball, e.picture);
+        im.sphereBytes += e.picture.bytes();
+        e.key = key;
+    }
+    e.lastFrame = im.frame;
+    gfx::drawSpherePicture(view, e.picture);
 }
 
 }  // namespace eng

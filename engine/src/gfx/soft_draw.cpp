@@ -521,15 +521,18 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
     }
 }
 
-void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereShade& ball) {
+void shadeSphere(const PixelBox& bounds, const MipChain* tex, const SphereShade& ball,
+                 SpherePicture& out) {
+    out.rows.clear();
+    out.src.clear();
     const float rx = std::fabs(ball.radius.x), ry = std::fabs(ball.radius.y);
     const float fringe = std::max(ball.fringePx, 1e-3f);
-    if (dst.clip.empty() || !(rx > 0 && ry > 0) || !(rx < kMaxCoord && ry < kMaxCoord)) return;
+    if (bounds.empty() || !(rx > 0 && ry > 0) || !(rx < kMaxCoord && ry < kMaxCoord)) return;
     const float cx = ball.center.x, cy = ball.center.y;
     if (!(std::fabs(cx) < kMaxCoord && std::fabs(cy) < kMaxCoord)) return;
     const float ox = rx + fringe, oy = ry + fringe;  // the fringe's outer edge
-    int row0 = std::max(dst.clip.y0, int(std::floor(cy - oy)));
-    int row1 = std::min(dst.clip.y1, int(std::ceil(cy + oy)) + 1);
+    int row0 = std::max(bounds.y0, int(std::floor(cy - oy)));
+    int row1 = std::min(bounds.y1, int(std::ceil(cy + oy)) + 1);
     if (row1 <= row0) return;
     const float* m = ball.toObject;
     const Color base = clamped(ball.color);
@@ -572,9 +575,13 @@ void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereSha
         const float span2 = 1.0f - nyo * nyo;
         if (!(span2 > 0)) continue;
         const float half = ox * std::sqrt(span2);
-        int lo = std::max(dst.clip.x0, int(std::floor(cx - half - 0.5f)));
-        int hi = std::min(dst.clip.x1, int(std::ceil(cx + half - 0.5f)) + 1);
-        soft::QuadRow row(dst.pixels + size_t(y) * size_t(dst.pitch));
+        int lo = std::max(bounds.x0, int(std::floor(cx - half - 0.5f)));
+        int hi = std::min(bounds.x1, int(std::ceil(cx + half - 0.5f)) + 1);
+        if (hi <= lo) continue;
+        const size_t at = out.src.size();
+        out.rows.push_back({y, lo, hi, at});
+        out.src.resize(at + size_t(hi - lo), 0);
+        uint32_t* row = out.src.data() + at - lo;
         const float ny2 = ny * ny;
         for (int x = lo; x < hi; ++x) {
             float nx = ((float(x) + 0.5f) - cx) * invRx;
@@ -616,9 +623,28 @@ void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereSha
                 soft::fetch(t, toFixed((0.5f + 0.5f * px) * lw - 0.5f),
                             toFixed((0.5f - 0.5f * py) * lh - 0.5f), q);
             }
-            row.add(x, q);
+            row[x] = soft::scale4(soft::bilinear(q.t[0], q.t[1], q.t[2], q.t[3], q.wx, q.wy), q.fr,
+                                  q.fg, q.fb, q.fa);
         }
     }
+}
+
+void drawSpherePicture(const SurfaceView& dst, const SpherePicture& picture) {
+    const PixelBox& clip = dst.clip;
+    for (const SpherePicture::Row& r : picture.rows) {
+        if (r.y < clip.y0 || r.y >= clip.y1) continue;
+        int lo = std::max(r.x0, clip.x0), hi = std::min(r.x1, clip.x1);
+        uint32_t* row = dst.pixels + size_t(r.y) * size_t(dst.pitch);
+        const uint32_t* src = picture.src.data() + r.at - r.x0;
+        for (int x = lo; x < hi; ++x) soft::blend<BlendMode::Alpha>(row[x], src[x]);
+    }
+}
+
+void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereShade& ball) {
+    // Scratch kept between balls: every draw reuses the buffers.
+    static thread_local SpherePicture scratch;
+    shadeSphere(dst.clip, tex, ball, scratch);
+    drawSpherePicture(dst, scratch);
 }
 
 }  // namespace eng::gfx

@@ -58,4 +58,23 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
 // (texture, light, rim and the fading fringe) without its many tiny triangles.
 void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereShade& ball);
 
+// A ball's shaded colours, premultiplied, before they are blended: what softDrawSphere
+// would put over each pixel. The device keeps one per ball drawn, so a ball that has not
+// moved, turned or changed is drawn again as a copy (a resting pile is most of a board).
+struct SpherePicture {
+    struct Row {
+        int y, x0, x1;  // pixels [x0, x1) of row y
+        size_t at;      // where the row's colours start in `src`
+    };
+    std::vector<Row> rows;
+    std::vector<uint32_t> src;  // 0 where the ball leaves the pixel as it is
+    size_t bytes() const { return rows.capacity() * sizeof(Row) + src.capacity() * 4; }
+};
+
+// The picture of the ball's pixels inside `bounds`; the same for any clip inside them.
+void shadeSphere(const PixelBox& bounds, const MipChain* tex, const SphereShade& ball,
+                 SpherePicture& out);
+// Blends the picture over the frame inside its clip: the pixels softDrawSphere makes.
+void drawSpherePicture(const SurfaceView& dst, const SpherePicture& picture);
+
 }  // namespace eng::gfx

@@ -385,36 +385,6 @@ inline bool shadeUprightRun(uint32_t* out, int n, const RunParams& p, Tint tint,
     return true;
 }
 
-// Blends pixels of one row as they come, pairing neighbours where it can.
-class QuadRow {
-public:
-    explicit QuadRow(uint32_t* row) : row_(row) {}
-    ~QuadRow() { flush(); }
-    void add(int x, const TexelQuad& q) {
-#ifdef MF_SOFT_VECTORS
-        if (pending_ && x == x_ + 1) {
-            overQuadPair(row_ + x_, q_, q);
-            pending_ = false;
-            return;
-        }
-        flush();
-        q_ = q, x_ = x, pending_ = true;
-#else
-        overQuad(row_[x], q);
-#endif
-    }
-    void flush() {
-        if (pending_) overQuad(row_[x_], q_);
-        pending_ = false;
-    }
-
-private:
-    uint32_t* row_;
-    TexelQuad q_;
-    int x_ = 0;
-    bool pending_ = false;
-};
-
 // Shades out[0, n) with the texture (if any), tint and blend of `p`.
 inline void shadeRun(uint32_t* out, int n, const RunParams& p, Tint tint, BlendMode mode) {
     if (n <= 0) return;
