@@ -139,6 +139,8 @@ public:
 private:
     struct Impl;
     explicit GfxDevice(std::unique_ptr<Impl> impl);
+    static std::unique_ptr<GfxDevice> createInMemory(int w, int h, bool windowLike,
+                                                     bool drawsItself);
     std::unique_ptr<Impl> impl_;
 };
 

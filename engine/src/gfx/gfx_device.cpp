@@ -360,36 +360,29 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
     return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
 }
 
-std::unique_ptr<GfxDevice> GfxDevice::createOffscreen(int w, int h) {
+std::unique_ptr<GfxDevice> GfxDevice::createInMemory(int w, int h, bool windowLike,
+                                                     bool drawsItself) {
     if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
     auto impl = std::make_unique<Impl>();
+    impl->windowLike = windowLike;
+    impl->drawsItself = drawsItself;
     if (!impl->makeInMemory(w, h)) {
         logLine(std::string("gfx: cannot create offscreen frame: ") + SDL_GetError());
         return nullptr;
     }
     return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
+}
+
+std::unique_ptr<GfxDevice> GfxDevice::createOffscreen(int w, int h) {
+    return createInMemory(w, h, false, true);
 }
 
 std::unique_ptr<GfxDevice> GfxDevice::createSoftwareWindowLike(int w, int h) {
-    if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
-    auto impl = std::make_unique<Impl>();
-    impl->windowLike = true;
-    if (!impl->makeInMemory(w, h)) {
-        logLine(std::string("gfx: cannot create offscreen frame: ") + SDL_GetError());
-        return nullptr;
-    }
-    return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
+    return createInMemory(w, h, true, true);
 }
 
 std::unique_ptr<GfxDevice> GfxDevice::createSdlDrawnOffscreen(int w, int h) {
-    if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
-    auto impl = std::make_unique<Impl>();
-    impl->drawsItself = false;
-    if (!impl->makeInMemory(w, h)) {
-        logLine(std::string("gfx: cannot create offscreen frame: ") + SDL_GetError());
-        return nullptr;
-    }
-    return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
+    return createInMemory(w, h, false, false);
 }
 
 bool GfxDevice::isWindow() const {

@@ -149,6 +149,19 @@ using U32x2 = uint32_t __attribute__((vector_size(8)));
     return __builtin_convertvector((U8x8)v, U16x8);
 }
 
+// Source-over of two premultiplied colours (as 16-bit lanes) onto out[0..1], lane by
+// lane the arithmetic of `over`.
+[[gnu::always_inline]] inline void overPair(uint32_t* out, U16x8 s) {
+    U32x2 dst;
+    std::memcpy(&dst, out, sizeof dst);
+    U16x8 d = __builtin_convertvector((U8x8)dst, U16x8);
+    U16x8 keep = 255 - __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    U16x8 k = d * keep + 128;
+    U16x8 r = s + ((k + (k >> 8)) >> 8);
+    U32x2 res = (U32x2) __builtin_convertvector(r, U8x8);
+    std::memcpy(out, &res, sizeof res);
+}
+
 // Mixes two pixels along x from texel row t and blends them over out[0..1].
 [[gnu::always_inline]] inline void rowPairOver(uint32_t* out, const uint32_t* t, int32_t u0,
                                                int32_t u1) {
@@ -158,14 +171,7 @@ using U32x2 = uint32_t __attribute__((vector_size(8)));
     U16x8 wx = {w0, w0, w0, w0, w1, w1, w1, w1};
     U16x8 ix = 256 - wx;
     U16x8 s = (widen(t0[0], t1[0]) * ix + widen(t0[1], t1[1]) * wx + 128) >> 8;
-    U32x2 dst;
-    std::memcpy(&dst, out, sizeof dst);
-    U16x8 d = __builtin_convertvector((U8x8)dst, U16x8);
-    U16x8 keep = 255 - __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-    U16x8 k = d * keep + 128;
-    U16x8 r = s + ((k + (k >> 8)) >> 8);
-    U32x2 res = (U32x2) __builtin_convertvector(r, U8x8);
-    std::memcpy(out, &res, sizeof res);
+    overPair(out, s);
 }
 #endif
 
@@ -210,14 +216,7 @@ inline void overQuad(uint32_t& px, const TexelQuad& q) {
     U16x8 f = {uint16_t(a.fb), uint16_t(a.fg), uint16_t(a.fr), uint16_t(a.fa),
                uint16_t(b.fb), uint16_t(b.fg), uint16_t(b.fr), uint16_t(b.fa)};
     s = (s * f) >> 8;
-    U32x2 dst;
-    std::memcpy(&dst, out, sizeof dst);
-    U16x8 d = __builtin_convertvector((U8x8)dst, U16x8);
-    U16x8 keep = 255 - __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-    U16x8 k = d * keep + 128;
-    U16x8 r = s + ((k + (k >> 8)) >> 8);
-    U32x2 res = (U32x2) __builtin_convertvector(r, U8x8);
-    std::memcpy(out, &res, sizeof res);
+    overPair(out, s);
 }
 #endif
 
