@@ -108,7 +108,10 @@ void Body::addImpulse(Vec2 impulse) {
 
 // Only flags change: safe at any time, reports included.
 void Body::wakeUp() {
-    if (b2Body* b = liveBody(rec_); b && b->GetType() != b2_staticBody) b->SetAwake(true);
+    if (b2Body* b = liveBody(rec_); b && b->GetType() != b2_staticBody) {
+        engine().physics().impl_->changed();
+        b->SetAwake(true);
+    }
 }
 
 bool Body::isAwake() const {

@@ -183,6 +183,15 @@ struct PhysicsWorld::Impl {
     bool treeUnchanged = false;      // since the sync before
     bool worldUsed = false;          // something was made since the world was created
     bool stepping = false;           // inside step(): a nested step is refused
+
+    // Box2D changes nothing in a step where every body sleeps and nothing was asked of it
+    // since it last looked: such a step is left out (a resting board costs little). Every
+    // call that changes Box2D's state, wakes included, goes through changed().
+    bool quiet = false;  // every simulated body asleep, nothing changed since that was seen
+    float quietDt = 0;   // the step quiet was seen after (the next step must match it)
+    bool skipQuiet = true;
+    void changed() { quiet = false; }
+    bool allAsleep() const;
 };
 
 }  // namespace eng
