@@ -51,17 +51,30 @@ struct BodyRec {
     float stepFromAngle = 0;         // radians
 };
 
-// The components a side of a pair tells for one kind of report (collision enter,
-// collision stay, trigger), resolved while the tree stays as it was: its audience
-// objects, and where the active, enabled components that hear it sit among theirs.
+// What one side of a pair tells for the kind of report it heard last (collision enter,
+// collision stay, trigger), resolved while the tree and the colliders' owners stay as
+// they were: its audience objects, where the active, enabled components that hear it
+// sit among theirs, and what they are told of the other side. Kept in the pair itself,
+// so a resting pile's stays walk one flat list and touch little else.
 struct Listeners {
-    uint64_t treeEpoch = ~0ull;  // Object::treeEpoch() when resolved
+    static constexpr int kInline = 2;  // more hearing components: asked for every report
+    uint64_t treeEpoch = ~0ull;        // Object::treeEpoch() when resolved
+    uint64_t ownersEpoch = ~0ull;      // the world's ownersEpoch when resolved
+    int8_t kind = -1;
+    uint8_t audienceCount = 0;
+    uint8_t count = 0;      // entries in use
+    bool overflow = false;  // more hearing components than entries: none are listed
+    uint32_t componentCount[2] = {0, 0};
     Object* audience[2] = {nullptr, nullptr};
-    int audienceCount = 0;
-    size_t componentCount[2] = {0, 0};
-    std::vector<std::pair<uint8_t, uint32_t>> hearing;  // (audience, component index)
-    std::vector<Component*> components;                 // the same, resolved
-    const BodyRec* owner = nullptr;                     // the side's Body when resolved
+    struct Entry {
+        Component* comp = nullptr;
+        uint32_t index = 0;    // among its audience object's components
+        uint8_t audience = 0;  // which audience object
+    } entries[kInline];
+    // The other side as the report describes it.
+    Shape* otherCollider = nullptr;
+    Body* otherBody = nullptr;
+    Object* otherObject = nullptr;
 };
 
 struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
@@ -77,7 +90,6 @@ struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
     uint64_t seenVersion = ~0ull;  // the object's transform version at the last sync
     uint64_t ownerEpoch = ~0ull;   // the tree's shape when the owner was last looked up
     Vec3 builtScale;               // the object's world scale at the last reshape check
-    Listeners listeners[3];        // by report kind
 };
 
 using ColliderRecPtr = std::shared_ptr<ShapeRec>;
@@ -104,6 +116,10 @@ struct ContactPair {
     b2Contact* readFrom = nullptr;        // the contact it was read from
     b2Transform readPoseA, readPoseB;     // and its bodies' poses then
     bool gone = false;                    // no longer touching: leaves after the reports
+    // Both sides had colliders at this tree epoch: a collider goes only with a change to
+    // the tree, so a pair need not look again until it changes.
+    uint64_t bothEpoch = ~0ull;
+    Listeners told[2];  // lo's, hi's
 };
 
 // The touching pairs, flat and in key order for the reports that walk them every step;
@@ -181,6 +197,7 @@ struct PhysicsWorld::Impl {
     uint64_t seenBodySetVersion = ~0ull;
     uint64_t seenTreeEpoch = ~0ull;  // Object::treeEpoch() at the last sync
     bool treeUnchanged = false;      // since the sync before
+    uint64_t ownersEpoch = 0;        // bumped whenever a collider's owner changes
     bool worldUsed = false;          // something was made since the world was created
     bool stepping = false;           // inside step(): a nested step is refused
 

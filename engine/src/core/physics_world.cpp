@@ -282,6 +282,7 @@ void PhysicsWorld::Impl::sync() {
             if (c->owner == b.get()) {
                 removeFixtures(*c);
                 c->owner = nullptr;
+                ++ownersEpoch;
             }
         if (b->body) {
             changed();
@@ -307,6 +308,7 @@ BodyRec* PhysicsWorld::Impl::findOwner(const Shape& c) const {
 void PhysicsWorld::Impl::syncColliderOwner(ShapeRec& c, bool bodiesChanged) {
     if (!c.comp) {
         removeFixtures(c);
+        if (c.owner) ++ownersEpoch;
         c.owner = nullptr;
         c.wanted = false;
         return;
@@ -321,6 +323,7 @@ void PhysicsWorld::Impl::syncColliderOwner(ShapeRec& c, bool bodiesChanged) {
         if (owner != c.owner) {
             removeFixtures(c);
             c.owner = owner;
+            ++ownersEpoch;
         }
     }
     c.wanted = c.comp->enabled() && obj->activeInTree();
