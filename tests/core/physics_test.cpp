@@ -348,6 +348,47 @@ INSTANTIATE_TEST_SUITE_P(Moves, PhysicsSleeperWakes,
                                          MoveCase{"bodyUp", {0, 0.3f, 0}, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A resting world skips its sync while nothing that carries physics moves or changes;
+// these changes reach a sleeping ball all the same.
+struct NoticeCase {
+    const char* name;
+    float ballY;  // where the ball is a little later
+    std::function<void(Object* holder, Object* platform)> act;
+};
+
+class PhysicsRestingNotices : public PhysicsTest, public testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(PhysicsRestingNotices, TheSleepingBall) {
+    Object* holder = Object::create("holder");
+    Object* p = box("platform", {0, 0}, {2, 1});
+    p->setParent(holder);
+    Object* b = ball({0, 1.5f});
+    steps(100);
+    ASSERT_FALSE(b->get<Body>()->isAwake());
+    GetParam().act(holder, p);
+    steps(60);
+    EXPECT_NEAR(y(b), GetParam().ballY, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PhysicsRestingNotices,
+                         testing::Values(NoticeCase{"parentMoved", 0,
+                                                    [](Object* h, Object*) {
+                                                        h->setPosition({0, -1, 0});
+                                                    }},
+                                         NoticeCase{"parentScaled", 1.5f,
+                                                    [](Object* h, Object*) {
+                                                        h->setLocalScale({1, 2, 1});
+                                                    }},
+                                         NoticeCase{"resized", 0.75f,
+                                                    [](Object*, Object* p) {
+                                                        p->get<BoxShape>()->setSize({2, 0.5f});
+                                                    }},
+                                         NoticeCase{"madeTrigger", -6.18f,  // falls through
+                                                    [](Object*, Object* p) {
+                                                        p->get<BoxShape>()->setTrigger(true);
+                                                    }}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // A world where every body sleeps leaves Box2D out of its steps. Whatever then wakes
 // the pile, by code between steps or from a report, must play out exactly as if every
 // step had run: the same poses at every step and the same reports.

@@ -51,6 +51,10 @@ struct BodyRec {
     float stepFromAngle = 0;         // radians
 };
 
+// Bumped by every setter of a Body or collider: a sync with none since the last one, on
+// an unchanged tree where nothing that carries physics moved, has nothing to do.
+inline uint64_t settingEdits = 0;
+
 // What one side of a pair tells for the kind of report it heard last (collision enter,
 // collision stay, trigger), resolved while the tree and the colliders' owners stay as
 // they were: its audience objects, where the active, enabled components that hear it
@@ -198,6 +202,8 @@ struct PhysicsWorld::Impl {
     uint64_t seenTreeEpoch = ~0ull;  // Object::treeEpoch() at the last sync
     bool treeUnchanged = false;      // since the sync before
     uint64_t ownersEpoch = 0;        // bumped whenever a collider's owner changes
+    uint64_t seenEdits = ~0ull;      // settingEdits at the end of the last sync
+    uint64_t seenMoves = ~0ull;      // Object::physicsMoveEpoch() then
     bool worldUsed = false;          // something was made since the world was created
     bool stepping = false;           // inside step(): a nested step is refused
 

@@ -270,6 +270,9 @@ void PhysicsWorld::Impl::sync() {
     uint64_t tree = Object::treeEpoch();
     treeUnchanged = tree == seenTreeEpoch && !bodiesChanged;
     seenTreeEpoch = tree;
+    // Nothing switched, set or moved since the last sync: it would find it all in place.
+    if (treeUnchanged && settingEdits == seenEdits && Object::physicsMoveEpoch() == seenMoves)
+        return;
 
     // Colliders first: fixtures must leave bodies before those bodies go.
     for (auto& c : colliders)
@@ -297,6 +300,8 @@ void PhysicsWorld::Impl::sync() {
     for (auto& b : bodies) syncBody(*b);
     for (auto& c : colliders) syncCollider(*c);
     for (auto& b : bodies) applyMotion(*b);
+    seenEdits = settingEdits;
+    seenMoves = Object::physicsMoveEpoch();
 }
 
 BodyRec* PhysicsWorld::Impl::findOwner(const Shape& c) const {
