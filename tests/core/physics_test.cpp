@@ -275,6 +275,29 @@ TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheParentBodyAndReportsToBoth) {
     EXPECT_EQ(count(ev, "child", Kind::Enter), 1);
 }
 
+TEST_F(PhysicsTest, StaysReachEveryListenerInOrderThroughChangesMadeByOne) {
+    // Three listeners on the ball, the second switching the third off and on again from
+    // its stay: each step still tells them in component order, the third only while on.
+    floor();
+    Object* b = ball({0, 1.5f});
+    record(b, "one");
+    Recorder* two = record(b, "two");
+    Recorder* three = record(b, "three");
+    steps(60);  // resting, every stay reported
+    take();
+    int stays = 0;
+    two->react = [&](Recorder&, const Event& e) {
+        if (e.kind == Kind::Stay && ++stays % 2 == 1) three->setEnabled(!three->enabled());
+    };
+    steps(6);
+    auto ev = take();
+    std::vector<std::string> order;
+    for (auto& e : ev) order.push_back(e.who);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"one", "two", "one", "two", "three", "one", "two", "one",
+                                        "two", "three", "one", "two", "one", "two", "three"}));
+}
+
 TEST_F(PhysicsTest, GrownBallRestsHigherWithoutASecondEnter) {
     floor();
     Object* b = ball({0, 1.5f});

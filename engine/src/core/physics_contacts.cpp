@@ -158,26 +158,27 @@ int audienceOf(const ShapeRec& side, Object* out[2]) {
 
 // Resolves who the side tells for this kind of report.
 template <class Hears>
-void resolve(Listeners& l, const ShapeRec& side, int kind, uint64_t owners, Hears&& hears) {
+void resolve(Listeners& l, ListenerPlaces& at, const ShapeRec& side, int kind, uint64_t stamp,
+             Hears&& hears) {
     Object* audience[2];
     int n = audienceOf(side, audience);
-    l.treeEpoch = Object::treeEpoch();
-    l.ownersEpoch = owners;
+    l.stamp = stamp;
     l.kind = int8_t(kind);
-    l.audienceCount = uint8_t(n);
     l.count = 0;
     l.overflow = false;
+    at.audienceCount = uint8_t(n);
     for (int k = 0; k < n; ++k) {
-        l.audience[k] = audience[k];
+        at.audience[k] = audience[k];
         const auto& comps = audience[k]->components();
-        l.componentCount[k] = uint32_t(comps.size());
+        at.componentCount[k] = uint32_t(comps.size());
         for (size_t i = 0; i < comps.size(); ++i)
             if (hears(*comps[i]) && comps[i]->isActiveAndEnabled()) {
                 if (l.count == Listeners::kInline) {
                     l.overflow = true;
                     continue;
                 }
-                l.entries[l.count++] = {comps[i].get(), uint32_t(i), uint8_t(k)};
+                at.places[l.count] = {uint32_t(i), uint8_t(k)};
+                l.comps[l.count++] = comps[i].get();
             }
     }
 }
@@ -190,25 +191,28 @@ void resolve(Listeners& l, const ShapeRec& side, int kind, uint64_t owners, Hear
 // merge, a destroy) sends the rest of that call down the exact path, asking each
 // component again. `l` must have been resolved for this tree.
 template <class Hears, class Call, class Going>
-void tell(Listeners& l, Hears&& hears, Call&& call, Going&& going) {
+void tell(const Listeners& l, const ListenerPlaces& at, uint64_t owners, Hears&& hears, Call&& call,
+          Going&& going) {
     // A component stops hearing after its first call to a base hook, never the reverse,
     // so asking again before the call is enough.
     int k0 = 0;
     size_t i0 = 0;
     if (!l.overflow) {
-        for (int e = 0; e < l.count; ++e) {
-            if (Object::treeEpoch() != l.treeEpoch) break;
+        int e = 0;
+        for (; e < l.count; ++e) {
+            if (Object::treeEpoch() + owners != l.stamp) break;
             if (!going()) return;
-            const Listeners::Entry& entry = l.entries[e];
-            k0 = entry.audience;
-            i0 = size_t(entry.index) + 1;
-            if (hears(*entry.comp)) call(*entry.comp);
+            if (hears(*l.comps[e])) call(*l.comps[e]);
         }
-        if (Object::treeEpoch() == l.treeEpoch) return;
+        if (Object::treeEpoch() + owners == l.stamp) return;
+        if (e > 0) {
+            k0 = at.places[e - 1].audience;
+            i0 = size_t(at.places[e - 1].index) + 1;
+        }
     }
-    for (int k = k0; k < l.audienceCount; ++k) {
-        Object* obj = l.audience[k];
-        size_t count = l.componentCount[k];
+    for (int k = k0; k < at.audienceCount; ++k) {
+        Object* obj = at.audience[k];
+        size_t count = at.componentCount[k];
         for (size_t i = k == k0 ? i0 : 0; i < count; ++i) {
             if (!going() || !obj->alive()) return;
             Component* c = obj->components()[i].get();
@@ -250,8 +254,15 @@ bool bothAlive(ContactPair& p) {
     return true;
 }
 
+// Both epochs only grow, so their sum changes whenever either does.
+uint64_t stampNow(uint64_t owners) {
+    return Object::treeEpoch() + owners;
+}
+
+// Components that heard through a base hook at the last report drop out when resolved
+// again: a side listed too long for its room is resolved at every report until it fits.
 bool current(const Listeners& l, int kind, uint64_t owners) {
-    return l.treeEpoch == Object::treeEpoch() && l.ownersEpoch == owners && l.kind == kind;
+    return l.stamp == stampNow(owners) && l.kind == kind && !l.overflow;
 }
 
 void sendCollision(ContactPair& p, Phase phase, uint64_t owners) {
@@ -264,14 +275,14 @@ void sendCollision(ContactPair& p, Phase phase, uint64_t owners) {
         if (!both()) return;
         Listeners& l = p.told[s];
         if (!current(l, kind, owners)) {
-            resolve(l, side, kind, owners, hears);
+            resolve(l, p.places[s], side, kind, stampNow(owners), hears);
             l.otherCollider = other.comp;
             l.otherBody = other.owner ? other.owner->comp : nullptr;
             l.otherObject = l.otherBody ? l.otherBody->object() : other.comp->object();
         }
         Contact info = describe(p, l, s == 1);
         tell(
-            l, hears,
+            l, p.places[s], owners, hears,
             [&](Component& c) {
                 if (phase == Phase::Enter)
                     c.onContactBegin(info);
@@ -291,9 +302,9 @@ void sendTrigger(ContactPair& p, Phase phase, uint64_t owners) {
         if (!going() || (phase == Phase::Exit && !told)) return;
         told = true;
         Listeners& l = p.told[s];
-        if (!current(l, 2, owners)) resolve(l, side, 2, owners, hearsAll);
+        if (!current(l, 2, owners)) resolve(l, p.places[s], side, 2, stampNow(owners), hearsAll);
         tell(
-            l, hearsAll,
+            l, p.places[s], owners, hearsAll,
             [&](Component& c) {
                 switch (phase) {
                     case Phase::Enter:

@@ -57,28 +57,32 @@ inline uint64_t settingEdits = 0;
 
 // What one side of a pair tells for the kind of report it heard last (collision enter,
 // collision stay, trigger), resolved while the tree and the colliders' owners stay as
-// they were: its audience objects, where the active, enabled components that hear it
-// sit among theirs, and what they are told of the other side. Kept in the pair itself,
-// so a resting pile's stays walk one flat list and touch little else.
+// they were: the active, enabled components that hear it, and what they are told of the
+// other side. Kept in the pair itself, so a resting pile's stays walk one flat list and
+// touch little else.
 struct Listeners {
-    static constexpr int kInline = 2;  // more hearing components: asked for every report
-    uint64_t treeEpoch = ~0ull;        // Object::treeEpoch() when resolved
-    uint64_t ownersEpoch = ~0ull;      // the world's ownersEpoch when resolved
+    static constexpr int kInline = 2;  // more hearing components: resolved at every report
+    uint64_t stamp = ~0ull;            // Object::treeEpoch() + the world's ownersEpoch then
     int8_t kind = -1;
-    uint8_t audienceCount = 0;
-    uint8_t count = 0;      // entries in use
-    bool overflow = false;  // more hearing components than entries: none are listed
-    uint32_t componentCount[2] = {0, 0};
-    Object* audience[2] = {nullptr, nullptr};
-    struct Entry {
-        Component* comp = nullptr;
-        uint32_t index = 0;    // among its audience object's components
-        uint8_t audience = 0;  // which audience object
-    } entries[kInline];
+    uint8_t count = 0;      // components listed
+    bool overflow = false;  // more hearing components than room: none are listed
+    Component* comps[kInline] = {nullptr, nullptr};
     // The other side as the report describes it.
     Shape* otherCollider = nullptr;
     Body* otherBody = nullptr;
     Object* otherObject = nullptr;
+};
+
+// Where the listed components sit among their objects', for going on exactly after a
+// callback changed the tree: only read then.
+struct ListenerPlaces {
+    Object* audience[2] = {nullptr, nullptr};  // the Body's object, then the collider's own
+    uint8_t audienceCount = 0;
+    uint32_t componentCount[2] = {0, 0};
+    struct Place {
+        uint32_t index = 0;    // among its audience object's components
+        uint8_t audience = 0;  // which audience object
+    } places[Listeners::kInline];
 };
 
 struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
@@ -107,23 +111,26 @@ inline ShapeRec* recOf(b2Fixture* f) {
 using PairKey = std::tuple<uint64_t, uint64_t, bool>;
 
 struct ContactPair {
-    PairKey key;
-    ColliderRecPtr lo, hi;  // by id
+    // What every report reads comes first, together: a resting pile walks them all.
+    // Both sides had colliders at this tree epoch: a collider goes only with a change to
+    // the tree, so a pair need not look again until it changes.
+    uint64_t bothEpoch = ~0ull;
+    std::vector<b2Contact*> contacts;  // touching Box2D contacts between them
     bool trigger = false;
-    std::vector<b2Contact*> contacts;     // touching Box2D contacts between them
     bool began = false;                   // a contact began this step (it may have ended)
     bool overlap = false;                 // the no-dynamic-body trigger pass saw them
     bool reported = false;                // reported as touching at the last step
     bool toldLo = false, toldHi = false;  // each side heard the enter (owed an exit)
-    b2Vec2 point{0, 0}, normal{0, 0};     // normal from lo to hi, from the latest manifold
-    bool manifoldRead = false;            // point and normal were read with the poses below
-    b2Contact* readFrom = nullptr;        // the contact it was read from
-    b2Transform readPoseA, readPoseB;     // and its bodies' poses then
     bool gone = false;                    // no longer touching: leaves after the reports
-    // Both sides had colliders at this tree epoch: a collider goes only with a change to
-    // the tree, so a pair need not look again until it changes.
-    uint64_t bothEpoch = ~0ull;
-    Listeners told[2];  // lo's, hi's
+    bool manifoldRead = false;            // point and normal were read with the poses below
+    Listeners told[2];                    // lo's, hi's
+    ColliderRecPtr lo, hi;                // by id
+    // The rest.
+    PairKey key;
+    ListenerPlaces places[2];
+    b2Vec2 point{0, 0}, normal{0, 0};  // normal from lo to hi, from the latest manifold
+    b2Contact* readFrom = nullptr;     // the contact it was read from
+    b2Transform readPoseA, readPoseB;  // and its bodies' poses then
 };
 
 // The touching pairs, flat and in key order for the reports that walk them every step;
