@@ -276,8 +276,9 @@ TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheParentBodyAndReportsToBoth) {
 }
 
 TEST_F(PhysicsTest, StaysReachEveryListenerInOrderThroughChangesMadeByOne) {
-    // Three listeners on the ball, the second switching the third off and on again from
-    // its stay: each step still tells them in component order, the third only while on.
+    // Three listeners on the ball, more than a pair keeps at hand, the second switching
+    // the third off and on from its stay: every step tells them in component order, the
+    // third whenever it is on by then.
     floor();
     Object* b = ball({0, 1.5f});
     record(b, "one");
@@ -293,9 +294,9 @@ TEST_F(PhysicsTest, StaysReachEveryListenerInOrderThroughChangesMadeByOne) {
     auto ev = take();
     std::vector<std::string> order;
     for (auto& e : ev) order.push_back(e.who);
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"one", "two", "one", "two", "three", "one", "two", "one",
-                                        "two", "three", "one", "two", "one", "two", "three"}));
+    // Off at the first stay, on at the third (heard at once), off at the fifth.
+    EXPECT_EQ(order, (std::vector<std::string>{"one", "two", "one", "two", "one", "two", "three",
+                                               "one", "two", "three", "one", "two", "one", "two"}));
 }
 
 TEST_F(PhysicsTest, GrownBallRestsHigherWithoutASecondEnter) {
