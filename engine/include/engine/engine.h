@@ -166,6 +166,7 @@ private:
     void runStarts();
     void startEach(const std::vector<Component*>& components);  // those not started yet
     void runUpdates();
+    bool stillActive(const Component* c) const;
     void runPhysics();
     void runTimers();
     void runGui();

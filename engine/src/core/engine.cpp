@@ -416,14 +416,20 @@ void Engine::startEach(const std::vector<Component*>& components) {
     }
 }
 
+// Every component of the snapshot was active and enabled when it was taken, and stays
+// so until the tree changes: only then is each one asked again.
+bool Engine::stillActive(const Component* c) const {
+    return Object::treeEpoch() == snapshotEpoch_ || c->isActiveAndEnabled();
+}
+
 void Engine::runUpdates() {
     for (Component* c : frameComponents_)
-        if (c->started_ && !c->noUpdate_ && c->isActiveAndEnabled()) c->update();
+        if (c->started_ && !c->noUpdate_ && stillActive(c)) c->update();
 }
 
 void Engine::runGui() {
     for (Component* c : frameComponents_)
-        if (c->started_ && !c->noBeforeDraw_ && c->isActiveAndEnabled()) c->beforeDraw();
+        if (c->started_ && !c->noBeforeDraw_ && stillActive(c)) c->beforeDraw();
 }
 
 void Engine::runPhysics() {
