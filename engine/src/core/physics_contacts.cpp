@@ -165,22 +165,24 @@ void resolve(Listeners& l, ListenerPlaces& at, const ShapeRec& side, int kind, u
     l.stamp = stamp;
     l.kind = int8_t(kind);
     l.count = 0;
-    l.overflow = false;
+    at.more.clear();
     at.audienceCount = uint8_t(n);
     for (int k = 0; k < n; ++k) {
         at.audience[k] = audience[k];
         const auto& comps = audience[k]->components();
         at.componentCount[k] = uint32_t(comps.size());
         for (size_t i = 0; i < comps.size(); ++i)
-            if (hears(*comps[i]) && comps[i]->isActiveAndEnabled()) {
-                if (l.count == Listeners::kInline) {
-                    l.overflow = true;
-                    continue;
-                }
-                at.places[l.count] = {uint32_t(i), uint8_t(k)};
-                l.comps[l.count++] = comps[i].get();
-            }
+            if (hears(*comps[i]) && comps[i]->isActiveAndEnabled())
+                at.more.emplace_back(comps[i].get(),
+                                     ListenerPlaces::Place{uint32_t(i), uint8_t(k)});
     }
+    l.overflow = at.more.size() > size_t(Listeners::kInline);
+    if (l.overflow) return;
+    for (const auto& [c, place] : at.more) {
+        at.places[l.count] = place;
+        l.comps[l.count++] = c;
+    }
+    at.more.clear();
 }
 
 // Calls `call` on every active, enabled component of the side's objects that `hears`
@@ -195,20 +197,21 @@ void tell(const Listeners& l, const ListenerPlaces& at, uint64_t owners, Hears&&
           Going&& going) {
     // A component stops hearing after its first call to a base hook, never the reverse,
     // so asking again before the call is enough.
+    const size_t listed = l.overflow ? at.more.size() : l.count;
+    size_t e = 0;
+    for (; e < listed; ++e) {
+        if (Object::treeEpoch() + owners != l.stamp) break;
+        if (!going()) return;
+        Component* c = l.overflow ? at.more[e].first : l.comps[e];
+        if (hears(*c)) call(*c);
+    }
+    if (Object::treeEpoch() + owners == l.stamp) return;
     int k0 = 0;
     size_t i0 = 0;
-    if (!l.overflow) {
-        int e = 0;
-        for (; e < l.count; ++e) {
-            if (Object::treeEpoch() + owners != l.stamp) break;
-            if (!going()) return;
-            if (hears(*l.comps[e])) call(*l.comps[e]);
-        }
-        if (Object::treeEpoch() + owners == l.stamp) return;
-        if (e > 0) {
-            k0 = at.places[e - 1].audience;
-            i0 = size_t(at.places[e - 1].index) + 1;
-        }
+    if (e > 0) {
+        const ListenerPlaces::Place& last = l.overflow ? at.more[e - 1].second : at.places[e - 1];
+        k0 = last.audience;
+        i0 = size_t(last.index) + 1;
     }
     for (int k = k0; k < at.audienceCount; ++k) {
         Object* obj = at.audience[k];
@@ -259,10 +262,8 @@ uint64_t stampNow(uint64_t owners) {
     return Object::treeEpoch() + owners;
 }
 
-// Components that heard through a base hook at the last report drop out when resolved
-// again: a side listed too long for its room is resolved at every report until it fits.
 bool current(const Listeners& l, int kind, uint64_t owners) {
-    return l.stamp == stampNow(owners) && l.kind == kind && !l.overflow;
+    return l.stamp == stampNow(owners) && l.kind == kind;
 }
 
 void sendCollision(ContactPair& p, Phase phase, uint64_t owners) {

@@ -61,11 +61,11 @@ inline uint64_t settingEdits = 0;
 // other side. Kept in the pair itself, so a resting pile's stays walk one flat list and
 // touch little else.
 struct Listeners {
-    static constexpr int kInline = 2;  // more hearing components: resolved at every report
+    static constexpr int kInline = 2;  // more hearing components: listed beside the pair
     uint64_t stamp = ~0ull;            // Object::treeEpoch() + the world's ownersEpoch then
     int8_t kind = -1;
     uint8_t count = 0;      // components listed
-    bool overflow = false;  // more hearing components than room: none are listed
+    bool overflow = false;  // more hearing components than room: all listed in `more`
     Component* comps[kInline] = {nullptr, nullptr};
     // The other side as the report describes it.
     Shape* otherCollider = nullptr;
@@ -83,6 +83,7 @@ struct ListenerPlaces {
         uint32_t index = 0;    // among its audience object's components
         uint8_t audience = 0;  // which audience object
     } places[Listeners::kInline];
+    std::vector<std::pair<Component*, Place>> more;  // all of them, when they overflow
 };
 
 struct ShapeRec : std::enable_shared_from_this<ShapeRec> {

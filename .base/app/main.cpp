@@ -1,0 +1,202 @@
+// mergefall: the window by default, headless with --headless or --script.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/autoplay.h"
+#include "app/driver.h"
+#include "app/options.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/paths.h"
+#include "engine/platform.h"
+#include "scenes/art/icon_art.h"
+#include "scenes/game.h"
+
+#ifdef __ANDROID__
+#include <SDL_main.h>  // SDL's activity starts the game through SDL_main
+#endif
+
+namespace {
+
+// A window run logs to the desktop's state dir, so a player has a log to send without
+// knowing any flag. The file keeps this run and the one before it.
+void openWindowLog() {
+    const std::string dir = eng::defaultStateDir();
+    std::string err;
+    if (!eng::ensureDir(dir, &err)) {
+        std::fprintf(stderr, "mergefall: no log file: %s\n", err.c_str());
+        return;
+    }
+    const std::string path = dir + "/mergefall.log";
+    std::rename(path.c_str(), (path + ".1").c_str());  // none yet is fine
+    if (!eng::setLogFile(path, &err))
+        std::fprintf(stderr, "mergefall: no log file: %s\n", err.c_str());
+}
+
+int writeIcon(const app::Options& o) {
+    std::string err;
+    if (!eng::writePng(mf::art::paintGameIcon(o.iconSize), o.iconFile, &err)) {
+        std::fprintf(stderr, "mergefall: %s\n", err.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+// Headless, SIGINT and SIGTERM end the run between two frames, so the normal way out
+// saves what is pending (the window gets them from SDL as a quit).
+void stopOnSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = [](int sig) { gStopSignal = sig; };
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+int runGame(const app::Options& o) {
+    if (o.headless || !o.script.empty()) stopOnSignals();
+    std::vector<app::ScriptLine> script;
+    if (!o.script.empty()) {
+        if (std::error_code ec; std::filesystem::is_directory(o.script, ec)) {
+            std::fprintf(stderr, "mergefall: script \"%s\" is a directory, not a file\n",
+                         o.script.c_str());
+            return 2;
+        }
+        std::ifstream in(o.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "mergefall: cannot read script \"%s\"\n", o.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        if (in.bad()) {
+            std::fprintf(stderr, "mergefall: cannot read script \"%s\"\n", o.script.c_str());
+            return 2;
+        }
+        app::ScriptError err;
+        if (!app::parseScript(text.str(), script, err)) {
+            std::fprintf(stderr, "%s\n", err.message().c_str());
+            return 3;
+        }
+    }
+
+    eng::setLogQuiet(o.quiet);
+    if (!o.logFile.empty()) {
+        std::string err;
+        if (!eng::setLogFile(o.logFile, &err)) {
+            std::fprintf(stderr, "mergefall: %s\n", err.c_str());
+            return 2;
+        }
+    } else if (!o.headless) {
+        openWindowLog();
+    }
+    std::string dataDir = o.dataDir.empty() ? eng::platformDataDir() : o.dataDir;
+    eng::prefs().open(dataDir);
+    if (eng::prefs().isOpen() && !eng::prefs().saves())
+        std::fprintf(stderr, "mergefall: %s: this run will not save your progress\n",
+                     eng::prefs().whyNotSaving().c_str());
+    eng::rng().seed(o.seed);
+
+    eng::EngineConfig cfg;
+    cfg.headless = o.headless;
+    cfg.width = o.width;
+    cfg.height = o.height;
+    cfg.title = "MERGE FALL";  // as the logo spells it
+    if (!o.headless) cfg.icon = mf::art::paintGameIcon(128);
+    std::string err;
+    if (!eng::engine().init(cfg, &err)) {
+        std::fprintf(stderr, "mergefall: %s\n", err.c_str());
+        if (!o.headless)
+            std::fprintf(stderr,
+                         "mergefall: no display? Play headless instead, e.g.\n"
+                         "  mergefall --headless --frames 600\n"
+                         "or run the window under Xvfb: xvfb-run -s '-screen 0 1080x1920x24' "
+                         "mergefall\n");
+        return 1;
+    }
+
+    eng::engine().setSafeArea(o.safeTop, o.safeBottom);
+
+    mf::GameOptions g;
+    g.lang = o.lang;
+    g.langGiven = o.langGiven;
+    g.host = o.host;
+    g.ads = o.ads;
+    g.debugToasts = o.debugToasts;
+    g.dataDir = dataDir;
+    g.autoplay = o.autoplay;
+    g.check = o.check;
+    mf::installGame(g);
+    std::unique_ptr<app::Autoplay> bot;
+    if (!o.autoplay.empty()) bot = std::make_unique<app::Autoplay>(o.autoplay, o.seed);
+
+    int code = 0;
+    if (!o.script.empty()) {
+        app::Driver driver;
+        driver.afterFrame = [] { return gStopSignal == 0 && mf::frameCheck(); };
+        app::ScriptError serr;
+        if (!driver.run(script, serr)) {
+            if (gStopSignal) {
+                // Stopped from outside: not the script's failure.
+            } else if (driver.stoppedAfterFrame()) {
+                code = 4;  // the broken check has printed its frame
+            } else {
+                std::fprintf(stderr, "%s\n", serr.message().c_str());
+                code = 3;
+            }
+        }
+    } else if (o.headless) {
+        int64_t frames = o.frames.value_or(600);
+        for (int64_t i = 0; i < frames && !eng::engine().quitRequested() && !gStopSignal; ++i) {
+            if (bot) bot->step();
+            eng::engine().runFrame();
+            if (!mf::frameCheck()) {
+                code = 4;
+                break;
+            }
+        }
+    } else {
+        int64_t left = o.frames.value_or(-1);
+        eng::engine().runWindowLoop([&] {
+            if (!mf::frameCheck()) {
+                code = 4;
+                return false;
+            }
+            if (bot) bot->step();
+            return left < 0 || --left > 0;
+        });
+    }
+    if (gStopSignal) eng::logLine("stopped by signal " + std::to_string(int(gStopSignal)));
+    mf::uninstallGame();
+    eng::engine().shutdown();
+    eng::prefs().close();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto opts = app::parseOptions(args, &error);
+    if (!opts) {
+        std::fprintf(stderr, "mergefall: %s\n", error.c_str());
+        return 2;
+    }
+    if (opts->help) {
+        std::fputs(app::usage().c_str(), stdout);
+        return 0;
+    }
+    if (opts->version) {
+        std::printf("mergefall %s\n", MF_VERSION);
+        return 0;
+    }
+    if (opts->iconSize > 0) return writeIcon(*opts);
+    return runGame(*opts);
+}

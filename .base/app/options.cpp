@@ -1,0 +1,155 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+bool parseInt(const std::string& s, int64_t& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseScreen(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    int64_t a, b;
+    if (!parseInt(s.substr(0, x), a) || !parseInt(s.substr(x + 1), b)) return false;
+    // Something a phone or a desktop window could be.
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: mergefall [options]\n"
+           "\n"
+           "How to play: numbered balls fall into a trough; two touching balls of the same\n"
+           "number merge into the next power of two. Press on the board, move to aim, release\n"
+           "to drop (mouse or touch). Make the stage's mission ball to move on to the next\n"
+           "trough; balls resting on the dead line at the top end the stage. The colour ball\n"
+           "(raises a ball by one) and the bomb (clears around it) at the bottom corners are\n"
+           "tools; the button at the top right pauses.\n"
+           "\n"
+           "Keys: left/right aim, space drops, escape goes back (closes a screen, pauses a match).\n"
+           "\n"
+           "Files: the saved game is prefs.json in the data dir ($XDG_DATA_HOME/mergefall,\n"
+           "else ~/.local/share/mergefall). In a window the log goes to mergefall.log in the\n"
+           "state dir ($XDG_STATE_HOME/mergefall, else ~/.local/state/mergefall) unless --log\n"
+           "is given.\n"
+           "\n"
+           "Options:\n"
+           "  --headless           run without a window (fixed 1/60 s frames)\n"
+           "  --script FILE        run an automation script headless, then exit\n"
+           "  --frames N           stop after N frames\n"
+           "  --data-dir DIR       where the saved game lives (default: XDG data dir)\n"
+           "  --seed N             seed of the game's random numbers (default 1)\n"
+           "  --screen WxH         screen size in pixels (default 750x1334)\n"
+           "  --lang en|zh         language the host activity reports\n"
+           "  --host none|record|desktop|jni\n"
+           "                       host activity (default: record headless, desktop in a window;\n"
+           "                       jni: the stand-in activity in a JVM, through JNI)\n"
+           "  --ads fill|nofill    desktop host: whether rewarded videos are available\n"
+           "  --debug-toasts       show debug toasts\n"
+           "  --autoplay [normal|dragon]  let a bot play\n"
+           "  --check              check the game's invariants every frame\n"
+           "  --safe-area T,B      pixel rows at the top and bottom a notch covers (default 0,0)\n"
+           "  --log FILE           append the engine log to FILE (default: none headless,\n"
+           "                       the state dir's mergefall.log in a window)\n"
+           "  --quiet              no log on stderr\n"
+           "  --help, --version\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& msg) {
+        *error = msg;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--debug-toasts") {
+            o.debugToasts = true;
+        } else if (a == "--check") {
+            o.check = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return fail("--script needs a file");
+            o.headless = true;
+        } else if (a == "--frames") {
+            int64_t n;
+            if (!value(v) || !parseInt(v, n) || n < 0)
+                return fail("--frames needs a whole number of frames, 0 or more");
+            o.frames = n;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a directory");
+        } else if (a == "--seed") {
+            int64_t n;
+            if (!value(v) || !parseInt(v, n) || n < 0)
+                return fail("--seed needs a whole number, 0 or more");
+            o.seed = uint64_t(n);
+        } else if (a == "--screen") {
+            if (!value(v) || !parseScreen(v, o.width, o.height))
+                return fail("--screen needs WIDTHxHEIGHT in pixels, each 64..8192, e.g. 750x1334");
+            o.screenGiven = true;
+        } else if (a == "--lang") {
+            if (!value(o.lang) || (o.lang != "en" && o.lang != "zh"))
+                return fail("--lang must be en or zh");
+            o.langGiven = true;
+        } else if (a == "--host") {
+            if (!value(o.host) ||
+                (o.host != "none" && o.host != "record" && o.host != "desktop" && o.host != "jni"))
+                return fail("--host must be none, record, desktop or jni");
+        } else if (a == "--ads") {
+            if (!value(o.ads) || (o.ads != "fill" && o.ads != "nofill"))
+                return fail("--ads must be fill or nofill");
+        } else if (a == "--safe-area") {
+            size_t comma = std::string::npos;
+            int64_t t = -1, b = -1;
+            if (!value(v) || (comma = v.find(',')) == std::string::npos ||
+                !parseInt(v.substr(0, comma), t) || !parseInt(v.substr(comma + 1), b) || t < 0 ||
+                b < 0 || t > 4096 || b > 4096)
+                return fail("--safe-area needs TOP,BOTTOM in pixels, each 0..4096, e.g. 88,34");
+            o.safeTop = int(t);
+            o.safeBottom = int(b);
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return fail("--log needs a file");
+        } else if (a == "--write-icon") {
+            int64_t n;
+            if (!value(v) || !parseInt(v, n) || n < 1 || n > 1024 || !value(o.iconFile))
+                return fail("--write-icon needs a size in pixels (1..1024) and a PNG file");
+            o.iconSize = int(n);
+        } else if (a == "--autoplay") {
+            o.autoplay = "normal";
+            if (i + 1 < args.size() && (args[i + 1] == "normal" || args[i + 1] == "dragon"))
+                o.autoplay = args[++i];
+        } else {
+            return fail("unknown option \"" + a + "\" (see --help)");
+        }
+    }
+#ifdef __ANDROID__
+    if (o.host.empty()) o.host = "jni";  // the app's own activity
+#endif
+    if (o.host.empty()) o.host = o.headless ? "record" : "desktop";
+    return o;
+}
+
+}  // namespace app

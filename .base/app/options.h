@@ -1,0 +1,42 @@
+// The command line of the `mergefall` executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string script;             // --script FILE (implies headless)
+    std::optional<int64_t> frames;  // --frames N
+    std::string dataDir;            // --data-dir DIR (default: XDG data dir)
+    uint64_t seed = 1;
+    int width = 750, height = 1334;
+    bool screenGiven = false;
+    std::string lang = "en";  // en | zh
+    bool langGiven = false;
+    std::string host;  // none | record | desktop (default by mode)
+    std::string logFile;
+    bool quiet = false;
+    bool debugToasts = false;
+    std::string ads = "fill";  // fill | nofill (desktop host)
+    std::string autoplay;      // "", normal, dragon
+    bool check = false;
+    // --write-icon SIZE FILE: paints the game's icon to a PNG and exits (the build makes
+    // the desktop icons with it; not in --help).
+    int iconSize = 0;
+    std::string iconFile;
+    int safeTop = 0, safeBottom = 0;  // --safe-area T,B: pixel rows a notch would cover
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv. On a bad flag or value returns nullopt and sets `error` to a message
+// meant for the user.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
+std::string usage();
+
+}  // namespace app

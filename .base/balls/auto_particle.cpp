@@ -1,0 +1,11 @@
+#include "balls/auto_particle.h"
+
+#include "engine/object.h"
+
+namespace mf {
+
+void autoParticle::onParticlesStopped() {
+    eng::destroy(object());
+}
+
+}  // namespace mf

@@ -1,0 +1,120 @@
+// Immediate-mode drawing over SDL_Renderer: the same calls draw the window and headless
+// frames. Coordinates are drawing pixels, origin top-left, y down.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/affine.h"
+#include "engine/image.h"
+#include "engine/math.h"
+#include "engine/rect.h"
+#include "engine/text.h"
+
+struct SDL_Renderer;
+
+namespace eng {
+
+enum class BlendMode { Alpha, Additive };
+
+// How a filled image shows `amount` (0..1) of itself. Horizontal grows from the Left or
+// Right edge, Vertical from the Bottom or Top, Radial360 sweeps a pie from the middle of
+// the given edge around the centre.
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class FillOrigin { Left, Right, Bottom, Top };
+
+struct Vertex {
+    Vec2 pos;  // pixels
+    Color color;
+    Vec2 uv;  // 0..1 across the texture, v down
+};
+
+class GfxDevice {
+public:
+    // A resizable window with a hardware renderer (vsync on), or software when none works.
+    // Needs SDL's video subsystem; returns null with a message in *error on failure.
+    static std::unique_ptr<GfxDevice> createWindow(const std::string& title, int w, int h,
+                                                   std::string* error);
+    // Draws into memory with SDL's software renderer: needs no video driver at all.
+    // Returns null only for a non-positive size or when memory runs out.
+    static std::unique_ptr<GfxDevice> createOffscreen(int w, int h);
+    // Draws into memory everything through SDL's software renderer, the way a window does
+    // when no hardware renderer works: the window's drawing path, testable without a display.
+    static std::unique_ptr<GfxDevice> createSoftwareWindowLike(int w, int h);
+    ~GfxDevice();
+    GfxDevice(const GfxDevice&) = delete;
+    GfxDevice& operator=(const GfxDevice&) = delete;
+
+    bool isWindow() const;
+    int width() const;  // drawing pixels (on high-DPI screens more than window points)
+    int height() const;
+    // Offscreen only: a new frame buffer of this size (its contents are cleared).
+    void resize(int w, int h);
+    // Window only: re-reads the drawable size; call on SDL_WINDOWEVENT_SIZE_CHANGED.
+    void handleResize();
+    // Window only: the picture the desktop shows for the window (title bar, task
+    // switcher). An empty image or an offscreen device does nothing.
+    void setIcon(const Image& icon);
+    // Window event coordinates (points) to drawing pixels.
+    Vec2 toPixels(float windowX, float windowY) const;
+
+    void beginFrame(Color clear);
+    // Presents the window. Offscreen frames need no end: readPixels sees everything drawn.
+    void endFrame();
+    uint64_t frameCount() const;  // beginFrame calls so far
+
+    void setClipRect(const Rect& r);
+    void clearClipRect();
+
+    // `unitToScreen` maps the sprite's unit square ((0,0) top-left, (1,1) bottom-right of
+    // the image) to pixels: any mix of rotation, scale and flip. `uv` picks a part of the
+    // image (0..1, v down) instead of the whole.
+    void drawSprite(const Sprite& sprite, const Affine2D& unitToScreen, Color tint = {},
+                    BlendMode blend = BlendMode::Alpha, std::optional<Rect> uv = {});
+    void drawSprite(const Sprite& sprite, const Rect& dst, Color tint = {},
+                    BlendMode blend = BlendMode::Alpha) {
+        drawSprite(sprite, Affine2D::unitToRect(dst), tint, blend);
+    }
+    void drawSpriteFilled(const Sprite& sprite, const Rect& dst, FillMethod method, float amount,
+                          FillOrigin origin, Color tint = {}, bool clockwise = true);
+    // Indexed triangles, textured when `texture` is given (vertex colours multiply it).
+    void drawTriangles(const Sprite* texture, const std::vector<Vertex>& vertices,
+                       const std::vector<int>& indices, BlendMode blend = BlendMode::Alpha);
+    void fillRect(const Rect& r, Color color, BlendMode blend = BlendMode::Alpha);
+
+    // Text laid out in `box` (see RichTextLayout). Rendered lines are cached as textures.
+    void drawText(std::string_view utf8, const Rect& box, const TextOptions& opt, Color color);
+    void drawText(const std::vector<TextRun>& runs, const Rect& box, const TextOptions& opt);
+
+    // The frame drawn so far. On a window read before endFrame: after presenting, the
+    // back buffer's contents are undefined.
+    Image readPixels();
+    // A part of it; x and y floor and w and h truncate, as pixels are whole. Parts outside
+    // the frame read as transparent black.
+    Image readPixels(const Rect& r);
+    SpritePtr readToSprite(const Rect& r, std::string name = "capture");
+
+    // Sprite textures upload on first draw and are released when their sprite is freed
+    // (noticed at the next beginFrame), by forget(), or least recently used first when over
+    // the budget. Text textures are kept least recently used within their own budget.
+    void forget(uint64_t spriteId);
+    void setTextureBudget(size_t bytes);
+    void setTextBudget(size_t bytes);
+    size_t textureCount() const;
+    size_t textureBytes() const;
+    size_t textTextureCount() const;
+
+    SDL_Renderer* sdlRenderer() const;
+
+private:
+    struct Impl;
+    explicit GfxDevice(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

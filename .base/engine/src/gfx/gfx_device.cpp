@@ -1,0 +1,592 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gfx.h"
+#include "engine/log.h"
+#include "soft_draw.h"
+#include "sprite_cache.h"
+#include "text_textures.h"
+#include "texture_upload.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMaxOffscreenSide = 16384;
+
+uint8_t toByte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(Color c) {
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+SDL_BlendMode toSdl(BlendMode m) {
+    return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+bool nearInteger(float v) {
+    return std::fabs(v - std::round(v)) < 1e-3f;
+}
+
+struct QuadPoint {
+    Vec2 pos, uv;
+};
+
+// Cuts a convex polygon to the half-plane where side(point) >= 0, interpolating the
+// texture coordinates with the position (the mapping is affine, so this is exact).
+template <class Side>
+std::vector<QuadPoint> clipPolygon(const std::vector<QuadPoint>& in, Side side) {
+    std::vector<QuadPoint> out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const QuadPoint& a = in[i];
+        const QuadPoint& b = in[(i + 1) % in.size()];
+        float da = side(a.pos), db = side(b.pos);
+        if (da >= 0) out.push_back(a);
+        if ((da >= 0) != (db >= 0)) {
+            float t = da / (da - db);
+            out.push_back({a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+constexpr size_t kDefaultSpriteBudget = size_t(256) << 20;
+
+// A window draws everything through its SDL renderer. An offscreen frame lets SDL's
+// software renderer clear and copy text, but draws sprites and triangles itself (see
+// soft_draw.h); SDL's queue is flushed before each such draw so the order holds.
+struct GfxDevice::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // offscreen frame buffer
+    bool drawsItself = true;         // offscreen: sprites and triangles by our own code
+    SDL_Renderer* renderer = nullptr;
+    bool startedVideo = false;
+    int w = 0, h = 0;
+    int maxW = kMaxOffscreenSide, maxH = kMaxOffscreenSide;  // the largest window drawn
+    uint64_t frame = 0;
+    std::optional<SDL_Rect> clip;
+    std::unique_ptr<gfx::SpriteCache<gfx::Texture>> textures;  // window
+    std::unique_ptr<gfx::SpriteCache<gfx::MipChain>> mips;     // offscreen
+    std::unique_ptr<gfx::TextTextures> texts;
+    size_t spriteBudget = kDefaultSpriteBudget;
+    size_t textBudget = gfx::TextTextures::kDefaultBudget;
+
+    ~Impl() { release(); }
+
+    bool soft() const { return surface != nullptr && drawsItself; }
+
+    void release() {
+        textures.reset();  // textures go before their renderer
+        mips.reset();
+        texts.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        renderer = nullptr;
+        surface = nullptr;
+        window = nullptr;
+        if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        startedVideo = false;
+    }
+
+    void makeCaches() {
+        if (soft()) {
+            mips = std::make_unique<gfx::SpriteCache<gfx::MipChain>>(
+                [](const Image& img) { return std::make_unique<gfx::MipChain>(img); },
+                spriteBudget);
+        } else {
+            SDL_Renderer* r = renderer;
+            textures = std::make_unique<gfx::SpriteCache<gfx::Texture>>(
+                [r](const Image& img) -> std::unique_ptr<gfx::Texture> {
+                    SDL_Texture* t = gfx::uploadImage(r, img);
+                    return t ? std::make_unique<gfx::Texture>(t) : nullptr;
+                },
+                spriteBudget);
+        }
+        texts = std::make_unique<gfx::TextTextures>(renderer, FontCache::shared());
+        texts->setBudget(textBudget);
+    }
+
+    bool makeOffscreen(int width, int height) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return false;
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        if (!renderer) return false;
+        w = width;
+        h = height;
+        makeCaches();
+        return true;
+    }
+
+    void beginCaches() {
+        if (textures) textures->beginFrame();
+        if (mips) mips->beginFrame();
+    }
+
+    // The frame buffer for a CPU draw, with SDL's queued work done first.
+    gfx::SurfaceView surfaceView() {
+        SDL_RenderFlush(renderer);
+        gfx::SurfaceView v;
+        v.pixels = static_cast<uint32_t*>(surface->pixels);
+        v.pitch = surface->pitch / 4;
+        v.clip = {0, 0, surface->w, surface->h};
+        if (clip)
+            v.clip = v.clip.intersect({clip->x, clip->y, clip->x + clip->w, clip->y + clip->h});
+        return v;
+    }
+
+    void drawTexturedQuad(SDL_Texture* tex, const Vec2 pos[4], const Vec2 uv[4], Color tint) {
+        SDL_Color c = toSdl(tint);
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {{pos[i].x, pos[i].y}, c, {uv[i].x, uv[i].y}};
+        static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderGeometry(renderer, tex, v, 4, kIdx, 6);
+    }
+
+    // SDL's software renderer scales a copy that crosses the frame's edge, and turns any
+    // copy, through a scratch surface of the whole destination: a sprite far larger than
+    // the frame (a dimmer that covers any view) would take gigabytes per draw. Such a
+    // quad is cut to the frame and drawn as triangles with the same texture mapping.
+    // Returns false when the quad is small enough to draw as it is.
+    bool drawCutToFrame(SDL_Texture* tex, const Vec2 pos[4], const Vec2 uv[4], Color tint) {
+        float x0 = pos[0].x, x1 = pos[0].x, y0 = pos[0].y, y1 = pos[0].y;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, pos[i].x);
+            x1 = std::max(x1, pos[i].x);
+            y0 = std::min(y0, pos[i].y);
+            y1 = std::max(y1, pos[i].y);
+        }
+        float fw = float(w), fh = float(h);
+        bool inside = x0 >= 0 && y0 >= 0 && x1 <= fw && y1 <= fh;
+        if (inside || (x1 - x0) * (y1 - y0) <= 4 * fw * fh) return false;
+        // A pixel beyond each edge: SDL's own clipping then trims the exact border.
+        float l = -1, t = -1, r = fw + 1, b = fh + 1;
+        std::vector<QuadPoint> poly;
+        for (int i = 0; i < 4; ++i) poly.push_back({pos[i], uv[i]});
+        poly = clipPolygon(poly, [l](Vec2 p) { return p.x - l; });
+        poly = clipPolygon(poly, [r](Vec2 p) { return r - p.x; });
+        poly = clipPolygon(poly, [t](Vec2 p) { return p.y - t; });
+        poly = clipPolygon(poly, [b](Vec2 p) { return b - p.y; });
+        if (poly.size() < 3) return true;  // entirely off the frame
+        SDL_Color c = toSdl(tint);
+        std::vector<SDL_Vertex> v;
+        for (const QuadPoint& q : poly) v.push_back({{q.pos.x, q.pos.y}, c, {q.uv.x, q.uv.y}});
+        std::vector<int> idx;
+        for (int i = 1; i + 1 < int(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderGeometry(renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        return true;
+    }
+};
+
+GfxDevice::GfxDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GfxDevice::~GfxDevice() = default;
+
+std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int w, int h,
+                                                   std::string* error) {
+    auto fail = [&](const std::string& what) -> std::unique_ptr<GfxDevice> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    auto impl = std::make_unique<Impl>();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
+        impl->startedVideo = true;
+    }
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(1, w), std::max(1, h),
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) return fail("cannot create window");
+    impl->renderer =
+        SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!impl->renderer) {
+        logLine(std::string("gfx: no hardware renderer (") + SDL_GetError() +
+                "), drawing in software");
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!impl->renderer) return fail("cannot create renderer");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+        logLine(std::string("gfx: window renderer ") + info.name);
+        // A window larger than the renderer's biggest texture crashes some drivers.
+        impl->maxW = info.max_texture_width > 0 ? info.max_texture_width : kMaxOffscreenSide;
+        impl->maxH = info.max_texture_height > 0 ? info.max_texture_height : kMaxOffscreenSide;
+        SDL_SetWindowMaximumSize(impl->window, impl->maxW, impl->maxH);
+    }
+    SDL_GetRendererOutputSize(impl->renderer, &impl->w, &impl->h);
+    impl->makeCaches();
+    return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
+}
+
+std::unique_ptr<GfxDevice> GfxDevice::createOffscreen(int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    if (!impl->makeOffscreen(w, h)) {
+        logLine(std::string("gfx: cannot create offscreen frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
+}
+
+std::unique_ptr<GfxDevice> GfxDevice::createSoftwareWindowLike(int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->drawsItself = false;
+    if (!impl->makeOffscreen(w, h)) {
+        logLine(std::string("gfx: cannot create offscreen frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
+}
+
+bool GfxDevice::isWindow() const {
+    return impl_->window != nullptr;
+}
+int GfxDevice::width() const {
+    return impl_->w;
+}
+int GfxDevice::height() const {
+    return impl_->h;
+}
+uint64_t GfxDevice::frameCount() const {
+    return impl_->frame;
+}
+SDL_Renderer* GfxDevice::sdlRenderer() const {
+    return impl_->renderer;
+}
+
+void GfxDevice::setIcon(const Image& icon) {
+    if (!impl_->window || icon.empty()) return;
+    // SDL copies the pixels, so the surface only borrows them for the call.
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.pixels.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        logLine(std::string("gfx: cannot set the window icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(impl_->window, s);
+    SDL_FreeSurface(s);
+}
+
+void GfxDevice::resize(int w, int h) {
+    if (isWindow() || w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return;
+    if (w == impl_->w && h == impl_->h) return;
+    // The software renderer is bound to its surface, so both (and their textures) renew.
+    impl_->release();
+    if (!impl_->makeOffscreen(w, h)) {
+        logLine(std::string("gfx: cannot resize offscreen frame: ") + SDL_GetError());
+        impl_->w = impl_->h = 0;
+    }
+}
+
+void GfxDevice::handleResize() {
+    if (!isWindow()) return;
+    // Resized past the limit from outside (the size hint is only a request to the window
+    // manager): back within it before anything is drawn at that size.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    if (ww > impl_->maxW || wh > impl_->maxH)
+        SDL_SetWindowSize(impl_->window, std::min(ww, impl_->maxW), std::min(wh, impl_->maxH));
+    SDL_GetRendererOutputSize(impl_->renderer, &impl_->w, &impl_->h);
+}
+
+Vec2 GfxDevice::toPixels(float windowX, float windowY) const {
+    if (!isWindow()) return {windowX, windowY};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    float sx = ww > 0 ? float(impl_->w) / float(ww) : 1.0f;
+    float sy = wh > 0 ? float(impl_->h) / float(wh) : 1.0f;
+    return {windowX * sx, windowY * sy};
+}
+
+void GfxDevice::beginFrame(Color clear) {
+    if (!impl_->renderer) return;
+    ++impl_->frame;
+    impl_->beginCaches();
+    impl_->clip.reset();
+    if (isWindow()) handleResize();
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void GfxDevice::endFrame() {
+    if (!impl_->renderer) return;
+    if (isWindow())
+        SDL_RenderPresent(impl_->renderer);
+    else
+        SDL_RenderFlush(impl_->renderer);
+    impl_->texts->trim(impl_->frame);
+}
+
+void GfxDevice::setClipRect(const Rect& r) {
+    if (!impl_->renderer) return;
+    SDL_Rect c{int(std::floor(r.x)), int(std::floor(r.y)),
+               std::max(0, int(std::ceil(r.right())) - int(std::floor(r.x))),
+               std::max(0, int(std::ceil(r.bottom())) - int(std::floor(r.y)))};
+    if (c.w == 0 || c.h == 0) {
+        // SDL treats an empty clip as no clip; a 1x1 clip far outside hides everything.
+        c = {-10, -10, 1, 1};
+    }
+    impl_->clip = c;
+    SDL_RenderSetClipRect(impl_->renderer, &c);
+}
+
+void GfxDevice::clearClipRect() {
+    if (!impl_->renderer) return;
+    impl_->clip.reset();
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+}
+
+void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint, BlendMode blend,
+                           std::optional<Rect> uv) {
+    if (!impl_->renderer || tint.a <= 0) return;
+    float det = xf.determinant();
+    if (!(std::fabs(det) > 1e-6f)) return;  // no area: nothing shows
+    Rect part = uv.value_or(Rect{0, 0, 1, 1});
+    if (impl_->soft()) {
+        gfx::MipChain* mip = impl_->mips->get(sprite, impl_->frame);
+        if (mip) gfx::softDrawSprite(impl_->surfaceView(), *mip, xf, part, tint, blend);
+        return;
+    }
+    gfx::Texture* texture = impl_->textures->get(sprite, impl_->frame);
+    if (!texture) return;
+    SDL_Texture* tex = texture->sdl;
+    SDL_SetTextureBlendMode(tex, toSdl(blend));
+    float iw = float(sprite.image.width), ih = float(sprite.image.height);
+    float sx = part.x * iw, sy = part.y * ih, sw = part.w * iw, sh = part.h * ih;
+    Vec2 pos[4] = {xf.apply({0, 0}), xf.apply({1, 0}), xf.apply({1, 1}), xf.apply({0, 1})};
+    Vec2 tc[4] = {{part.x, part.y},
+                  {part.right(), part.y},
+                  {part.right(), part.bottom()},
+                  {part.x, part.bottom()}};
+    if (impl_->drawCutToFrame(tex, pos, tc, tint)) return;
+    Vec2 c0{xf.a, xf.b}, c1{xf.c, xf.d};
+    float len0 = c0.length(), len1 = c1.length();
+    bool rectangular = std::fabs(c0.x * c1.x + c0.y * c1.y) <= 1e-4f * len0 * len1;
+    bool wholeTexels = nearInteger(sx) && nearInteger(sy) && nearInteger(sw) && nearInteger(sh) &&
+                       sw >= 1 && sh >= 1;
+    if (!(rectangular && wholeTexels)) {
+        // Shear, or a texel-fraction source: only triangles can express it.
+        impl_->drawTexturedQuad(tex, pos, tc, tint);
+        return;
+    }
+    // A rotated, scaled, maybe mirrored rectangle: RenderCopyEx filters better than
+    // triangles on the software renderer and costs the same on hardware.
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    Vec2 origin{xf.tx, xf.ty};
+    if (det < 0) {
+        flip = SDL_FLIP_HORIZONTAL;
+        origin = origin + c0;
+        c0 = c0 * -1.0f;
+    }
+    Vec2 center = origin + c0 * 0.5f + c1 * 0.5f;
+    SDL_FRect dst{center.x - len0 * 0.5f, center.y - len1 * 0.5f, len0, len1};
+    SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)),
+                 int(std::lround(sh))};
+    double angle = std::atan2(double(c0.y), double(c0.x)) * (180.0 / 3.14159265358979323846);
+    SDL_Color c = toSdl(tint);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    if (flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3)
+        SDL_RenderCopyF(impl_->renderer, tex, &src, &dst);
+    else
+        SDL_RenderCopyExF(impl_->renderer, tex, &src, &dst, angle, nullptr, flip);
+}
+
+void GfxDevice::drawSpriteFilled(const Sprite& sprite, const Rect& dst, FillMethod method,
+                                 float amount, FillOrigin origin, Color tint, bool clockwise) {
+    if (!(amount > 0)) return;
+    if (amount >= 1) {
+        drawSprite(sprite, dst, tint);
+        return;
+    }
+    float a = amount;
+    if (method == FillMethod::Horizontal) {
+        bool fromRight = origin == FillOrigin::Right;
+        Rect uv{fromRight ? 1 - a : 0, 0, a, 1};
+        Rect d{fromRight ? dst.x + dst.w * (1 - a) : dst.x, dst.y, dst.w * a, dst.h};
+        drawSprite(sprite, Affine2D::unitToRect(d), tint, BlendMode::Alpha, uv);
+        return;
+    }
+    if (method == FillMethod::Vertical) {
+        bool fromTop = origin == FillOrigin::Top;
+        Rect uv{0, fromTop ? 0 : 1 - a, 1, a};
+        Rect d{dst.x, fromTop ? dst.y : dst.y + dst.h * (1 - a), dst.w, dst.h * a};
+        drawSprite(sprite, Affine2D::unitToRect(d), tint, BlendMode::Alpha, uv);
+        return;
+    }
+    // Radial360: a fan from the centre over the unit square's edge, from the origin side.
+    float start = origin == FillOrigin::Top      ? -kPi * 0.5f
+                  : origin == FillOrigin::Right  ? 0.0f
+                  : origin == FillOrigin::Bottom ? kPi * 0.5f
+                                                 : kPi;
+    float dir = clockwise ? 1.0f : -1.0f;  // clockwise on a y-down screen is increasing angle
+    float sweep = a * 2 * kPi;
+    std::vector<float> angles{start};
+    // Square corners sit at 45 degrees plus multiples of 90; the fan must pass through them.
+    float quarter = kPi * 0.5f;
+    float rel = std::fmod(std::fmod(dir * (kPi * 0.25f - start), quarter) + quarter, quarter);
+    if (rel < 1e-5f) rel = quarter;
+    for (float s = rel; s < sweep - 1e-5f; s += quarter) angles.push_back(start + dir * s);
+    angles.push_back(start + dir * sweep);
+    std::vector<Vertex> verts;
+    verts.reserve(angles.size() + 1);
+    auto vertexAt = [&](Vec2 unit) {  // unit in -1..1
+        Vec2 uv{(unit.x + 1) * 0.5f, (unit.y + 1) * 0.5f};
+        return Vertex{{dst.x + uv.x * dst.w, dst.y + uv.y * dst.h}, tint, uv};
+    };
+    verts.push_back(vertexAt({0, 0}));
+    for (float ang : angles) {
+        Vec2 d{std::cos(ang), std::sin(ang)};
+        float m = std::max(std::fabs(d.x), std::fabs(d.y));
+        verts.push_back(vertexAt(d * (1.0f / m)));
+    }
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < int(verts.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    drawTriangles(&sprite, verts, idx);
+}
+
+void GfxDevice::drawTriangles(const Sprite* texture, const std::vector<Vertex>& vertices,
+                              const std::vector<int>& indices, BlendMode blend) {
+    if (!impl_->renderer || vertices.empty()) return;
+    int n = int(vertices.size());
+    if (indices.empty() ? n % 3 != 0 : indices.size() % 3 != 0) return;
+    for (int i : indices)
+        if (i < 0 || i >= n) return;  // a bad index would read past the vertices
+    if (impl_->soft()) {
+        const gfx::MipChain* mip = nullptr;
+        if (texture && !(mip = impl_->mips->get(*texture, impl_->frame))) return;
+        gfx::softDrawTriangles(impl_->surfaceView(), mip, vertices, indices, blend);
+        return;
+    }
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        gfx::Texture* t = impl_->textures->get(*texture, impl_->frame);
+        if (!t) return;
+        tex = t->sdl;
+        SDL_SetTextureBlendMode(tex, toSdl(blend));
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(impl_->renderer, toSdl(blend));
+    }
+    std::vector<SDL_Vertex> sv(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        sv[i] = {{v.pos.x, v.pos.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(impl_->renderer, tex, sv.data(), n,
+                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
+}
+
+void GfxDevice::fillRect(const Rect& r, Color color, BlendMode blend) {
+    if (!impl_->renderer || r.empty()) return;
+    SDL_Color c = toSdl(color);
+    SDL_SetRenderDrawBlendMode(impl_->renderer, toSdl(blend));
+    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+    SDL_FRect fr{r.x, r.y, r.w, r.h};
+    SDL_RenderFillRectF(impl_->renderer, &fr);
+}
+
+void GfxDevice::drawText(std::string_view utf8, const Rect& box, const TextOptions& opt,
+                         Color color) {
+    if (utf8.empty()) return;
+    drawText(std::vector<TextRun>{{std::string(utf8), color}}, box, opt);
+}
+
+void GfxDevice::drawText(const std::vector<TextRun>& runs, const Rect& box,
+                         const TextOptions& opt) {
+    if (!impl_->renderer || runs.empty()) return;
+    TextLayout layout = RichTextLayout(FontCache::shared()).layout(runs, box, opt);
+    int outline = int(std::lround(std::max(0.0f, opt.outlineWidth)));
+    for (const PlacedRun& r : layout.runs) {
+        if (r.color.a <= 0) continue;
+        gfx::TextKey key{r.text, layout.sizePx, outline, 0, 0};
+        SDL_Color c = toSdl(r.color);
+        if (outline > 0) {
+            SDL_Color o = toSdl(opt.outlineColor);
+            key.fillRgb = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+            key.outlineRgba = uint32_t(o.r) << 24 | uint32_t(o.g) << 16 | uint32_t(o.b) << 8 | o.a;
+        }
+        gfx::TextTexture t = impl_->texts->get(key, impl_->frame);
+        if (!t.texture) continue;
+        if (outline > 0)
+            SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+        else
+            SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t.texture, c.a);
+        SDL_Rect dst{int(std::lround(r.pos.x)) + t.offsetX, int(std::lround(r.pos.y)) + t.offsetY,
+                     t.w, t.h};
+        SDL_RenderCopy(impl_->renderer, t.texture, nullptr, &dst);
+    }
+}
+
+Image GfxDevice::readPixels() {
+    return readPixels(Rect{0, 0, float(impl_->w), float(impl_->h)});
+}
+
+Image GfxDevice::readPixels(const Rect& r) {
+    int x = int(std::floor(r.x)), y = int(std::floor(r.y));
+    int w = int(r.w), h = int(r.h);
+    if (w <= 0 || h <= 0 || !impl_->renderer) return Image();
+    Image out(w, h);
+    SDL_Rect want{x, y, w, h}, frame{0, 0, impl_->w, impl_->h}, part;
+    if (!SDL_IntersectRect(&want, &frame, &part)) return out;
+    std::vector<uint8_t> buf(size_t(part.w) * part.h * 4);
+    if (SDL_RenderReadPixels(impl_->renderer, &part, SDL_PIXELFORMAT_RGBA32, buf.data(),
+                             part.w * 4) != 0) {
+        logLine(std::string("gfx: cannot read pixels: ") + SDL_GetError());
+        return out;
+    }
+    bool opaque = isWindow();  // a window's alpha channel means nothing
+    for (int row = 0; row < part.h; ++row) {
+        uint8_t* d = out.at(part.x - x, part.y - y + row);
+        std::copy_n(&buf[size_t(row) * part.w * 4], size_t(part.w) * 4, d);
+        if (opaque)
+            for (int i = 0; i < part.w; ++i) d[i * 4 + 3] = 255;
+    }
+    return out;
+}
+
+SpritePtr GfxDevice::readToSprite(const Rect& r, std::string name) {
+    return Sprite::make(std::move(name), readPixels(r));
+}
+
+void GfxDevice::forget(uint64_t spriteId) {
+    if (impl_->textures) impl_->textures->forget(spriteId);
+    if (impl_->mips) impl_->mips->forget(spriteId);
+}
+
+void GfxDevice::setTextureBudget(size_t bytes) {
+    impl_->spriteBudget = bytes;
+    if (impl_->textures) impl_->textures->setBudget(bytes);
+    if (impl_->mips) impl_->mips->setBudget(bytes);
+}
+
+void GfxDevice::setTextBudget(size_t bytes) {
+    impl_->textBudget = bytes;
+    if (impl_->texts) impl_->texts->setBudget(bytes);
+}
+
+size_t GfxDevice::textureCount() const {
+    return impl_->textures ? impl_->textures->count() : impl_->mips ? impl_->mips->count() : 0;
+}
+size_t GfxDevice::textureBytes() const {
+    return impl_->textures ? impl_->textures->bytes() : impl_->mips ? impl_->mips->bytes() : 0;
+}
+size_t GfxDevice::textTextureCount() const {
+    return impl_->texts ? impl_->texts->count() : 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+// The half-played normal board in the saved record: written at every new current ball,
+// tool, win and pause-back, read back when a normal match starts.
+#include <cmath>
+
+#include "balls/ball_control.h"
+#include "data/common_data.h"
+#include "engine/engine.h"
+#include "engine/template.h"
+#include "match/game_manage.h"
+#include "match/game_manage_internal.h"
+
+namespace mf {
+
+using namespace match_detail;
+
+namespace {
+
+constexpr float kCodeBall = boardPiece::kSaveCodeBall;
+constexpr float kCodeFreeBall = boardPiece::kSaveCodeFreeBall;
+constexpr float kCodeBoom = boardPiece::kSaveCodeBoom;
+// Saved places lie within a few units of the first trough; this is far beyond any.
+constexpr float kFarOutside = 50;
+
+}  // namespace
+
+void gameManage::saveGameMsg() {
+    if (modelName == "dragon") return;
+    gameData& r = commonData::record();
+    r.BallList.clear();
+    // Saved as if in trough 0, where the restore puts every piece back.
+    float shift = troughLength * float(troughLayer);
+    for (auto& ref : BallList) {
+        boardPiece* piece = boardPiece::of(ref.get());
+        if (!piece || piece->saveCode() < 0) continue;  // dragons are never saved
+        eng::Vec3 p = piece->object()->localPosition();
+        // Only number balls keep their layer.
+        float layer = piece->kind() == pieceKind::ball ? float(piece->getLayer()) : 0;
+        r.BallList.push_back({p.x, p.y + shift, layer, float(piece->saveCode())});
+    }
+    r.nowScore = score;
+    r.levelScore = levelScore;
+    commonData::saveData();
+}
+
+void gameManage::loadBall() {
+    BallList.clear();
+    int pairs = 0;
+    const gameData& r = commonData::record();
+    eng::Object* parent = models.get();
+    for (const Vector4& e : r.BallList) {
+        const eng::Template* tmpl = e.w == kCodeBall       ? Ball
+                                    : e.w == kCodeFreeBall ? FreeBall
+                                    : e.w == kCodeBoom     ? Boom
+                                                           : nullptr;
+        if (!tmpl || !parent) continue;  // a kind this game never writes
+        // Far outside the first trough the restore would remove it anyway; physics must
+        // not meet such numbers first.
+        if (std::fabs(e.x) > kFarOutside || std::fabs(e.y) > kFarOutside) continue;
+        int layer = 0;
+        if (e.w == kCodeBall) {
+            if (!(e.z >= 0 && e.z < float(maxLayer + 1))) continue;  // no ball layer
+            layer = carryLayer(int(std::trunc(e.z)), pairs);
+            if (layer < 0) continue;
+        }
+        eng::Object* obj = tmpl->instantiate(parent, {e.x, e.y, 0});
+        if (boardPiece* piece = boardPiece::of(obj)) {
+            if (ballControl* b = numberBall(obj)) b->initBall(layer, ballScaleOf(layer), -1);
+            piece->dropNowBall(false);
+            // Live at once, without passing the dead line.
+            if (piece->isBall()) piece->ballState = ballStage::live;
+        }
+        BallList.emplace_back(obj);
+    }
+    score = r.nowScore;
+    levelScore = r.levelScore;
+}
+
+}  // namespace mf

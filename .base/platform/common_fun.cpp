@@ -1,0 +1,42 @@
+#include "platform/common_fun.h"
+
+#include "data/common_data.h"
+#include "engine/engine.h"
+
+namespace mf {
+
+void commonFun::openScene(const std::string& sceneName) {
+    eng::logLine("openScene=>>>" + sceneName);
+    eng::AsyncOperationPtr op =
+        eng::engine().scenes().loadSceneAsync(sceneName, eng::LoadMode::Additive);
+    if (!op) return;  // the engine has logged the unknown name
+    op->onCompleted(
+        [](eng::AsyncOperation& done) { eng::logLine("openSceneSuccess=>>>" + done.toString()); });
+}
+
+void commonFun::closeScene(const std::string& sceneName) {
+    eng::engine().scenes().unloadSceneAsync(sceneName);
+}
+
+void commonFun::soundManage(const std::string& audioType) {
+    if (!m_audioManage) {
+        if (eng::Object* obj = eng::engine().findObject("audioManage"))
+            m_audioManage.reset(obj->get<audioManage>());
+    }
+    if (!commonData::m_gameData || !commonData::m_gameData->sound) return;
+    audioManage* player = m_audioManage.get();
+    if (!player) return;  // no player in any loaded scene: stay silent
+    const audioTypes& t = m_audioTypes;
+    if (audioType == t.button)
+        player->playButton();
+    else if (audioType == t.win)
+        player->playWin();
+    else if (audioType == t.fail)
+        player->playFail();
+    else if (audioType == t.comBall)
+        player->playComBall();
+    else if (audioType == t.down)
+        player->playDown();
+}
+
+}  // namespace mf

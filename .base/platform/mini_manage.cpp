@@ -1,0 +1,110 @@
+#include "platform/mini_manage.h"
+
+#include "data/common_data.h"
+#include "engine/engine.h"
+#include "platform/native_bridge.h"
+
+namespace mf {
+namespace {
+
+// A callback may call showVideo again and so replace itself; run a copy.
+void runCallback(const EventCallBack& callback) {
+    EventCallBack run = callback;
+    if (run) run();
+}
+
+}  // namespace
+
+void miniManage::init() {
+    if (!eng::engine().android().currentActivity()) onOS = false;
+    if (onOS) NativeBridge::Instance()->Init();
+}
+
+bool miniManage::IsEnglish() {
+    const bool english = onOS && NativeBridge::Instance()->IsEnglish();
+    toldEnglish = english ? 1 : 0;
+    return english;
+}
+
+bool miniManage::lastToldEnglish() {
+    return toldEnglish < 0 ? IsEnglish() : toldEnglish == 1;
+}
+
+void miniManage::addBannerPage() {
+    bannerPage += 1;
+    if (bannerPage <= 1) {
+        bannerPage = 1;
+        showBanner();
+    }
+}
+
+void miniManage::deleteBannerPage() {
+    bannerPage -= 1;
+    if (bannerPage <= 0) {
+        bannerPage = 0;
+        hideBanner();
+    }
+}
+
+void miniManage::showBanner() {
+    if (onOS) NativeBridge::Instance()->ShowBanner(true);
+}
+
+void miniManage::hideBanner() {
+    if (onOS) NativeBridge::Instance()->ShowBanner(false);
+}
+
+void miniManage::showInterstitial() {
+    if (onOS) NativeBridge::Instance()->ShowInterstitialAd();
+}
+
+void miniManage::showVideo(EventCallBack successCallback, EventCallBack failCallback,
+                           EventCallBack errCallack) {
+    eng::logLine("showVideo");
+    videoSuccessCallback = std::move(successCallback);
+    videoFailCallback = std::move(failCallback);
+    videoErrorCallback = std::move(errCallack);
+    if (!onOS) {
+        showVideoSuccess();
+        return;
+    }
+    NativeBridge::Instance()->ShowRewardedVideoAd(
+        [] { showVideoSuccess(); }, [] { showVideoFail(); }, [] { showVideoError(); });
+}
+
+void miniManage::showVideoSuccess() {
+    eng::logLine("showVideoSuccess");
+    runCallback(videoSuccessCallback);
+}
+
+void miniManage::showVideoFail() {
+    eng::logLine("videoFailCallback");
+    runCallback(videoFailCallback);
+}
+
+void miniManage::showVideoError() {
+    eng::logLine("videoErrorCallback");
+    showToast(IsEnglish() ? "No ads, please try again later!" : "暂无广告,请稍后重试!");
+    runCallback(videoErrorCallback);
+}
+
+void miniManage::showToast(const std::string& msg) {
+    eng::logLine("showToast=>>>" + msg);
+    if (onDebug && toastHook && toastHook(msg)) return;
+    if (onOS) NativeBridge::Instance()->ShowTips(msg);
+}
+
+void miniManage::Vibrate(bool islong, int /*time*/) {
+    // No record loaded yet means no setting to honour: stay still.
+    if (!commonData::m_gameData || !commonData::m_gameData->vibrate) return;
+    if (onOS) NativeBridge::Instance()->Vibrate(islong);
+}
+
+void miniManage::shareRecord(EventCallBack, EventCallBack) {}
+void miniManage::ReportLevelEvent(const std::string&, const std::string&, const std::string&) {}
+void miniManage::ReportPageEvent(const std::string&, const std::string&, const std::string&,
+                                 const std::string&) {}
+void miniManage::ReportButtonEvent(const std::string&, const std::string&, const std::string&,
+                                   const std::string&, const std::string&) {}
+
+}  // namespace mf

@@ -1,0 +1,19 @@
+#include "screens/language_manage.h"
+
+#include "platform/mini_manage.h"
+
+namespace mf {
+
+int LanguageManage::languageIndex() {
+    return miniManage::IsEnglish() ? 1 : 0;
+}
+
+void LanguageManage::start() {
+    eng::UiImage* target = image.get();
+    size_t i = size_t(languageIndex());
+    if (!target || i >= sprites.size() || !sprites[i]) return;
+    target->sprite = sprites[i];
+    target->setNativeSize();
+}
+
+}  // namespace mf

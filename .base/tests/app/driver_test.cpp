@@ -1,0 +1,278 @@
+// The executable as a newcomer, CI and bug reports use it: flags, scripts, dumps.
+#include "app/driver.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string err;
+};
+
+// A fresh directory per test, removed afterwards.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("mf_app_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    static std::string read(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // `env`: "NAME=value ..." set for the run.
+    Result exec(const std::string& args, const std::string& env = "") const {
+        std::string errFile = path("stderr.txt");
+        std::string cmd = env + " " + MF_BINARY + " " + args + " 2>" + errFile + " >/dev/null";
+        Result r;
+        int st = std::system(cmd.c_str());
+        r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        r.err = read(errFile);
+        return r;
+    }
+    Result script(const std::string& text, const std::string& data = "data") const {
+        write("s.script", text);
+        return exec("--headless --quiet --script " + path("s.script") + " --data-dir " +
+                    path(data));
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(AppTest, BadFlagsExitWithTwo) {
+    for (const char* args : {"--bogus", "--frames", "--frames -3", "--screen 10x10", "--lang fr",
+                             "--host web", "--seed abc", "--write-icon 48", "--write-icon 0 i.png",
+                             "--safe-area 88", "--safe-area -1,0", "--safe-area 1,x"}) {
+        Result r = exec(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_NE(r.err.find("mergefall:"), std::string::npos) << args;
+    }
+    EXPECT_EQ(exec("--help").code, 0);
+    EXPECT_EQ(exec("--version").code, 0);
+}
+
+// A player starting the window from the menu passes no flags: the log must still land
+// where the desktop keeps such files, and a second start must not wipe the first's.
+TEST_F(AppTest, AWindowLogsToTheStateDirKeepingThePreviousRun) {
+    const std::string env = "XDG_STATE_HOME=" + path("state") + " XDG_DATA_HOME=" + path("data") +
+                            " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    const std::string log = path("state/mergefall/mergefall.log");
+    Result r = exec("--quiet --frames 3", env);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(log)) << r.err;
+    EXPECT_FALSE(fs::exists(log + ".1"));
+    ASSERT_EQ(exec("--quiet --frames 3", env).code, 0);
+    EXPECT_TRUE(fs::exists(log + ".1"));
+    EXPECT_NE(read(log).find("gfx: window renderer"), std::string::npos) << read(log);
+    // --log wins, and headless runs write no log unless asked.
+    fs::remove_all(path("state"));
+    ASSERT_EQ(exec("--quiet --frames 3 --log " + path("own.log"), env).code, 0);
+    ASSERT_EQ(exec("--quiet --headless --frames 3", env).code, 0);
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_NE(read(path("own.log")).find("gfx: window renderer"), std::string::npos);
+}
+
+TEST_F(AppTest, TheIconIsPaintedAtTheAskedSize) {
+    for (int size : {16, 48}) {
+        const std::string file = path("icon" + std::to_string(size) + ".png");
+        ASSERT_EQ(exec("--write-icon " + std::to_string(size) + " " + file).code, 0);
+        // PNG: width and height are big-endian words at bytes 16 and 20.
+        std::string png = read(file);
+        ASSERT_GE(png.size(), 24u);
+        auto word = [&](size_t at) {
+            return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) |
+                   (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
+        };
+        EXPECT_EQ(word(16), uint32_t(size));
+        EXPECT_EQ(word(20), uint32_t(size));
+    }
+    EXPECT_NE(exec("--write-icon 32 " + path("no/such/dir/icon.png")).code, 0);
+}
+
+TEST_F(AppTest, BadScriptLinesGiveTheirLineAndExitThree) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {"frames 1\nfly 3\n", "script:2: unknown command"},
+        {"# comment\n\nframes x\n", "script:3: frames needs"},
+        {"tap 10\n", "script:1: tap: wrong number"},
+        {"key jump\n", "script:1: unknown key"},
+        {"background now\n", "script:1: background: wrong number"},
+        {"frames 2\npress nobody.onNothing\n", "script:2: no live, active, interactable button"},
+        {"until scene neverScene 5\n", "script:1: scene \"neverScene\" not loaded after 5 frames"},
+    };
+    for (const Case& c : cases) {
+        Result r = script(c.text);
+        EXPECT_EQ(r.code, 3) << c.text;
+        EXPECT_NE(r.err.find(c.expect), std::string::npos) << c.text << "\n got: " << r.err;
+    }
+}
+
+// A picture that did not reach the disk is a failed line, as for dump.
+TEST_F(AppTest, AScreenshotThatCannotBeWrittenFailsItsLine) {
+    for (std::string target : {std::string("/dev/full"), path("no/such/dir/shot.png")}) {
+        Result r = script("frames 2\nscreenshot " + target + "\n");
+        EXPECT_EQ(r.code, 3) << target;
+        EXPECT_EQ(r.err.rfind("script:2: screenshot: cannot write " + target, 0), 0u) << r.err;
+    }
+}
+
+TEST_F(AppTest, ADirectoryIsNoScript) {
+    Result r = exec("--headless --quiet --script " + dir_.string() + " --data-dir " + path("data"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("is a directory"), std::string::npos) << r.err;
+}
+
+// Without a display the window would run where nobody sees it: say what to do instead.
+TEST_F(AppTest, TheWindowWithoutADisplaySaysWhatToDo) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                      std::string(MF_BINARY) + " --quiet --frames 5 --data-dir " + path("data") +
+                      " 2>" + path("stderr.txt") + " >/dev/null";
+    int st = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) != 0);
+    EXPECT_NE(read(path("stderr.txt")).find("--headless"), std::string::npos);
+}
+
+TEST_F(AppTest, ASyntaxErrorRunsNothing) {
+    Result r = script("dump " + path("early.json") + "\nbogus\n");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_FALSE(fs::exists(path("early.json")));
+}
+
+TEST_F(AppTest, SameScriptAndSeedGiveTheSameDump) {
+    std::string text = "frames 90\ntap 300 500\nframes 60\ndump " + path("DUMP") + "\n";
+    for (const char* name : {"a.json", "b.json"}) {
+        std::string t = text;
+        t.replace(t.find("DUMP"), 4, name);
+        ASSERT_EQ(script(t, std::string("data_") + name).code, 0);
+    }
+    std::string a = read(path("a.json")), b = read(path("b.json"));
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    auto d = nlohmann::json::parse(a);
+    for (const char* k : {"frame", "time", "timeScale", "screen", "scenes", "activeScene", "stored",
+                          "gameData", "gameManage", "nowBall", "BallList", "bannerPage",
+                          "hostCalls", "screens", "sounds", "log"})
+        EXPECT_TRUE(d.contains(k)) << k;
+    EXPECT_EQ(d["frame"], 151);
+    EXPECT_EQ(d["screen"], nlohmann::json::array({750, 1334}));
+}
+
+TEST_F(AppTest, ScreenshotIsAPngOfTheScreenSize) {
+    write("s.script", "frames 10\nscreenshot " + path("shot.png") + "\n");
+    ASSERT_EQ(exec("--headless --quiet --screen 480x800 --script " + path("s.script") +
+                   " --data-dir " + path("data"))
+                  .code,
+              0);
+    std::string png = read(path("shot.png"));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+               (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 480u);
+    EXPECT_EQ(be32(20), 800u);
+}
+
+TEST_F(AppTest, CheckWatchesTheFramesOfAScript) {
+    write("s.script", "until scene startScene 400\npress menuManage.onStartClick\nframes 200\n");
+    Result r = exec("--headless --quiet --check --script " + path("s.script") + " --data-dir " +
+                    path("data") + " --log " + path("log.txt"));
+    EXPECT_EQ(r.code, 0) << r.err;
+    long frames = 0;
+    std::string log = read(path("log.txt"));
+    size_t at = log.find("check: ");
+    ASSERT_NE(at, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "check: %ld frames of play checked", &frames), 1);
+    EXPECT_GT(frames, 150);
+}
+
+// One game per data dir: started while another holds it, the game says so and leaves the
+// saved game alone.
+TEST_F(AppTest, ASecondGameOnADataDirSaysItWillNotSave) {
+    fs::create_directories(path("data"));
+    const std::string saved = "{\n  \"gameData\": \"{\\\"goldNum\\\":777}\"\n}\n";
+    write("data/prefs.json", saved);
+    int lock = ::open(path("data/prefs.json.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);  // as the first game does
+    Result r = script("until scene startScene 400\npress menuManage.onStartClick\nframes 200\n");
+    ::close(lock);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("another game is using"), std::string::npos) << r.err;
+    EXPECT_EQ(read(path("data/prefs.json")), saved);
+}
+
+TEST_F(AppTest, DamagedStoreIsKeptAsideAndTheGameStarts) {
+    fs::create_directories(path("data"));
+    write("data/prefs.json", "{ this is not json");
+    Result r = script("frames 30\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(path("data/prefs.json.damaged-1")));
+    EXPECT_EQ(read(path("data/prefs.json.damaged-1")), "{ this is not json");
+}
+
+TEST(ScriptParse, CommentsBlankLinesAndArguments) {
+    std::vector<app::ScriptLine> lines;
+    app::ScriptError err;
+    ASSERT_TRUE(
+        app::parseScript("# top\n\nframes 3 # three\n  tap 1.5 2\npress a.b 2\n", lines, err));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_EQ(lines[1].args, (std::vector<std::string>{"1.5", "2"}));
+    EXPECT_EQ(lines[2].command, "press");
+    lines.clear();
+    ASSERT_TRUE(app::parseScript("key Escape\nkey back\nbackground\nforeground\n", lines, err))
+        << err.message();
+    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_FALSE(app::parseScript("press a.b 0\n", lines, err));
+    EXPECT_EQ(err.message().rfind("script:1:", 0), 0u);
+}
+
+TEST(Options, DefaultsFollowTheMode) {
+    std::string err;
+    auto o = app::parseOptions({"--headless"}, &err);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->host, "record");
+    o = app::parseOptions({}, &err);
+    EXPECT_EQ(o->host, "desktop");
+    o = app::parseOptions({"--script", "x", "--screen", "1080x1920"}, &err);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->width, 1080);
+    o = app::parseOptions({"--safe-area", "88,34", "--host", "jni"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->safeTop, 88);
+    EXPECT_EQ(o->safeBottom, 34);
+}

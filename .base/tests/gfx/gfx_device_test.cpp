@@ -1,0 +1,278 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "engine/gfx.h"
+#include "engine/painter.h"
+
+namespace eng {
+namespace {
+
+using Px = std::array<int, 4>;
+
+Px px(const Image& img, int x, int y) {
+    const uint8_t* p = img.at(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult near(const Px& got, const Px& want, int tol = 3) {
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(got[i] - want[i]) > tol)
+            return ::testing::AssertionFailure()
+                   << "got (" << got[0] << "," << got[1] << "," << got[2] << "," << got[3]
+                   << ") want (" << want[0] << "," << want[1] << "," << want[2] << "," << want[3]
+                   << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// Left half red, right half blue: shows where the sprite's x axis went.
+SpritePtr twoTone(int w = 20, int h = 10) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.at(x, y);
+            p[0] = x < w / 2 ? 255 : 0;
+            p[2] = x < w / 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    return Sprite::make("two-tone", std::move(img));
+}
+
+SpritePtr solid(Color c, int w = 16, int h = 16) {
+    Image img(w, h);
+    Painter(img).fillRect({0, 0, float(w), float(h)}, c);
+    return Sprite::make("solid", std::move(img));
+}
+
+// Offscreen frames must work with no video driver at all.
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        dev = GfxDevice::createOffscreen(100, 80);
+        ASSERT_NE(dev, nullptr);
+        dev->beginFrame(Color(0, 0, 0, 1));
+    }
+    void TearDown() override { EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u); }
+    std::unique_ptr<GfxDevice> dev;
+};
+
+TEST_F(Offscreen, ClearsAndReadsBack) {
+    EXPECT_FALSE(dev->isWindow());
+    EXPECT_EQ(dev->width(), 100);
+    dev->beginFrame(Color::bytes(10, 20, 30));
+    Image img = dev->readPixels();
+    ASSERT_EQ(img.width, 100);
+    ASSERT_EQ(img.height, 80);
+    EXPECT_TRUE(near(px(img, 0, 0), {10, 20, 30, 255}, 0));
+    EXPECT_TRUE(near(px(img, 99, 79), {10, 20, 30, 255}, 0));
+    EXPECT_EQ(GfxDevice::createOffscreen(0, 10), nullptr);
+}
+
+TEST_F(Offscreen, SpriteUnderQuarterTurn) {
+    SpritePtr s = twoTone();
+    // 40x20 on screen, turned 90 degrees clockwise about (50, 40): x axis points down.
+    Affine2D xf = Affine2D::translation({50, 40}) * Affine2D::rotation(kPi / 2) *
+                  Affine2D::scaling({40, 20}) * Affine2D::translation({-0.5f, -0.5f});
+    dev->drawSprite(*s, xf);
+    Image img = dev->readPixels();
+    EXPECT_TRUE(near(px(img, 50, 28), {255, 0, 0, 255}));  // first half of x: above the centre
+    EXPECT_TRUE(near(px(img, 50, 52), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(px(img, 50, 15), {0, 0, 0, 255}));  // beyond its 40 px length
+    EXPECT_TRUE(near(px(img, 62, 40), {0, 0, 0, 255}));  // beyond its 20 px width
+    EXPECT_TRUE(near(px(img, 58, 30), {255, 0, 0, 255}));
+}
+
+TEST_F(Offscreen, MirroredAndShearedSprites) {
+    SpritePtr s = twoTone();
+    // Negative x scale mirrors: red ends up on the right.
+    dev->drawSprite(*s, Affine2D::translation({60, 10}) * Affine2D::scaling({-40, 20}));
+    Image img = dev->readPixels();
+    EXPECT_TRUE(near(px(img, 50, 20), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(px(img, 30, 20), {0, 0, 255, 255}));
+    // A shear slants the quad: its bottom edge shifts right by 20.
+    dev->beginFrame(Color(0, 0, 0, 1));
+    dev->drawSprite(*s, Affine2D{40, 0, 20, 20, 10, 40});
+    img = dev->readPixels();
+    EXPECT_TRUE(near(px(img, 12, 41), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(px(img, 12, 58), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(px(img, 64, 55), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(px(img, 64, 45), {0, 0, 0, 255}));  // right of the slanted edge
+}
+
+TEST_F(Offscreen, TintAndAdditiveBlend) {
+    SpritePtr white = solid(Color(1, 1, 1, 1));
+    dev->beginFrame(Color::bytes(100, 0, 0));
+    dev->drawSprite(*white, Rect{0, 0, 20, 20}, Color(0, 1, 0, 0.5f));
+    dev->drawSprite(*white, Rect{40, 0, 20, 20}, Color(0, 0, 1, 0.5f), BlendMode::Additive);
+    Image img = dev->readPixels();
+    EXPECT_TRUE(near(px(img, 10, 10), {50, 128, 0, 255}));
+    EXPECT_TRUE(near(px(img, 50, 10), {100, 0, 128, 255}));
+}
+
+TEST_F(Offscreen, FilledImagesShowTheirAmount) {
+    SpritePtr s = solid(Color(1, 1, 1, 1), 20, 20);
+    struct Case {
+        FillMethod method;
+        FillOrigin origin;
+        float amount;
+        Vec2 filled, empty;  // offsets inside the 40x40 rect
+    } cases[] = {
+        {FillMethod::Horizontal, FillOrigin::Left, 0.5f, {10, 20}, {30, 20}},
+        {FillMethod::Horizontal, FillOrigin::Right, 0.25f, {35, 20}, {25, 20}},
+        {FillMethod::Vertical, FillOrigin::Bottom, 0.5f, {20, 30}, {20, 10}},
+        {FillMethod::Vertical, FillOrigin::Top, 0.5f, {20, 10}, {20, 30}},
+        // Half a turn clockwise from the top covers the right half.
+        {FillMethod::Radial360, FillOrigin::Top, 0.5f, {30, 10}, {10, 10}},
+        {FillMethod::Radial360, FillOrigin::Top, 0.75f, {10, 30}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        dev->beginFrame(Color(0, 0, 0, 1));
+        dev->drawSpriteFilled(*s, {30, 20, 40, 40}, c.method, c.amount, c.origin);
+        Image img = dev->readPixels();
+        Vec2 f = c.filled + Vec2{30, 20}, e = c.empty + Vec2{30, 20};
+        EXPECT_EQ(px(img, int(f.x), int(f.y))[0], 255) << int(c.method) << " " << c.amount;
+        EXPECT_EQ(px(img, int(e.x), int(e.y))[0], 0) << int(c.method) << " " << c.amount;
+    }
+    // Half-fill covers half the area.
+    dev->beginFrame(Color(0, 0, 0, 1));
+    dev->drawSpriteFilled(*s, {30, 20, 40, 40}, FillMethod::Radial360, 0.5f, FillOrigin::Left, {},
+                          false);
+    Image img = dev->readPixels();
+    int lit = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 30; x < 70; ++x) lit += px(img, x, y)[0] > 128;
+    EXPECT_NEAR(lit, 800, 40);
+}
+
+TEST_F(Offscreen, TrianglesInterpolateVertexColours) {
+    std::vector<Vertex> v{{{0, 0}, Color(1, 0, 0, 1), {}},
+                          {{100, 0}, Color(0, 0, 1, 1), {}},
+                          {{100, 80}, Color(0, 0, 1, 1), {}},
+                          {{0, 80}, Color(1, 0, 0, 1), {}}};
+    dev->drawTriangles(nullptr, v, {0, 1, 2, 0, 2, 3});
+    Image img = dev->readPixels();
+    EXPECT_TRUE(near(px(img, 2, 40), {250, 0, 5, 255}, 6));
+    EXPECT_TRUE(near(px(img, 50, 40), {128, 0, 128, 255}, 4));
+    EXPECT_TRUE(near(px(img, 97, 40), {5, 0, 250, 255}, 6));
+    // The shared diagonal is drawn once: no brighter seam with half-transparent colour.
+    for (Vertex& x : v) x.color = Color(1, 1, 1, 0.5f);
+    dev->beginFrame(Color(0, 0, 0, 1));
+    dev->drawTriangles(nullptr, v, {0, 1, 2, 0, 2, 3});
+    img = dev->readPixels();
+    for (int x = 5; x < 95; x += 7) EXPECT_NEAR(px(img, x, x * 80 / 100)[0], 128, 2) << x;
+    // Bad indices draw nothing rather than read past the vertices.
+    dev->beginFrame(Color(0, 0, 0, 1));
+    dev->drawTriangles(nullptr, v, {0, 1, 9});
+    EXPECT_EQ(px(dev->readPixels(), 60, 10)[0], 0);
+}
+
+TEST_F(Offscreen, TexturedTrianglesSample) {
+    SpritePtr s = twoTone();
+    std::vector<Vertex> v{{{0, 0}, Color(1, 1, 1, 1), {0, 0}},
+                          {{100, 0}, Color(1, 1, 1, 1), {1, 0}},
+                          {{100, 80}, Color(1, 1, 1, 1), {1, 1}},
+                          {{0, 80}, Color(1, 1, 1, 1), {0, 1}}};
+    dev->drawTriangles(s.get(), v, {0, 1, 2, 0, 2, 3});
+    Image img = dev->readPixels();
+    EXPECT_TRUE(near(px(img, 20, 40), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(px(img, 80, 40), {0, 0, 255, 255}));
+}
+
+TEST_F(Offscreen, ClipRectLimitsDrawing) {
+    SpritePtr white = solid(Color(1, 1, 1, 1));
+    dev->setClipRect({10, 10, 20, 20});
+    dev->drawSprite(*white, Rect{0, 0, 100, 80});
+    dev->fillRect({0, 0, 100, 80}, Color(0, 1, 0, 1));
+    dev->clearClipRect();
+    dev->fillRect({90, 70, 10, 10}, Color(0, 0, 1, 1));
+    Image img = dev->readPixels();
+    EXPECT_TRUE(near(px(img, 15, 15), {0, 255, 0, 255}, 0));
+    EXPECT_TRUE(near(px(img, 35, 15), {0, 0, 0, 255}, 0));
+    EXPECT_TRUE(near(px(img, 95, 75), {0, 0, 255, 255}, 0));
+}
+
+TEST_F(Offscreen, TextDrawsAndIsCached) {
+    TextOptions opt;
+    opt.sizePx = 24;
+    opt.align = kAlignCenter;
+    dev->drawText(parseRichText("<color=#ff0000>分</color>数"), {0, 0, 100, 80}, opt);
+    Image img = dev->readPixels();
+    int red = 0, white = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) {
+            Px p = px(img, x, y);
+            red += p[0] > 200 && p[1] < 60;
+            white += p[0] > 200 && p[1] > 200;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(dev->textTextureCount(), 2u);
+    for (int i = 1; i <= 3; ++i) {
+        dev->beginFrame(Color(0, 0, 0, 1));
+        dev->drawText("分", {0, 0, 100, 80}, opt, Color(0, 1, 0, 0.3f * float(i)));  // fading
+        dev->endFrame();
+    }
+    EXPECT_EQ(dev->textTextureCount(), 2u);  // one texture serves every colour and alpha
+    opt.outlineWidth = 2;
+    dev->drawText("分", {0, 0, 100, 80}, opt, Color(0, 1, 0, 1));
+    EXPECT_EQ(dev->textTextureCount(), 3u);  // outlined text is its own texture
+}
+
+TEST_F(Offscreen, TexturesFollowTheirSprites) {
+    SpritePtr a = solid(Color(1, 0, 0, 1));
+    SpritePtr b = solid(Color(0, 1, 0, 1));
+    dev->drawSprite(*a, Rect{0, 0, 10, 10});
+    dev->drawSprite(*b, Rect{0, 0, 10, 10});
+    dev->drawSprite(*a, Rect{20, 0, 10, 10});
+    EXPECT_EQ(dev->textureCount(), 2u);
+    a.reset();  // freed: its texture goes at the next frame
+    dev->beginFrame(Color(0, 0, 0, 1));
+    EXPECT_EQ(dev->textureCount(), 1u);
+    dev->forget(b->id);
+    EXPECT_EQ(dev->textureCount(), 0u);
+    // Over budget, textures not drawn this frame make way.
+    dev->setTextureBudget(16 * 16 * 4 * 2);
+    std::vector<SpritePtr> many;
+    for (int i = 0; i < 5; ++i) {
+        many.push_back(solid(Color(1, 1, 1, 1)));
+        dev->beginFrame(Color(0, 0, 0, 1));
+        dev->drawSprite(*many.back(), Rect{0, 0, 10, 10});
+    }
+    EXPECT_LE(dev->textureBytes(), size_t(16 * 16 * 4 * 2));
+}
+
+TEST_F(Offscreen, ReadsPartsAndMakesSprites) {
+    dev->fillRect({0, 40, 100, 40}, Color(0, 0, 1, 1));
+    Image band = dev->readPixels({0, 30.7f, 100.9f, 20.9f});
+    ASSERT_EQ(band.width, 100);
+    ASSERT_EQ(band.height, 20);
+    EXPECT_TRUE(near(px(band, 5, 5), {0, 0, 0, 255}, 0));     // row 35
+    EXPECT_TRUE(near(px(band, 5, 15), {0, 0, 255, 255}, 0));  // row 45
+    Image outside = dev->readPixels({90, 70, 20, 20});
+    EXPECT_TRUE(near(px(outside, 5, 5), {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(near(px(outside, 15, 15), {0, 0, 0, 0}, 0));  // beyond the frame
+    EXPECT_TRUE(dev->readPixels({0, 0, 0, 10}).empty());
+    SpritePtr shot = dev->readToSprite({0, 0, 100, 80});
+    ASSERT_NE(shot, nullptr);
+    EXPECT_NE(shot->id, 0u);
+    EXPECT_EQ(shot->image.width, 100);
+}
+
+TEST_F(Offscreen, ResizeKeepsWorking) {
+    SpritePtr s = solid(Color(1, 1, 1, 1));
+    dev->drawSprite(*s, Rect{0, 0, 10, 10});
+    dev->resize(30, 20);
+    EXPECT_EQ(dev->width(), 30);
+    EXPECT_EQ(dev->textureCount(), 0u);
+    dev->beginFrame(Color(0, 0, 0, 1));
+    dev->drawSprite(*s, Rect{0, 0, 10, 10});
+    Image img = dev->readPixels();
+    EXPECT_EQ(img.width, 30);
+    EXPECT_TRUE(near(px(img, 5, 5), {255, 255, 255, 255}, 0));
+}
+
+}  // namespace
+}  // namespace eng
