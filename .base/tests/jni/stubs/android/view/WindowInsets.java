@@ -1,6 +1,0 @@
-// A stand-in of the Android class of this name with only what the game's activity uses,
-// so the activity compiles off the device. Nothing here runs.
-package android.view;
-public class WindowInsets {
-    public DisplayCutout getDisplayCutout() { return null; }
-}
