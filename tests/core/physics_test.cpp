@@ -457,8 +457,8 @@ protected:
         for (int i = 0; i < 1000 && engine().physics().awakeBodyCount() > 0; ++i) step();
         EXPECT_EQ(engine().physics().awakeBodyCount(), 0) << "the pile must be asleep";
         for (int i = 0; i < 20; ++i) step();  // quiet steps
+        bool done = false;
         if (GetParam().fromReport) {
-            bool done = false;
             first->react = [&](Recorder&, const Event& e) {
                 if (done || e.kind != Kind::Stay) return;
                 done = true;
@@ -468,6 +468,7 @@ protected:
             GetParam().act(pile);
         }
         for (int i = 0; i < 300; ++i) step();
+        first->react = nullptr;  // it holds this call's locals
         engine().physics().setSkipQuietSteps(true);
         reports = take();
         return poses;
