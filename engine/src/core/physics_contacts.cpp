@@ -45,7 +45,10 @@ void PairSet::removeGone() {
 }
 
 void PairSet::clearContacts() {
-    for (ContactPair& p : list_) p.contacts.clear();
+    for (ContactPair& p : list_) {
+        p.contacts.clear();
+        p.hasContacts = false;
+    }
 }
 
 void PairSet::clear() {
@@ -99,6 +102,7 @@ void ContactRecorder::BeginContact(b2Contact* c) {
     if (!a || !b || a == b) return;
     ContactPair& p = pairs_.get(*a, *b, isTriggerContact(c));
     p.contacts.push_back(c);
+    p.hasContacts = true;
     p.began = true;
     if (!p.trigger) readManifold(c, p);
 }
@@ -109,7 +113,10 @@ void ContactRecorder::EndContact(b2Contact* c) {
     if (!a || !b || a == b) return;
     ContactPair* p =
         pairs_.find(PairKey{std::min(a->id, b->id), std::max(a->id, b->id), isTriggerContact(c)});
-    if (p) std::erase(p->contacts, c);
+    if (p) {
+        std::erase(p->contacts, c);
+        p->hasContacts = !p->contacts.empty();
+    }
 }
 
 }  // namespace physics_detail
@@ -272,10 +279,12 @@ void sendCollision(ContactPair& p, Phase phase, uint64_t owners) {
     auto both = [&] { return bothAlive(p); };
     const int kind = phase == Phase::Enter ? 0 : 1;
     auto hears = [&](const Component& c) { return c.hearsCollision(phase == Phase::Enter); };
-    auto deliver = [&](int s, ShapeRec& side, const ShapeRec& other) {
+    auto deliver = [&](int s) {
         if (!both()) return;
         Listeners& l = p.told[s];
         if (!current(l, kind, owners)) {
+            const ShapeRec& side = s == 0 ? *p.lo : *p.hi;
+            const ShapeRec& other = s == 0 ? *p.hi : *p.lo;
             resolve(l, p.places[s], side, kind, stampNow(owners), hears);
             l.otherCollider = other.comp;
             l.otherBody = other.owner ? other.owner->comp : nullptr;
@@ -292,8 +301,8 @@ void sendCollision(ContactPair& p, Phase phase, uint64_t owners) {
             },
             both);
     };
-    deliver(0, *p.lo, *p.hi);
-    deliver(1, *p.hi, *p.lo);
+    deliver(0);
+    deliver(1);
 }
 
 void sendTrigger(ContactPair& p, Phase phase, uint64_t owners) {
@@ -335,7 +344,7 @@ void PhysicsWorld::Impl::report() {
     // not change during the reports.
     bool erased = false;
     for (ContactPair& p : pairs.ordered()) {
-        bool touching = !p.contacts.empty() || p.began || p.overlap;
+        bool touching = p.hasContacts || p.began || p.overlap;
         p.began = p.overlap = false;
         if (!touching) {
             if (p.reported && p.trigger) sendTrigger(p, Phase::Exit, ownersEpoch);

@@ -61,12 +61,12 @@ inline uint64_t settingEdits = 0;
 // other side. Kept in the pair itself, so a resting pile's stays walk one flat list and
 // touch little else.
 struct Listeners {
-    static constexpr int kInline = 2;  // more hearing components: listed beside the pair
+    static constexpr int kInline = 1;  // more hearing components: listed beside the pair
     uint64_t stamp = ~0ull;            // Object::treeEpoch() + the world's ownersEpoch then
     int8_t kind = -1;
     uint8_t count = 0;      // components listed
     bool overflow = false;  // more hearing components than room: all listed in `more`
-    Component* comps[kInline] = {nullptr, nullptr};
+    Component* comps[kInline] = {};
     // The other side as the report describes it.
     Shape* otherCollider = nullptr;
     Body* otherBody = nullptr;
@@ -111,12 +111,12 @@ inline ShapeRec* recOf(b2Fixture* f) {
 // id, trigger) so the reports come out in id order.
 using PairKey = std::tuple<uint64_t, uint64_t, bool>;
 
-struct ContactPair {
-    // What every report reads comes first, together: a resting pile walks them all.
-    // Both sides had colliders at this tree epoch: a collider goes only with a change to
-    // the tree, so a pair need not look again until it changes.
+struct alignas(64) ContactPair {
+    // What every report reads comes first, in two cache lines: a resting pile walks them
+    // all. Both sides had colliders at this tree epoch: a collider goes only with a change
+    // to the tree, so a pair need not look again until it changes.
     uint64_t bothEpoch = ~0ull;
-    std::vector<b2Contact*> contacts;  // touching Box2D contacts between them
+    bool hasContacts = false;  // `contacts` is not empty
     bool trigger = false;
     bool began = false;                   // a contact began this step (it may have ended)
     bool overlap = false;                 // the no-dynamic-body trigger pass saw them
@@ -125,8 +125,9 @@ struct ContactPair {
     bool gone = false;                    // no longer touching: leaves after the reports
     bool manifoldRead = false;            // point and normal were read with the poses below
     Listeners told[2];                    // lo's, hi's
-    ColliderRecPtr lo, hi;                // by id
     // The rest.
+    std::vector<b2Contact*> contacts;  // touching Box2D contacts between them
+    ColliderRecPtr lo, hi;             // by id
     PairKey key;
     ListenerPlaces places[2];
     b2Vec2 point{0, 0}, normal{0, 0};  // normal from lo to hi, from the latest manifold
