@@ -10,8 +10,10 @@
 //
 // BM_RestingBoardFrame: the same sixty-ball pile left alone until every ball sleeps: what
 // a frame costs while the player thinks. BM_RawRestingPileStep: one step of a bare Box2D
-// world holding the same balls (positions, radii, materials) in a box, sleeping on: the
-// floor under the game's cost.
+// world holding the same balls (positions, radii, materials) in a box, sleeping on: what
+// stepping the pile costs by itself. The game leaves Box2D out of a step where every body
+// sleeps and nothing changed, so its frame is then mostly the stay reports every
+// touching pair still gets, and the frame's passes.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -43,7 +45,37 @@ struct Counter : Component {
     }
 };
 
+// Runs `act` from its update, after noting it.
+struct Actor : Journal {
+    std::function<void()> act;
+    using Journal::Journal;
+    void update() override {
+        note("update");
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
 }  // namespace
+
+TEST_F(EngineTest, ASwitchMadeInAnUpdateHoldsForTheRestOfThatFrame) {
+    // The first object's update switches off what comes after it in the pass: those get
+    // no update and no GUI pass from then on, in that very frame.
+    std::vector<std::string> j;
+    Object* a = Object::create("a");
+    auto* actor = a->add<Actor>(&j, "a");
+    Object* b = Object::create("b");
+    auto* bj = b->add<Journal>(&j, "b");
+    Object* c = Object::create("c");
+    c->add<Journal>(&j, "c");
+    frames(2);
+    j.clear();
+    actor->act = [&] {
+        bj->setEnabled(false);
+        c->setActive(false);
+    };
+    frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:update", "b:disable", "c:disable", "a:gui"}));
+}
 
 TEST_F(EngineTest, HooksRunInFrameOrder) {
     std::vector<std::string> j;

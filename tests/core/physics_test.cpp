@@ -53,6 +53,7 @@ protected:
         engine().physics().setIterations(8, 3);
     }
 
+public:  // the helpers make objects for tables of cases too
     // Exact step counts: straight to the world, as the engine's frame would call it.
     static void steps(int n) {
         for (int i = 0; i < n; ++i) engine().physics().step(engine().time().fixedDeltaTime);
@@ -274,6 +275,30 @@ TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheParentBodyAndReportsToBoth) {
     EXPECT_EQ(count(ev, "child", Kind::Enter), 1);
 }
 
+TEST_F(PhysicsTest, StaysReachEveryListenerInOrderThroughChangesMadeByOne) {
+    // Three listeners on the ball, more than a pair keeps at hand, the second switching
+    // the third off and on from its stay: every step tells them in component order, the
+    // third whenever it is on by then.
+    floor();
+    Object* b = ball({0, 1.5f});
+    record(b, "one");
+    Recorder* two = record(b, "two");
+    Recorder* three = record(b, "three");
+    steps(60);  // resting, every stay reported
+    take();
+    int stays = 0;
+    two->react = [&](Recorder&, const Event& e) {
+        if (e.kind == Kind::Stay && ++stays % 2 == 1) three->setEnabled(!three->enabled());
+    };
+    steps(6);
+    auto ev = take();
+    std::vector<std::string> order;
+    for (auto& e : ev) order.push_back(e.who);
+    // Off at the first stay, on at the third (heard at once), off at the fifth.
+    EXPECT_EQ(order, (std::vector<std::string>{"one", "two", "one", "two", "one", "two", "three",
+                                               "one", "two", "three", "one", "two", "one", "two"}));
+}
+
 TEST_F(PhysicsTest, GrownBallRestsHigherWithoutASecondEnter) {
     floor();
     Object* b = ball({0, 1.5f});
@@ -346,6 +371,181 @@ INSTANTIATE_TEST_SUITE_P(Moves, PhysicsSleeperWakes,
                                          MoveCase{"bodyDown", {0, -2, 0}, true},
                                          MoveCase{"bodyUp", {0, 0.3f, 0}, true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A resting world skips its sync while nothing that carries physics moves or changes;
+// these changes reach a sleeping ball all the same.
+struct NoticeCase {
+    const char* name;
+    float ballY;  // where the ball is a little later
+    std::function<void(Object* holder, Object* platform)> act;
+};
+
+class PhysicsRestingNotices : public PhysicsTest, public testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(PhysicsRestingNotices, TheSleepingBall) {
+    Object* holder = Object::create("holder");
+    Object* p = box("platform", {0, 0}, {2, 1});
+    p->setParent(holder);
+    Object* b = ball({0, 1.5f});
+    steps(100);
+    ASSERT_FALSE(b->get<Body>()->isAwake());
+    GetParam().act(holder, p);
+    steps(60);
+    EXPECT_NEAR(y(b), GetParam().ballY, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PhysicsRestingNotices,
+                         testing::Values(NoticeCase{"parentMoved", 0,
+                                                    [](Object* h, Object*) {
+                                                        h->setPosition({0, -1, 0});
+                                                    }},
+                                         NoticeCase{"parentScaled", 1.5f,
+                                                    [](Object* h, Object*) {
+                                                        h->setLocalScale({1, 2, 1});
+                                                    }},
+                                         NoticeCase{"resized", 0.75f,
+                                                    [](Object*, Object* p) {
+                                                        p->get<BoxShape>()->setSize({2, 0.5f});
+                                                    }},
+                                         NoticeCase{"madeTrigger", -6.18f,  // falls through
+                                                    [](Object*, Object* p) {
+                                                        p->get<BoxShape>()->setTrigger(true);
+                                                    }}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A world where every body sleeps leaves Box2D out of its steps. Whatever then wakes
+// the pile, by code between steps or from a report, must play out exactly as if every
+// step had run: the same poses at every step and the same reports.
+using Pile = std::vector<Object*>;
+
+struct QuietCase {
+    const char* name;
+    std::function<void(Pile& pile)> act;  // on the sleeping pile
+    bool fromReport;  // acted in the first ball's stay report instead of between steps
+};
+
+class PhysicsQuietPile : public PhysicsTest, public testing::WithParamInterface<QuietCase> {
+protected:
+    // Every ball's pose and the number of bodies awake after every step, and the reports,
+    // with quiet steps skipped or not.
+    std::vector<float> run(bool skip, std::vector<Event>& reports) {
+        engine().scenes().loadScene("test");
+        frames(1);  // an empty world: the next one starts fresh, as in the first run
+        engine().physics().setSkipQuietSteps(skip);
+        floor();
+        box("left", {-2.1f, 2}, {0.2f, 4});
+        box("right", {2.1f, 2}, {0.2f, 4});
+        Pile pile;
+        for (int i = 0; i < 7; ++i)
+            pile.push_back(
+                PhysicsTest::ball({float(i % 4) - 1.5f + (i >= 4 ? 0.5f : 0), i >= 4 ? 2.4f : 1.0f},
+                                  0.45f + 0.02f * float(i % 3)));
+        Recorder* first = record(pile[0], "first");
+        record(pile[5], "top");
+        std::vector<float> poses;
+        auto step = [&] {
+            steps(1);
+            poses.push_back(float(engine().physics().awakeBodyCount()));
+            for (Object* o : pile)
+                if (o->alive()) {
+                    poses.push_back(o->position().x);
+                    poses.push_back(o->position().y);
+                    poses.push_back(o->eulerZ());
+                }
+        };
+        step();  // the bodies are made here, awake
+        for (int i = 0; i < 1000 && engine().physics().awakeBodyCount() > 0; ++i) step();
+        EXPECT_EQ(engine().physics().awakeBodyCount(), 0) << "the pile must be asleep";
+        for (int i = 0; i < 20; ++i) step();  // quiet steps
+        bool done = false;
+        if (GetParam().fromReport) {
+            first->react = [&](Recorder&, const Event& e) {
+                if (done || e.kind != Kind::Stay) return;
+                done = true;
+                GetParam().act(pile);
+            };
+        } else {
+            GetParam().act(pile);
+        }
+        for (int i = 0; i < 300; ++i) step();
+        first->react = nullptr;  // it holds this call's locals
+        engine().physics().setSkipQuietSteps(true);
+        reports = take();
+        return poses;
+    }
+};
+
+TEST_P(PhysicsQuietPile, WakesAsIfEveryStepHadRun) {
+    std::vector<Event> skipped, full;
+    std::vector<float> a = run(true, skipped);
+    std::vector<float> b = run(false, full);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << "first difference at step " << i / 21;
+    ASSERT_EQ(skipped.size(), full.size());
+    for (size_t i = 0; i < skipped.size(); ++i) {
+        EXPECT_EQ(skipped[i].who, full[i].who) << i;
+        EXPECT_EQ(skipped[i].kind, full[i].kind) << i;
+    }
+    EXPECT_GT(count(skipped, "top", Kind::Stay), 400) << "quiet steps still report stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakes, PhysicsQuietPile,
+    testing::Values(
+        QuietCase{"nothing", [](Pile&) {}, false},
+        QuietCase{"ballDroppedOn",
+                  [](Pile& pile) {
+                      pile.push_back(PhysicsTest::ball({0.2f, 5}, 0.5f, "dropped"));
+                  },
+                  false},
+        QuietCase{"ballTeleported",
+                  [](Pile& pile) {
+                      pile[2]->setPosition({0.6f, 1.2f, 0});
+                  },
+                  false},
+        QuietCase{"force",
+                  [](Pile& pile) {
+                      pile[3]->get<Body>()->addForce({-300, 0});
+                  },
+                  false},
+        QuietCase{"impulse",
+                  [](Pile& pile) {
+                      pile[6]->get<Body>()->addImpulse({0, 2});
+                  },
+                  true},
+        QuietCase{"velocity",
+                  [](Pile& pile) {
+                      pile[1]->get<Body>()->setVelocity({2, 0});
+                  },
+                  false},
+        QuietCase{"spin", [](Pile& pile) { pile[1]->get<Body>()->setAngularVelocity(400); }, true},
+        QuietCase{"wakeUp", [](Pile& pile) { pile[4]->get<Body>()->wakeUp(); }, true},
+        QuietCase{"grows",
+                  [](Pile& pile) {
+                      pile[4]->setLocalScale({1.3f, 1.3f, 1});
+                  },
+                  true},
+        QuietCase{"colliderOff", [](Pile& pile) { pile[0]->get<CircleShape>()->setEnabled(false); },
+                  false},
+        QuietCase{"madeKinematic",
+                  [](Pile& pile) { pile[1]->get<Body>()->setBodyType(BodyType::Kinematic); },
+                  false},
+        QuietCase{"massChanged", [](Pile& pile) { pile[5]->get<Body>()->setMass(20); }, false},
+        QuietCase{"floorMoved",
+                  [](Pile&) {
+                      engine().findObject("floor")->setPosition({0.3f, -0.2f, 0});
+                  },
+                  false},
+        QuietCase{
+            "wallMadeBeside",
+            [](Pile&) {
+                PhysicsTest::box("wall", {2.62f, 1.5f}, {0.2f, 3});  // near the right ball, apart
+                PhysicsTest::box("wall2", {-2.55f, 1.5f}, {0.2f, 3});
+            },
+            true},
+        QuietCase{"ballDestroyed", [](Pile& pile) { destroy(pile[2]); }, true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PhysicsTest, DestroyingInsideContactCallbacksIsSafe) {
     // The floor (lower id) is told first. It destroys the ball: the ball hears nothing.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -153,6 +154,75 @@ TEST_F(BoardTest, BallsRestingInTheDeadLineFailTheStageAfterAboutASecond) {
         EXPECT_EQ(grayLine().object()->activeSelf(), c.fails);
     }
 }
+
+// A board at rest leaves physics steps out while every body sleeps; what the rules do
+// with resting balls must come at the very frame it would with every step run.
+struct RestCase {
+    const char* name;
+    std::function<void()> build;  // the balls, left to fall asleep
+    std::function<void()> act;    // then, on the sleeping board
+    std::function<bool()> done;
+};
+
+class BoardRestTest : public BoardTest, public testing::WithParamInterface<RestCase> {
+public:  // for the table of cases
+    using BoardTest::gm;
+    // The ball the case acts on.
+    static inline ballControl* watched = nullptr;
+
+    // A ball of layer `top` in `state` resting on two held live balls of layers `left`
+    // and `right`: it touches both for as long as it lies there.
+    static void restOn(int left, int right, int top, int state) {
+        const float y = kTroughFloorY + 0.36f;
+        ball(left, -0.36f, y, 0, true);
+        ball(right, 0.36f, y, 0, true);
+        watched = ball(top, 0, y + 0.62f, state);
+    }
+    // A held waiting ball inside the dead-line region, which the line ignores.
+    static void waitInDeadLine() {
+        watched = ball(0, 0, kInDeadLine, -2, true);
+        watched->ballCollider->setEnabled(true);
+    }
+    static bool merged() {
+        int n = 0;
+        for (auto& r : gm().BallList) n += r.get() != nullptr;
+        return n == 2;
+    }
+};
+
+TEST_P(BoardRestTest, TheRulesActAtTheSameFrameWithQuietStepsLeftOut) {
+    // Both runs last the same whole number of 0.1 s (six frames, five steps), so each
+    // starts at the same point between steps.
+    int frames[2] = {-1, -1};
+    for (bool skip : {true, false}) {
+        SetUp();  // one frame
+        eng::engine().physics().setSkipQuietSteps(skip);
+        GetParam().build();
+        run(605);
+        ASSERT_EQ(eng::engine().physics().awakeBodyCount(), 0) << "the board must be at rest";
+        GetParam().act();
+        for (int f = 0; f < 300; ++f) {
+            run(1);
+            if (frames[skip] < 0 && GetParam().done()) frames[skip] = f;
+        }
+        eng::engine().physics().setSkipQuietSteps(true);
+    }
+    EXPECT_GE(frames[1], 0) << "it never happened";
+    EXPECT_EQ(frames[1], frames[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoardRestTest,
+    testing::Values(RestCase{"aBallTurnsLiveOnItsLike", [] { BoardRestTest::restOn(1, 0, 0, -1); },
+                             [] { BoardRestTest::watched->ballState = ballStage::live; },
+                             BoardRestTest::merged},
+                    RestCase{"aBallTakesTheLayerOfOneItRestsOn",
+                             [] { BoardRestTest::restOn(1, 3, 2, 0); },
+                             [] { BoardRestTest::watched->setLayer(1); }, BoardRestTest::merged},
+                    RestCase{"aBallInTheDeadLineTurnsLive", BoardRestTest::waitInDeadLine,
+                             [] { BoardRestTest::watched->ballState = ballStage::live; },
+                             [] { return BoardRestTest::gm().gameState == -1; }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BoardTest, TheFailSweepGreysLiveNumberBallsThenOpensTheFailScreen) {
     ballControl* held = ball(0, -2.0f, kInDeadLine, 0, true);

@@ -166,6 +166,7 @@ private:
     void runStarts();
     void startEach(const std::vector<Component*>& components);  // those not started yet
     void runUpdates();
+    bool stillActive(const Component* c) const;
     void runPhysics();
     void runTimers();
     void runGui();
@@ -194,12 +195,14 @@ private:
     Input input_;
     AndroidLayer android_;
     std::vector<Timer> timers_;
-    std::vector<Timer> firing_;                // the timers being run this frame
-    std::vector<Component*> frameComponents_;  // active components, taken once a frame
-    uint64_t snapshotEpoch_ = 0;               // the tree epoch frameComponents_ shows
-    std::vector<Component*> pendingScratch_;   // the early start pass's own snapshot
-    bool startingPending_ = false;             // no re-entry from a start hook's click
-    mutable std::vector<Object*> walkStack_;   // scratch of the hierarchy walk
+    std::vector<Timer> firing_;                   // the timers being run this frame
+    std::vector<Component*> frameComponents_;     // active components, taken once a frame
+    uint64_t snapshotEpoch_ = 0;                  // the tree epoch frameComponents_ shows
+    std::vector<Component*> updaters_, drawers_;  // of those, with an update / beforeDraw
+    bool startsLeft_ = true;                      // the start pass has not been through it
+    std::vector<Component*> pendingScratch_;      // the early start pass's own snapshot
+    bool startingPending_ = false;                // no re-entry from a start hook's click
+    mutable std::vector<Object*> walkStack_;      // scratch of the hierarchy walk
     uint64_t timerSeq_ = 0;
     std::vector<std::shared_ptr<Object>> freeList_;
     bool componentsToPurge_ = false;

@@ -84,6 +84,10 @@ public:
     // Bumped by every reparenting anywhere: what depends on who is whose ancestor can be
     // kept until it moves on.
     static uint64_t parentEpoch();
+    // Bumped by every code move that may move a collider: of an object with a Body or
+    // collider, or with children (engine-internal; physics skips a sync of a board at
+    // rest while only leaves without physics move).
+    static uint64_t physicsMoveEpoch() { return physicsMoves_; }
     // Bumped by every change to the objects, components and their order or switches
     // that the frame's passes walk (engine-internal; touchTree marks such a change).
     static uint64_t treeEpoch() { return treeEpoch_; }  // read per contact report: inline
@@ -152,6 +156,8 @@ private:
     friend class SceneLoader;
     friend struct Template;
     friend Object* instantiateCopy(const Object&, Object*);
+    friend class Body;
+    friend class Shape;
     explicit Object(std::string name);
     void attach(std::unique_ptr<Component> c);
     void markDead();                       // recursive: flags, detach from systems
@@ -173,6 +179,7 @@ private:
     bool eulerHintValid_ = true;
     Vec3 localScale_{1, 1, 1};
     bool activeSelf_ = true;
+    bool carriesPhysics_ = false;  // a Body or collider was attached here
     uint64_t transformVersion_ = 0;
     // World transform cache, valid for the transformVersion() it was made at; physics
     // reads and writes every body's world pose each step.
@@ -189,6 +196,7 @@ private:
     mutable uint64_t activeEpoch_ = 0;
     mutable bool activeCached_ = false;
     inline static uint64_t treeEpoch_ = 1;
+    inline static uint64_t physicsMoves_ = 1;
     mutable const std::type_info* lastGetType_ = nullptr;  // get<T>'s last look-up
     mutable uint64_t lastGetEpoch_ = 0;
     mutable const void* lastGet_ = nullptr;

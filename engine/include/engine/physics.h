@@ -116,6 +116,9 @@ public:
     // Box2D bodies currently alive (static colliders count one each). For tests and tools.
     int bodyCount() const;
     int awakeBodyCount() const;  // dynamic and kinematic bodies Box2D is simulating
+    // Steps of a world where every body sleeps and nothing changed leave Box2D out, as
+    // it would change nothing; off, every step runs it (tests compare the two).
+    void setSkipQuietSteps(bool on);
 
     struct Impl;
 

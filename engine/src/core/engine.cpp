@@ -391,12 +391,26 @@ void Engine::collectActive(std::vector<Component*>& out) const {
 // the next frame walk again, and each pass checks liveness and activity again.
 // Components made during the frame are not started yet, so none of the passes would
 // run them anyway; they join the next frame's snapshot.
+//
+// Of the snapshot, the update and GUI passes walk only the components that had the hook
+// when it was taken (a component is found to lack one only once, never the reverse),
+// and once the start pass has been through it, the snapshot holds nothing left to start
+// until the tree changes (waking, enabling and activating all change it).
 void Engine::runStarts() {
     if (Object::treeEpoch() != snapshotEpoch_) {
         collectActive(frameComponents_);
         snapshotEpoch_ = Object::treeEpoch();
+        updaters_.clear();
+        drawers_.clear();
+        for (Component* c : frameComponents_) {
+            if (!c->noUpdate_) updaters_.push_back(c);
+            if (!c->noBeforeDraw_) drawers_.push_back(c);
+        }
+        startsLeft_ = true;
     }
+    if (!startsLeft_) return;
     startEach(frameComponents_);
+    startsLeft_ = false;
 }
 
 void Engine::startPendingComponents() {
@@ -416,14 +430,20 @@ void Engine::startEach(const std::vector<Component*>& components) {
     }
 }
 
+// Every component of the snapshot was active and enabled when it was taken, and stays
+// so until the tree changes: only then is each one asked again.
+bool Engine::stillActive(const Component* c) const {
+    return Object::treeEpoch() == snapshotEpoch_ || c->isActiveAndEnabled();
+}
+
 void Engine::runUpdates() {
-    for (Component* c : frameComponents_)
-        if (c->started_ && !c->noUpdate_ && c->isActiveAndEnabled()) c->update();
+    for (Component* c : updaters_)
+        if (c->started_ && !c->noUpdate_ && stillActive(c)) c->update();
 }
 
 void Engine::runGui() {
-    for (Component* c : frameComponents_)
-        if (c->started_ && !c->noBeforeDraw_ && c->isActiveAndEnabled()) c->beforeDraw();
+    for (Component* c : drawers_)
+        if (c->started_ && !c->noBeforeDraw_ && stillActive(c)) c->beforeDraw();
 }
 
 void Engine::runPhysics() {

@@ -136,6 +136,7 @@ void Object::setSiblingIndex(int index) {
 
 void Object::touchTransform() {
     transformVersion_ = ++gTransformClock;
+    if (carriesPhysics_ || !children_.empty()) ++physicsMoves_;
 }
 
 uint64_t Object::transformVersion() const {

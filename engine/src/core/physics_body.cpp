@@ -18,6 +18,7 @@ Body::~Body() {
 
 void Body::onAttached() {
     PhysicsWorld::Impl& w = *engine().physics().impl_;
+    object()->carriesPhysics_ = true;
     auto rec = std::make_unique<BodyRec>();
     rec->comp = this;
     rec->id = ++w.nextId;
@@ -35,10 +36,12 @@ void Body::onDetached() {
 }
 
 void Body::setBodyType(BodyType t) {
+    ++settingEdits;
     type_ = t;
 }
 
 void Body::setSimulated(bool on) {
+    ++settingEdits;
     simulated_ = on;
 }
 
@@ -49,6 +52,7 @@ Vec2 Body::velocity() const {
 }
 
 void Body::setVelocity(Vec2 v) {
+    ++settingEdits;
     velocity_ = v;
     velocityDirty_ = true;
     impulse_ = {};  // a velocity set after an impulse wins, as it would applied at once
@@ -60,11 +64,13 @@ float Body::angularVelocity() const {
 }
 
 void Body::setAngularVelocity(float degPerSec) {
+    ++settingEdits;
     angularVelocity_ = degPerSec;
     angularDirty_ = true;
 }
 
 void Body::setGravityScale(float s) {
+    ++settingEdits;
     gravityScale_ = s;
     propsDirty_ = true;
 }
@@ -75,40 +81,50 @@ float Body::mass() const {
 }
 
 void Body::setMass(float kg) {
+    ++settingEdits;
     mass_ = kg > 0 ? kg : 0;
     if (rec_) rec_->massDirty = true;
 }
 
 void Body::setLinearDrag(float d) {
+    ++settingEdits;
     linearDrag_ = d;
     propsDirty_ = true;
 }
 
 void Body::setAngularDrag(float d) {
+    ++settingEdits;
     angularDrag_ = d;
     propsDirty_ = true;
 }
 
 void Body::setFreezeRotation(bool on) {
+    ++settingEdits;
     freezeRotation_ = on;
     propsDirty_ = true;
 }
 
 void Body::setBullet(bool on) {
+    ++settingEdits;
     bullet_ = on;
     propsDirty_ = true;
 }
 
 void Body::addForce(Vec2 force) {
+    ++settingEdits;
     force_ = force_ + force;
 }
 void Body::addImpulse(Vec2 impulse) {
+    ++settingEdits;
     impulse_ = impulse_ + impulse;
 }
 
 // Only flags change: safe at any time, reports included.
 void Body::wakeUp() {
-    if (b2Body* b = liveBody(rec_); b && b->GetType() != b2_staticBody) b->SetAwake(true);
+    if (b2Body* b = liveBody(rec_); b && b->GetType() != b2_staticBody) {
+        engine().physics().impl_->changed();
+        b->SetAwake(true);
+    }
 }
 
 bool Body::isAwake() const {

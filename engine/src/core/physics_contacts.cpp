@@ -45,7 +45,10 @@ void PairSet::removeGone() {
 }
 
 void PairSet::clearContacts() {
-    for (ContactPair& p : list_) p.contacts.clear();
+    for (ContactPair& p : list_) {
+        p.contacts.clear();
+        p.hasContacts = false;
+    }
 }
 
 void PairSet::clear() {
@@ -99,6 +102,7 @@ void ContactRecorder::BeginContact(b2Contact* c) {
     if (!a || !b || a == b) return;
     ContactPair& p = pairs_.get(*a, *b, isTriggerContact(c));
     p.contacts.push_back(c);
+    p.hasContacts = true;
     p.began = true;
     if (!p.trigger) readManifold(c, p);
 }
@@ -109,7 +113,10 @@ void ContactRecorder::EndContact(b2Contact* c) {
     if (!a || !b || a == b) return;
     ContactPair* p =
         pairs_.find(PairKey{std::min(a->id, b->id), std::max(a->id, b->id), isTriggerContact(c)});
-    if (p) std::erase(p->contacts, c);
+    if (p) {
+        std::erase(p->contacts, c);
+        p->hasContacts = !p->contacts.empty();
+    }
 }
 
 }  // namespace physics_detail
@@ -156,52 +163,66 @@ int audienceOf(const ShapeRec& side, Object* out[2]) {
     return n;
 }
 
+// Resolves who the side tells for this kind of report.
+template <class Hears>
+void resolve(Listeners& l, ListenerPlaces& at, const ShapeRec& side, int kind, uint64_t stamp,
+             Hears&& hears) {
+    Object* audience[2];
+    int n = audienceOf(side, audience);
+    l.stamp = stamp;
+    l.kind = int8_t(kind);
+    l.count = 0;
+    at.more.clear();
+    at.audienceCount = uint8_t(n);
+    for (int k = 0; k < n; ++k) {
+        at.audience[k] = audience[k];
+        const auto& comps = audience[k]->components();
+        at.componentCount[k] = uint32_t(comps.size());
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (hears(*comps[i]) && comps[i]->isActiveAndEnabled())
+                at.more.emplace_back(comps[i].get(),
+                                     ListenerPlaces::Place{uint32_t(i), uint8_t(k)});
+    }
+    l.overflow = at.more.size() > size_t(Listeners::kInline);
+    if (l.overflow) return;
+    for (const auto& [c, place] : at.more) {
+        at.places[l.count] = place;
+        l.comps[l.count++] = c;
+    }
+    at.more.clear();
+}
+
 // Calls `call` on every active, enabled component of the side's objects that `hears`
 // while `going()` holds. Components added by a callback hear from the next step on.
 //
 // A resting pile reports every pair every step, so the components to tell are resolved
 // once and reused while the tree is unchanged. A callback that changes the tree (a
 // merge, a destroy) sends the rest of that call down the exact path, asking each
-// component again.
+// component again. `l` must have been resolved for this tree.
 template <class Hears, class Call, class Going>
-void tell(ShapeRec& side, int kind, Hears&& hears, Call&& call, Going&& going) {
-    Listeners& l = side.listeners[kind];
-    // The owner changes only at a sync, and losing its component changes the tree.
-    if (l.treeEpoch != Object::treeEpoch() || l.owner != side.owner) {
-        Object* audience[2];
-        int n = audienceOf(side, audience);
-        l.treeEpoch = Object::treeEpoch();
-        l.owner = side.owner;
-        l.audienceCount = n;
-        l.hearing.clear();
-        l.components.clear();
-        for (int k = 0; k < n; ++k) {
-            l.audience[k] = audience[k];
-            const auto& comps = audience[k]->components();
-            l.componentCount[k] = comps.size();
-            for (size_t i = 0; i < comps.size(); ++i)
-                if (hears(*comps[i]) && comps[i]->isActiveAndEnabled()) {
-                    l.hearing.emplace_back(uint8_t(k), uint32_t(i));
-                    l.components.push_back(comps[i].get());
-                }
-        }
-    }
+void tell(const Listeners& l, const ListenerPlaces& at, uint64_t owners, Hears&& hears, Call&& call,
+          Going&& going) {
     // A component stops hearing after its first call to a base hook, never the reverse,
     // so asking again before the call is enough.
-    int k0 = 0;
-    size_t i0 = 0;
-    for (size_t e = 0; e < l.components.size(); ++e) {
-        if (Object::treeEpoch() != l.treeEpoch) break;
+    const size_t listed = l.overflow ? at.more.size() : l.count;
+    size_t e = 0;
+    for (; e < listed; ++e) {
+        if (Object::treeEpoch() + owners != l.stamp) break;
         if (!going()) return;
-        k0 = l.hearing[e].first;
-        i0 = l.hearing[e].second + 1;
-        Component* c = l.components[e];
+        Component* c = l.overflow ? at.more[e].first : l.comps[e];
         if (hears(*c)) call(*c);
     }
-    if (Object::treeEpoch() == l.treeEpoch) return;
-    for (int k = k0; k < l.audienceCount; ++k) {
-        Object* obj = l.audience[k];
-        size_t count = l.componentCount[k];
+    if (Object::treeEpoch() + owners == l.stamp) return;
+    int k0 = 0;
+    size_t i0 = 0;
+    if (e > 0) {
+        const ListenerPlaces::Place& last = l.overflow ? at.more[e - 1].second : at.places[e - 1];
+        k0 = last.audience;
+        i0 = size_t(last.index) + 1;
+    }
+    for (int k = k0; k < at.audienceCount; ++k) {
+        Object* obj = at.audience[k];
+        size_t count = at.componentCount[k];
         for (size_t i = k == k0 ? i0 : 0; i < count; ++i) {
             if (!going() || !obj->alive()) return;
             Component* c = obj->components()[i].get();
@@ -223,29 +244,55 @@ void readPair(void* source, Vec2& point, Vec2& normal) {
     normal = fromB2(p.normal);
 }
 
-Contact describe(ContactPair& p, const ShapeRec& other, bool flip) {
+// The other side as `l` was resolved with it.
+Contact describe(ContactPair& p, const Listeners& l, bool flip) {
     Contact info;
-    info.collider = other.comp;
-    info.rigidbody = other.owner ? other.owner->comp : nullptr;
-    info.object = info.rigidbody ? info.rigidbody->object() : other.comp->object();
+    info.collider = l.otherCollider;
+    info.rigidbody = l.otherBody;
+    info.object = l.otherObject;
     info.reader = readPair;
     info.source = &p;
     info.flip = flip;
     return info;
 }
 
-void sendCollision(ContactPair& p, Phase phase) {
-    ShapeRec& lo = *p.lo;
-    ShapeRec& hi = *p.hi;
+// Both sides still have their colliders (asked again only after a change to the tree).
+bool bothAlive(ContactPair& p) {
+    if (p.bothEpoch == Object::treeEpoch()) return true;
+    if (!p.lo->comp || !p.hi->comp) return false;
+    p.bothEpoch = Object::treeEpoch();
+    return true;
+}
+
+// Both epochs only grow, so their sum changes whenever either does.
+uint64_t stampNow(uint64_t owners) {
+    return Object::treeEpoch() + owners;
+}
+
+bool current(const Listeners& l, int kind, uint64_t owners) {
+    return l.stamp == stampNow(owners) && l.kind == kind;
+}
+
+void sendCollision(ContactPair& p, Phase phase, uint64_t owners) {
     // The enter keeps its first manifold; a moving pair is read again when asked.
     if (!p.contacts.empty() && phase == Phase::Enter) readManifold(p.contacts.front(), p);
-    auto both = [&] { return p.lo->comp && p.hi->comp; };
-    auto deliver = [&](ShapeRec& side, const ShapeRec& other, bool flip) {
+    auto both = [&] { return bothAlive(p); };
+    const int kind = phase == Phase::Enter ? 0 : 1;
+    auto hears = [&](const Component& c) { return c.hearsCollision(phase == Phase::Enter); };
+    auto deliver = [&](int s) {
         if (!both()) return;
-        Contact info = describe(p, other, flip);
+        Listeners& l = p.told[s];
+        if (!current(l, kind, owners)) {
+            const ShapeRec& side = s == 0 ? *p.lo : *p.hi;
+            const ShapeRec& other = s == 0 ? *p.hi : *p.lo;
+            resolve(l, p.places[s], side, kind, stampNow(owners), hears);
+            l.otherCollider = other.comp;
+            l.otherBody = other.owner ? other.owner->comp : nullptr;
+            l.otherObject = l.otherBody ? l.otherBody->object() : other.comp->object();
+        }
+        Contact info = describe(p, l, s == 1);
         tell(
-            side, phase == Phase::Enter ? 0 : 1,
-            [&](const Component& c) { return c.hearsCollision(phase == Phase::Enter); },
+            l, p.places[s], owners, hears,
             [&](Component& c) {
                 if (phase == Phase::Enter)
                     c.onContactBegin(info);
@@ -254,18 +301,20 @@ void sendCollision(ContactPair& p, Phase phase) {
             },
             both);
     };
-    deliver(lo, hi, false);
-    deliver(hi, lo, true);
+    deliver(0);
+    deliver(1);
 }
 
-void sendTrigger(ContactPair& p, Phase phase) {
+void sendTrigger(ContactPair& p, Phase phase, uint64_t owners) {
     // Exits go to each side still alive that heard the enter; enter and stay need both.
-    auto deliver = [&](ShapeRec& side, const ShapeRec& other, bool& told) {
+    auto deliver = [&](int s, ShapeRec& side, const ShapeRec& other, bool& told) {
         auto going = [&] { return side.comp && (phase == Phase::Exit || other.comp); };
         if (!going() || (phase == Phase::Exit && !told)) return;
         told = true;
+        Listeners& l = p.told[s];
+        if (!current(l, 2, owners)) resolve(l, p.places[s], side, 2, stampNow(owners), hearsAll);
         tell(
-            side, 2, hearsAll,
+            l, p.places[s], owners, hearsAll,
             [&](Component& c) {
                 switch (phase) {
                     case Phase::Enter:
@@ -281,8 +330,8 @@ void sendTrigger(ContactPair& p, Phase phase) {
             },
             going);
     };
-    deliver(*p.lo, *p.hi, p.toldLo);
-    deliver(*p.hi, *p.lo, p.toldHi);
+    deliver(0, *p.lo, *p.hi, p.toldLo);
+    deliver(1, *p.hi, *p.lo, p.toldHi);
 }
 
 }  // namespace
@@ -295,23 +344,23 @@ void PhysicsWorld::Impl::report() {
     // not change during the reports.
     bool erased = false;
     for (ContactPair& p : pairs.ordered()) {
-        bool touching = !p.contacts.empty() || p.began || p.overlap;
+        bool touching = p.hasContacts || p.began || p.overlap;
         p.began = p.overlap = false;
         if (!touching) {
-            if (p.reported && p.trigger) sendTrigger(p, Phase::Exit);
+            if (p.reported && p.trigger) sendTrigger(p, Phase::Exit, ownersEpoch);
             p.gone = true;
             erased = true;
             continue;
         }
         // A side destroyed earlier in these reports still has fixtures until the next
         // sync; it gets nothing now and its partner hears the exit then.
-        if (p.lo->comp && p.hi->comp) {
+        if (bothAlive(p)) {
             Phase phase = p.reported ? Phase::Stay : Phase::Enter;
             p.reported = true;
             if (p.trigger)
-                sendTrigger(p, phase);
+                sendTrigger(p, phase, ownersEpoch);
             else
-                sendCollision(p, phase);
+                sendCollision(p, phase, ownersEpoch);
         }
     }
     if (erased) pairs.removeGone();

@@ -51,17 +51,39 @@ struct BodyRec {
     float stepFromAngle = 0;         // radians
 };
 
-// The components a side of a pair tells for one kind of report (collision enter,
-// collision stay, trigger), resolved while the tree stays as it was: its audience
-// objects, and where the active, enabled components that hear it sit among theirs.
+// Bumped by every setter of a Body or collider: a sync with none since the last one, on
+// an unchanged tree where nothing that carries physics moved, has nothing to do.
+inline uint64_t settingEdits = 0;
+
+// What one side of a pair tells for the kind of report it heard last (collision enter,
+// collision stay, trigger), resolved while the tree and the colliders' owners stay as
+// they were: the active, enabled components that hear it, and what they are told of the
+// other side. Kept in the pair itself, so a resting pile's stays walk one flat list and
+// touch little else.
 struct Listeners {
-    uint64_t treeEpoch = ~0ull;  // Object::treeEpoch() when resolved
-    Object* audience[2] = {nullptr, nullptr};
-    int audienceCount = 0;
-    size_t componentCount[2] = {0, 0};
-    std::vector<std::pair<uint8_t, uint32_t>> hearing;  // (audience, component index)
-    std::vector<Component*> components;                 // the same, resolved
-    const BodyRec* owner = nullptr;                     // the side's Body when resolved
+    static constexpr int kInline = 1;  // more hearing components: listed beside the pair
+    uint64_t stamp = ~0ull;            // Object::treeEpoch() + the world's ownersEpoch then
+    int8_t kind = -1;
+    uint8_t count = 0;      // components listed
+    bool overflow = false;  // more hearing components than room: all listed in `more`
+    Component* comps[kInline] = {};
+    // The other side as the report describes it.
+    Shape* otherCollider = nullptr;
+    Body* otherBody = nullptr;
+    Object* otherObject = nullptr;
+};
+
+// Where the listed components sit among their objects', for going on exactly after a
+// callback changed the tree: only read then.
+struct ListenerPlaces {
+    Object* audience[2] = {nullptr, nullptr};  // the Body's object, then the collider's own
+    uint8_t audienceCount = 0;
+    uint32_t componentCount[2] = {0, 0};
+    struct Place {
+        uint32_t index = 0;    // among its audience object's components
+        uint8_t audience = 0;  // which audience object
+    } places[Listeners::kInline];
+    std::vector<std::pair<Component*, Place>> more;  // all of them, when they overflow
 };
 
 struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
@@ -77,7 +99,6 @@ struct ShapeRec : std::enable_shared_from_this<ShapeRec> {
     uint64_t seenVersion = ~0ull;  // the object's transform version at the last sync
     uint64_t ownerEpoch = ~0ull;   // the tree's shape when the owner was last looked up
     Vec3 builtScale;               // the object's world scale at the last reshape check
-    Listeners listeners[3];        // by report kind
 };
 
 using ColliderRecPtr = std::shared_ptr<ShapeRec>;
@@ -90,20 +111,28 @@ inline ShapeRec* recOf(b2Fixture* f) {
 // id, trigger) so the reports come out in id order.
 using PairKey = std::tuple<uint64_t, uint64_t, bool>;
 
-struct ContactPair {
-    PairKey key;
-    ColliderRecPtr lo, hi;  // by id
+struct alignas(64) ContactPair {
+    // What every report reads comes first, in two cache lines: a resting pile walks them
+    // all. Both sides had colliders at this tree epoch: a collider goes only with a change
+    // to the tree, so a pair need not look again until it changes.
+    uint64_t bothEpoch = ~0ull;
+    bool hasContacts = false;  // `contacts` is not empty
     bool trigger = false;
-    std::vector<b2Contact*> contacts;     // touching Box2D contacts between them
     bool began = false;                   // a contact began this step (it may have ended)
     bool overlap = false;                 // the no-dynamic-body trigger pass saw them
     bool reported = false;                // reported as touching at the last step
     bool toldLo = false, toldHi = false;  // each side heard the enter (owed an exit)
-    b2Vec2 point{0, 0}, normal{0, 0};     // normal from lo to hi, from the latest manifold
-    bool manifoldRead = false;            // point and normal were read with the poses below
-    b2Contact* readFrom = nullptr;        // the contact it was read from
-    b2Transform readPoseA, readPoseB;     // and its bodies' poses then
     bool gone = false;                    // no longer touching: leaves after the reports
+    bool manifoldRead = false;            // point and normal were read with the poses below
+    Listeners told[2];                    // lo's, hi's
+    // The rest.
+    std::vector<b2Contact*> contacts;  // touching Box2D contacts between them
+    ColliderRecPtr lo, hi;             // by id
+    PairKey key;
+    ListenerPlaces places[2];
+    b2Vec2 point{0, 0}, normal{0, 0};  // normal from lo to hi, from the latest manifold
+    b2Contact* readFrom = nullptr;     // the contact it was read from
+    b2Transform readPoseA, readPoseB;  // and its bodies' poses then
 };
 
 // The touching pairs, flat and in key order for the reports that walk them every step;
@@ -181,8 +210,20 @@ struct PhysicsWorld::Impl {
     uint64_t seenBodySetVersion = ~0ull;
     uint64_t seenTreeEpoch = ~0ull;  // Object::treeEpoch() at the last sync
     bool treeUnchanged = false;      // since the sync before
+    uint64_t ownersEpoch = 0;        // bumped whenever a collider's owner changes
+    uint64_t seenEdits = ~0ull;      // settingEdits at the end of the last sync
+    uint64_t seenMoves = ~0ull;      // Object::physicsMoveEpoch() then
     bool worldUsed = false;          // something was made since the world was created
     bool stepping = false;           // inside step(): a nested step is refused
+
+    // Box2D changes nothing in a step where every body sleeps and nothing was asked of it
+    // since it last looked: such a step is left out (a resting board costs little). Every
+    // call that changes Box2D's state, wakes included, goes through changed().
+    bool quiet = false;  // every simulated body asleep, nothing changed since that was seen
+    float quietDt = 0;   // the step quiet was seen after (the next step must match it)
+    bool skipQuiet = true;
+    void changed() { quiet = false; }
+    bool allAsleep() const;
 };
 
 }  // namespace eng

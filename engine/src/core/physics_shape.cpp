@@ -16,6 +16,7 @@ Shape::~Shape() {
 
 void Shape::onAttached() {
     PhysicsWorld::Impl& w = *engine().physics().impl_;
+    object()->carriesPhysics_ = true;
     auto rec = std::make_shared<ShapeRec>();
     rec->comp = this;
     rec->id = id_ = ++w.nextId;
@@ -31,6 +32,7 @@ void Shape::onDetached() {
 }
 
 void Shape::shapeChanged() {
+    ++settingEdits;
     if (rec_) rec_->dirty = true;
 }
 

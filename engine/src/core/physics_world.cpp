@@ -81,8 +81,14 @@ void PhysicsWorld::step(float dt) {
             bp->stepFromPos = bp->body->GetPosition();
             bp->stepFromAngle = bp->body->GetAngle();
         }
-    w.world->Step(dt, w.velocityIterations, w.positionIterations);
-    w.writeBack();
+    // A quiet world would come out of the step exactly as it went in: nothing moves, no
+    // contact begins or ends, nothing is written back. The reports still go out.
+    if (!(w.skipQuiet && w.quiet && dt == w.quietDt)) {
+        w.world->Step(dt, w.velocityIterations, w.positionIterations);
+        w.writeBack();
+        w.quiet = w.allAsleep();
+        w.quietDt = dt;
+    }
     w.findStaticTriggerOverlaps();
     w.report();
     w.stepping = false;
@@ -133,6 +139,7 @@ Vec2 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::setGravity(Vec2 g) {
+    impl_->changed();
     impl_->gravity = toB2(g);
     impl_->world->SetGravity(impl_->gravity);
 }
@@ -151,6 +158,10 @@ void PhysicsWorld::setIterations(int velocity, int position) {
 
 int PhysicsWorld::bodyCount() const {
     return impl_->world->GetBodyCount();
+}
+
+void PhysicsWorld::setSkipQuietSteps(bool on) {
+    impl_->skipQuiet = on;
 }
 
 int PhysicsWorld::awakeBodyCount() const {
@@ -212,6 +223,12 @@ Shape* PhysicsWorld::overlapPoint(Vec2 point) const {
 
 // --- Impl: lifetime ----------------------------------------------------------------
 
+bool PhysicsWorld::Impl::allAsleep() const {
+    for (const b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) return false;
+    return true;
+}
+
 PhysicsWorld::Impl::Impl() {
     world = std::make_unique<b2World>(gravity);
     world->SetContactListener(&recorder);
@@ -233,6 +250,7 @@ PhysicsWorld::Impl::~Impl() {
 // reuses freed nodes, which changes the order contacts are found in, so an emptied world
 // is replaced by a fresh one.
 void PhysicsWorld::Impl::resetWorld() {
+    changed();
     pairs.clearContacts();
     world->SetContactListener(nullptr);
     world = std::make_unique<b2World>(gravity);
@@ -252,6 +270,9 @@ void PhysicsWorld::Impl::sync() {
     uint64_t tree = Object::treeEpoch();
     treeUnchanged = tree == seenTreeEpoch && !bodiesChanged;
     seenTreeEpoch = tree;
+    // Nothing switched, set or moved since the last sync: it would find it all in place.
+    if (treeUnchanged && settingEdits == seenEdits && Object::physicsMoveEpoch() == seenMoves)
+        return;
 
     // Colliders first: fixtures must leave bodies before those bodies go.
     for (auto& c : colliders)
@@ -264,8 +285,10 @@ void PhysicsWorld::Impl::sync() {
             if (c->owner == b.get()) {
                 removeFixtures(*c);
                 c->owner = nullptr;
+                ++ownersEpoch;
             }
         if (b->body) {
+            changed();
             world->DestroyBody(b->body);
             b->body = nullptr;
         }
@@ -277,6 +300,8 @@ void PhysicsWorld::Impl::sync() {
     for (auto& b : bodies) syncBody(*b);
     for (auto& c : colliders) syncCollider(*c);
     for (auto& b : bodies) applyMotion(*b);
+    seenEdits = settingEdits;
+    seenMoves = Object::physicsMoveEpoch();
 }
 
 BodyRec* PhysicsWorld::Impl::findOwner(const Shape& c) const {
@@ -288,6 +313,7 @@ BodyRec* PhysicsWorld::Impl::findOwner(const Shape& c) const {
 void PhysicsWorld::Impl::syncColliderOwner(ShapeRec& c, bool bodiesChanged) {
     if (!c.comp) {
         removeFixtures(c);
+        if (c.owner) ++ownersEpoch;
         c.owner = nullptr;
         c.wanted = false;
         return;
@@ -302,6 +328,7 @@ void PhysicsWorld::Impl::syncColliderOwner(ShapeRec& c, bool bodiesChanged) {
         if (owner != c.owner) {
             removeFixtures(c);
             c.owner = owner;
+            ++ownersEpoch;
         }
     }
     c.wanted = c.comp->enabled() && obj->activeInTree();
@@ -319,6 +346,7 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
     if (!b.body) {
         b.active = false;
         if (!want) return;
+        changed();
         b2BodyDef def;
         def.type = toB2(rb.type_);
         b.objPos = obj->position().xy();
@@ -344,12 +372,16 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
         b.active = true;
         return;
     }
-    if (b.body->IsEnabled() != want) b.body->SetEnabled(want);
+    if (b.body->IsEnabled() != want) {
+        changed();
+        b.body->SetEnabled(want);
+    }
     b.active = want;
     if (!want) return;
 
     b2BodyType type = toB2(rb.type_);
     if (b.body->GetType() != type) {
+        changed();
         bool wasDynamic = b.body->GetType() == b2_dynamicBody;
         b.body->SetType(type);
         // A body taken out of the simulation's hands stands still until told otherwise.
@@ -360,6 +392,7 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
         b.massDirty = true;
     }
     if (rb.propsDirty_) {
+        changed();
         b.body->SetLinearDamping(rb.linearDrag_);
         b.body->SetAngularDamping(rb.angularDrag_);
         b.body->SetGravityScale(rb.gravityScale_);
@@ -379,6 +412,7 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
     b.objPos = pos;
     b.objRot = rot;
     b.objAngle = angle;
+    changed();
     wakeTouching(b.body);
     b.body->SetTransform(toB2(pos), angle * kDeg2Rad);
     b.bodyPos = b.body->GetPosition();
@@ -443,6 +477,7 @@ void PhysicsWorld::Impl::syncCollider(ShapeRec& c) {
         b2Vec2 pos = toB2(obj->position().xy());
         float angle = obj->eulerZ() * kDeg2Rad;
         if (!c.staticBody) {
+            changed();
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position = pos;
@@ -450,6 +485,7 @@ void PhysicsWorld::Impl::syncCollider(ShapeRec& c) {
             c.staticBody = world->CreateBody(&def);
             worldUsed = true;
         } else if (!(pos == c.staticBody->GetPosition()) || angle != c.staticBody->GetAngle()) {
+            changed();
             wakeTouching(c.staticBody);
             c.staticBody->SetTransform(pos, angle);
             wakeOverlapping(c.staticBody);
@@ -468,6 +504,7 @@ bool PhysicsWorld::Impl::resizeCircle(ShapeRec& c, const BodyShape& shape) {
     if (!shape.circle || !c.shape.circle || c.fixtures.size() != 1 || shape == c.shape ||
         shape.radius < kMinRadius || c.builtOn->GetType() == b2_staticBody)
         return false;
+    changed();
     auto* circle = static_cast<b2CircleShape*>(c.fixtures[0]->GetShape());
     circle->m_p = shape.center;
     circle->m_radius = shape.radius;
@@ -479,6 +516,7 @@ bool PhysicsWorld::Impl::resizeCircle(ShapeRec& c, const BodyShape& shape) {
 }
 
 void PhysicsWorld::Impl::buildFixtures(ShapeRec& c, b2Body* body, const BodyShape& shape) {
+    changed();
     if (c.builtOn)
         for (b2Fixture* f : c.fixtures) c.builtOn->DestroyFixture(f);
     c.fixtures.clear();
@@ -519,6 +557,7 @@ void PhysicsWorld::Impl::buildFixtures(ShapeRec& c, b2Body* body, const BodyShap
 
 void PhysicsWorld::Impl::removeFixtures(ShapeRec& c) {
     // Box2D wakes both sides of every touching contact it destroys here.
+    if (c.staticBody || c.builtOn) changed();
     if (c.staticBody) {
         world->DestroyBody(c.staticBody);  // its fixtures go with it
         c.staticBody = nullptr;
@@ -543,6 +582,7 @@ void PhysicsWorld::Impl::applyMotion(BodyRec& b) {
     b2Body* body = b.body;
     bool dynamic = body->GetType() == b2_dynamicBody;
     if (b.massDirty) {
+        changed();
         b.massDirty = false;
         if (rb.mass_ > 0 && dynamic) {
             b2MassData md;
@@ -565,16 +605,23 @@ void PhysicsWorld::Impl::applyMotion(BodyRec& b) {
         }
     }
     if (rb.velocityDirty_) {
+        changed();
         body->SetLinearVelocity(toB2(rb.velocity_));
         rb.velocityDirty_ = false;
     }
     if (rb.angularDirty_) {
+        changed();
         body->SetAngularVelocity(rb.angularVelocity_ * kDeg2Rad);
         rb.angularDirty_ = false;
     }
-    if (dynamic && !(rb.force_ == Vec2{})) body->ApplyForceToCenter(toB2(rb.force_), true);
-    if (dynamic && !(rb.impulse_ == Vec2{}))
+    if (dynamic && !(rb.force_ == Vec2{})) {
+        changed();
+        body->ApplyForceToCenter(toB2(rb.force_), true);
+    }
+    if (dynamic && !(rb.impulse_ == Vec2{})) {
+        changed();
         body->ApplyLinearImpulseToCenter(toB2(rb.impulse_), true);
+    }
     rb.force_ = {};
     rb.impulse_ = {};
 }
@@ -582,6 +629,7 @@ void PhysicsWorld::Impl::applyMotion(BodyRec& b) {
 // Before a teleport. Box2D wakes the partners of contacts it destroys (a body switched
 // off, retyped or losing fixtures), but SetTransform leaves a sleeping partner hanging.
 void PhysicsWorld::Impl::wakeTouching(b2Body* body) {
+    changed();
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
         if (e->other->GetType() != b2_staticBody) e->other->SetAwake(true);
 }
@@ -589,6 +637,7 @@ void PhysicsWorld::Impl::wakeTouching(b2Body* body) {
 // Box2D only updates contacts of awake bodies, so a static or kinematic shape moved or
 // made under a sleeping ball would never push it.
 void PhysicsWorld::Impl::wakeOverlapping(b2Body* body) {
+    changed();
     if (!body->IsEnabled()) return;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
