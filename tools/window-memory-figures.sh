@@ -15,7 +15,10 @@ mode=${4:-normal}
 every=${5:-10}
 work=$(mktemp -d)
 pid=
+game=
 cleanup() {
+  # Under xvfb-run the game outlives its wrapper: stop the game itself first.
+  if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -36,7 +39,6 @@ else
 fi
 pid=$!
 # Under xvfb-run the game is a child of the wrapper: follow the game itself.
-game=
 for _ in $(seq 1 100); do
   for p in "$pid" $(pgrep -P "$pid" 2>/dev/null || true); do
     [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$bin" ] && game=$p
