@@ -17,9 +17,16 @@ work=$(mktemp -d)
 pid=
 game=
 cleanup() {
-  # Under xvfb-run the game outlives its wrapper: stop the game itself first.
+  # Under xvfb-run the game outlives its wrapper: stop the game itself, then let the
+  # wrapper end and take its X server with it.
   if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "$pid" ]; then
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
