@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "balls/ball_control.h"
@@ -80,12 +81,9 @@ void BM_RenderFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFullBoard)->Unit(benchmark::kMillisecond);
 
-// The same frame drawn as a window draws it when its renderer is SDL's software one:
-// drawn in memory as offscreen, then uploaded and copied to the window's surface (no
-// read-back).
-void BM_RenderFullBoardSoftwareWindow(benchmark::State& state) {
+// Frames of the board drawn through `gfx` without reading them back.
+void drawBoardFrames(benchmark::State& state, std::unique_ptr<GfxDevice> gfx) {
     const int balls = boardOnce();
-    auto gfx = GfxDevice::createSoftwareWindowLike(750, 1334);
     for (auto _ : state) {
         gfx->beginFrame({0, 0, 0, 1});
         engine().render().draw(*gfx);
@@ -93,18 +91,18 @@ void BM_RenderFullBoardSoftwareWindow(benchmark::State& state) {
     }
     state.counters["balls"] = balls;
 }
+
+// The same frame drawn as a window draws it when its renderer is SDL's software one:
+// drawn in memory as offscreen, then uploaded and copied to the window's surface (no
+// read-back).
+void BM_RenderFullBoardSoftwareWindow(benchmark::State& state) {
+    drawBoardFrames(state, GfxDevice::createSoftwareWindowLike(750, 1334));
+}
 BENCHMARK(BM_RenderFullBoardSoftwareWindow)->Unit(benchmark::kMillisecond);
 
 // Everything through SDL's calls on its software renderer, as such a window drew before.
 void BM_RenderFullBoardSdlDrawn(benchmark::State& state) {
-    const int balls = boardOnce();
-    auto gfx = GfxDevice::createSdlDrawnOffscreen(750, 1334);
-    for (auto _ : state) {
-        gfx->beginFrame({0, 0, 0, 1});
-        engine().render().draw(*gfx);
-        gfx->endFrame();
-    }
-    state.counters["balls"] = balls;
+    drawBoardFrames(state, GfxDevice::createSdlDrawnOffscreen(750, 1334));
 }
 BENCHMARK(BM_RenderFullBoardSdlDrawn)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/gfx.h"
@@ -64,15 +65,19 @@ void drawFrame(GfxDevice& dev, const Scene& s, int frame) {
     dev.endFrame();
 }
 
-void BM_OffscreenFrame750x1334(benchmark::State& state) {
-    auto dev = GfxDevice::createOffscreen(kW, kH);
+// Frames of the scene drawn through `dev`, the first (the uploads) outside the timing.
+void drawFrames(benchmark::State& state, std::unique_ptr<GfxDevice> dev) {
     Scene s = makeScene();
     int frame = 0;
-    drawFrame(*dev, s, frame++);  // uploads outside the timing
+    drawFrame(*dev, s, frame++);
     for (auto _ : state) {
         drawFrame(*dev, s, frame++);
         benchmark::DoNotOptimize(dev->frameCount());
     }
+}
+
+void BM_OffscreenFrame750x1334(benchmark::State& state) {
+    drawFrames(state, GfxDevice::createOffscreen(kW, kH));
 }
 BENCHMARK(BM_OffscreenFrame750x1334)->Unit(benchmark::kMillisecond);
 
@@ -117,14 +122,7 @@ BENCHMARK(BM_EmptyFrame750x1334)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The same frame through SDL's own calls on its software renderer: the price of the
 // offscreen device's better filtering.
 void BM_SdlDrawnFrame750x1334(benchmark::State& state) {
-    auto dev = GfxDevice::createSdlDrawnOffscreen(kW, kH);
-    Scene s = makeScene();
-    int frame = 0;
-    drawFrame(*dev, s, frame++);
-    for (auto _ : state) {
-        drawFrame(*dev, s, frame++);
-        benchmark::DoNotOptimize(dev->frameCount());
-    }
+    drawFrames(state, GfxDevice::createSdlDrawnOffscreen(kW, kH));
 }
 BENCHMARK(BM_SdlDrawnFrame750x1334)->Unit(benchmark::kMillisecond);
 
