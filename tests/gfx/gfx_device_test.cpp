@@ -3,7 +3,10 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/gfx.h"
 #include "engine/painter.h"
@@ -310,6 +313,71 @@ void drawMixedFrame(GfxDevice& dev, const Sprite& sprite) {
     opt.sizePx = 20;
     dev.drawText("Ab", {0, 40, 100, 30}, opt, Color(1, 1, 0, 0.9f));
     dev.clearClipRect();
+}
+
+// The device keeps a sprite's shaded picture while it is drawn the same way: every frame
+// must come out exactly as a fresh device draws it, whatever moved, changed or was cut.
+TEST(KeptSprites, DrawLikeFreshOnes) {
+    Image glass(48, 40);  // translucent and uneven, so every bilinear mix shows
+    for (int y = 0; y < glass.height; ++y)
+        for (int x = 0; x < glass.width; ++x) {
+            uint8_t* p = glass.at(x, y);
+            p[0] = uint8_t(x * 5), p[1] = uint8_t(y * 6), p[2] = uint8_t((x * y) & 0xFF);
+            p[3] = uint8_t(60 + (x + y) % 150);
+        }
+    SpritePtr a = Sprite::make("glass", glass);
+    SpritePtr b = twoTone();
+    struct Draw {
+        const Sprite* sprite;
+        Affine2D xf;
+        Color tint = {};
+        BlendMode blend = BlendMode::Alpha;
+        std::optional<Rect> uv = {};
+    };
+    struct Step {
+        const char* what;
+        std::vector<Draw> draws;
+        std::optional<Rect> clip = {};
+    };
+    // Scaled a little over 1:1 (as the trough behind the balls), turned, mirrored, added.
+    const Draw big{a.get(), Affine2D::unitToRect({3.3f, 4.6f, 48.5f, 40.4f})};
+    const Draw turned{b.get(), Affine2D::translation({60, 40}) * Affine2D::rotation(0.3f) *
+                                   Affine2D::unitToRect({-15, -8, 30, 16})};
+    const Draw mirrored{a.get(), Affine2D::translation({95, 50}) * Affine2D::scaling({-30, 25})};
+    const Draw glow{b.get(), Affine2D::unitToRect({20, 30, 25, 25}), Color(1, 1, 1, 0.55f),
+                    BlendMode::Additive};
+    auto moved = [](Draw d, Vec2 by) { return d.xf = Affine2D::translation(by) * d.xf, d; };
+    auto tinted = [](Draw d, Color c) { return d.tint = c, d; };
+    auto part = [](Draw d, Rect uv) { return d.uv = uv, d; };
+    // Each state is held for three frames: drawn fresh, then kept, then drawn from what was
+    // kept, so every change meets a kept picture.
+    const std::vector<Step> states = {
+        {"start", {big, turned, mirrored, glow}},
+        {"one moved a quarter pixel", {moved(big, {0.25f, 0}), turned, mirrored, glow}},
+        {"cut by a clip", {moved(big, {0.25f, 0}), turned, mirrored, glow}, Rect{10, 10, 50, 45}},
+        {"clip gone", {moved(big, {0.25f, 0}), turned, mirrored, glow}},
+        {"tint and part change",
+         {tinted(moved(big, {0.25f, 0}), Color(1, 0.5f, 1, 0.7f)), turned,
+          part(mirrored, {0, 0, 0.5f, 1}), glow}},
+        {"turned one gone, the glow twice", {big, mirrored, glow, glow}},
+        {"all back", {big, turned, mirrored, glow}},
+    };
+    auto draw = [&](GfxDevice& gfx, const Step& s) {
+        gfx.beginFrame({0.3f, 0.5f, 0.2f, 1});
+        if (s.clip) gfx.setClipRect(*s.clip);
+        for (const Draw& d : s.draws) gfx.drawSprite(*d.sprite, d.xf, d.tint, d.blend, d.uv);
+        gfx.endFrame();
+        return gfx.readPixels();
+    };
+    std::unique_ptr<GfxDevice> kept = GfxDevice::createOffscreen(100, 80);
+    ASSERT_NE(kept, nullptr);
+    for (const Step& s : states)
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(std::string(s.what) + ", frame " + std::to_string(frame));
+            std::unique_ptr<GfxDevice> fresh = GfxDevice::createOffscreen(100, 80);
+            Image got = draw(*kept, s), want = draw(*fresh, s);
+            ASSERT_EQ(got.pixels, want.pixels);
+        }
 }
 
 // A window whose renderer is SDL's software one draws exactly what an offscreen frame

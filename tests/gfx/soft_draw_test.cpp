@@ -191,6 +191,34 @@ TEST(SoftPixelsTest, PairedAndDeferredBlendsMatchSinglePixels) {
     }
 }
 
+// Kept pictures blended row by row, and frames read back, give what the per-pixel
+// arithmetic gives, at every length (the vector steps and their tails).
+TEST(SoftPixelsTest, RowBlendsAndReadbackMatchSinglePixels) {
+    std::mt19937 rng(23);
+    for (int n = 0; n < 600; ++n) {
+        const int len = n % 11;
+        std::vector<uint32_t> src(static_cast<size_t>(len)), dst(static_cast<size_t>(len));
+        for (int i = 0; i < len; ++i) src[size_t(i)] = premultiplied(rng), dst[size_t(i)] = rng();
+        std::vector<uint32_t> over = dst, add = dst, wantOver = dst, wantAdd = dst;
+        soft::overRow(over.data(), src.data(), len);
+        soft::addRow(add.data(), src.data(), len);
+        std::vector<uint8_t> rgba(static_cast<size_t>(len) * 4), wantRgba(rgba.size());
+        const uint32_t alpha = n % 2 ? 0xFF000000u : 0;
+        soft::toRgbaRow(rgba.data(), dst.data(), len, alpha);
+        for (int i = 0; i < len; ++i) {
+            wantOver[size_t(i)] = soft::over(dst[size_t(i)], src[size_t(i)]);
+            wantAdd[size_t(i)] = soft::add(dst[size_t(i)], src[size_t(i)]);
+            uint32_t p = dst[size_t(i)] | alpha;
+            const uint8_t bytes[4] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p),
+                                      uint8_t(p >> 24)};
+            std::copy_n(bytes, 4, wantRgba.begin() + i * 4);
+        }
+        ASSERT_EQ(over, wantOver) << n;
+        ASSERT_EQ(add, wantAdd) << n;
+        ASSERT_EQ(rgba, wantRgba) << n;
+    }
+}
+
 // Coverage of one frame's pixels, as a sink receives it.
 struct CoverageGrid : CoverageSink {
     std::vector<float> cov = std::vector<float>(size_t(200) * 200, 0.0f);

@@ -9,6 +9,7 @@
 #include "engine/gfx.h"
 #include "engine/log.h"
 #include "soft_draw.h"
+#include "soft_pixels.h"
 #include "sprite_cache.h"
 #include "text_textures.h"
 #include "texture_upload.h"
@@ -56,25 +57,47 @@ std::vector<QuadPoint> clipPolygon(const std::vector<QuadPoint>& in, Side side) 
     return out;
 }
 
-// Everything a ball's CPU picture depends on, bit for bit: the texture, the frame's size
-// (the picture covers the frame whatever the clip) and every field of the shade.
-using SphereKey = std::array<uint32_t, 28>;
+// Everything a kept CPU picture depends on, bit for bit: what was drawn (a ball or a
+// sprite), its texture, the frame's size and every input of the draw.
+using PictureKey = std::array<uint32_t, 30>;
 
-SphereKey sphereKey(uint64_t textureId, int w, int h, const SphereShade& b) {
-    SphereKey k{};
+struct KeyWriter {
+    PictureKey k{};
     size_t i = 0;
-    auto put = [&](float v) { k[i++] = std::bit_cast<uint32_t>(v); };
-    k[i++] = uint32_t(textureId), k[i++] = uint32_t(textureId >> 32);
-    k[i++] = uint32_t(w), k[i++] = uint32_t(h);
-    put(b.center.x), put(b.center.y), put(b.radius.x), put(b.radius.y), put(b.fringePx);
-    for (float m : b.toObject) put(m);
-    put(b.color.r), put(b.color.g), put(b.color.b), put(b.color.a);
-    k[i++] = b.shaded ? 1 : 0;
-    put(b.light.x), put(b.light.y), put(b.light.z), put(b.ambient), put(b.rimDarkening);
-    return k;
+    void word(uint32_t v) { k[i++] = v; }
+    void put(float v) { word(std::bit_cast<uint32_t>(v)); }
+    void id(uint64_t v) { word(uint32_t(v)), word(uint32_t(v >> 32)); }
+};
+
+enum : uint32_t { kBallPicture = 1, kSpritePicture = 2 };
+
+// A ball's picture covers the frame whatever the clip.
+PictureKey sphereKey(uint64_t textureId, int w, int h, const SphereShade& b) {
+    KeyWriter k;
+    k.word(kBallPicture), k.id(textureId), k.word(uint32_t(w)), k.word(uint32_t(h));
+    k.put(b.center.x), k.put(b.center.y), k.put(b.radius.x), k.put(b.radius.y), k.put(b.fringePx);
+    for (float m : b.toObject) k.put(m);
+    k.put(b.color.r), k.put(b.color.g), k.put(b.color.b), k.put(b.color.a);
+    k.word(b.shaded ? 1 : 0);
+    k.put(b.light.x), k.put(b.light.y), k.put(b.light.z), k.put(b.ambient), k.put(b.rimDarkening);
+    return k.k;
 }
 
-uint64_t hashOf(const SphereKey& k) {
+// A sprite's picture belongs to its clip (see shadeSprite).
+PictureKey spriteKey(uint64_t spriteId, const gfx::PixelBox& clip, const Affine2D& xf,
+                     const Rect& uv, Color tint, BlendMode blend) {
+    KeyWriter k;
+    k.word(kSpritePicture), k.id(spriteId);
+    k.word(uint32_t(clip.x0)), k.word(uint32_t(clip.y0)), k.word(uint32_t(clip.x1));
+    k.word(uint32_t(clip.y1));
+    k.put(xf.a), k.put(xf.b), k.put(xf.c), k.put(xf.d), k.put(xf.tx), k.put(xf.ty);
+    k.put(uv.x), k.put(uv.y), k.put(uv.w), k.put(uv.h);
+    k.put(tint.r), k.put(tint.g), k.put(tint.b), k.put(tint.a);
+    k.word(uint32_t(blend));
+    return k.k;
+}
+
+uint64_t hashOf(const PictureKey& k) {
     uint64_t h = 0xcbf29ce484222325ull;
     for (uint32_t w : k) h = (h ^ w) * 0x100000001b3ull;
     return h;
@@ -112,15 +135,19 @@ struct GfxDevice::Impl {
     std::unique_ptr<gfx::SpriteCache<gfx::Texture>> textures;  // drawn through SDL
     std::unique_ptr<gfx::SpriteCache<gfx::MipChain>> mips;     // drawn by our code
     std::unique_ptr<gfx::TextTextures> texts;
-    // Balls drawn on the CPU in the last two frames, by what their pictures depend on.
-    struct SphereEntry {
-        SphereKey key{};
+    // Pictures of balls and sprites drawn on the CPU in the last two frames, by what they
+    // depend on. A sprite is kept from its second frame drawn the same way: one that moves
+    // every frame would only pay for the copy.
+    struct PictureEntry {
+        PictureKey key{};
         uint64_t lastFrame = 0;
-        gfx::SpherePicture picture;
+        bool made = false;
+        gfx::ShadedPicture picture;
     };
-    std::unordered_map<uint64_t, SphereEntry> spheres;
-    size_t sphereBytes = 0;
-    static constexpr size_t kSphereBudget = size_t(16) << 20;
+    std::unordered_map<uint64_t, PictureEntry> pictures;
+    size_t pictureBytes = 0;
+    // About a board's worth at a phone's resolution: its balls and the trough behind them.
+    static constexpr size_t kPictureBudget = size_t(24) << 20;
     size_t spriteBudget = kDefaultSpriteBudget;
     size_t textBudget = gfx::TextTextures::kDefaultBudget;
 
@@ -148,8 +175,8 @@ struct GfxDevice::Impl {
     void release() {
         releaseFrame();
         mips.reset();
-        spheres.clear();
-        sphereBytes = 0;
+        pictures.clear();
+        pictureBytes = 0;
         if (presenter)
             SDL_DestroyRenderer(presenter);
         else if (renderer)
@@ -228,11 +255,11 @@ struct GfxDevice::Impl {
     void beginCaches() {
         if (textures) textures->beginFrame(frame);
         if (mips) mips->beginFrame(frame);
-        // A ball not drawn in the last frame has moved on or gone.
-        for (auto it = spheres.begin(); it != spheres.end();) {
+        // What was not drawn in the last frame has moved on or gone.
+        for (auto it = pictures.begin(); it != pictures.end();) {
             if (it->second.lastFrame + 1 < frame) {
-                sphereBytes -= it->second.picture.bytes();
-                it = spheres.erase(it);
+                pictureBytes -= it->second.picture.bytes();
+                it = pictures.erase(it);
             } else {
                 ++it;
             }
@@ -249,6 +276,35 @@ struct GfxDevice::Impl {
         if (clip)
             v.clip = v.clip.intersect({clip->x, clip->y, clip->x + clip->w, clip->y + clip->h});
         return v;
+    }
+
+    // The kept picture for `key`, (re)shaded by `shade` when it is new or changed; null
+    // when the draw is to be made fresh: over the budget, its hash taken this frame by
+    // another draw, or (with `fromSecond`) its first frame drawn this way.
+    template <class Shade>
+    const gfx::ShadedPicture* keptPicture(const PictureKey& key, bool fromSecond, Shade&& shade) {
+        auto [it, added] = pictures.try_emplace(hashOf(key));
+        PictureEntry& e = it->second;
+        bool same = !added && e.key == key;
+        if (!same && !added && e.lastFrame == frame) return nullptr;  // a shared hash
+        if (!same) {
+            pictureBytes -= e.picture.bytes();
+            e.picture = {};
+            e.key = key;
+            e.made = false;
+        }
+        if (!e.made) {
+            bool wait = fromSecond && (!same || e.lastFrame + 1 < frame || e.lastFrame == frame);
+            if (wait || pictureBytes > kPictureBudget) {
+                e.lastFrame = frame;
+                return nullptr;
+            }
+            shade(e.picture);
+            e.made = true;
+            pictureBytes += e.picture.bytes();
+        }
+        e.lastFrame = frame;
+        return &e.picture;
     }
 
     void drawTexturedQuad(SDL_Texture* tex, const Vec2 pos[4], const Vec2 uv[4], Color tint) {
@@ -508,7 +564,20 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
     Rect part = uv.value_or(Rect{0, 0, 1, 1});
     if (impl_->soft()) {
         gfx::MipChain* mip = impl_->mips->get(sprite, impl_->frame);
-        if (mip) gfx::softDrawSprite(impl_->surfaceView(), *mip, xf, part, tint, blend);
+        if (!mip) return;
+        gfx::SurfaceView view = impl_->surfaceView();
+        // A sprite without an id may change under the same address: never kept.
+        const gfx::ShadedPicture* kept =
+            sprite.id == 0 ? nullptr
+                           : impl_->keptPicture(
+                                 spriteKey(sprite.id, view.clip, xf, part, tint, blend), true,
+                                 [&](gfx::ShadedPicture& p) {
+                                     gfx::shadeSprite(view.clip, *mip, xf, part, tint, blend, p);
+                                 });
+        if (kept)
+            gfx::drawShadedPicture(view, *kept, blend);
+        else
+            gfx::softDrawSprite(view, *mip, xf, part, tint, blend);
         return;
     }
     gfx::Texture* texture = impl_->textures->get(sprite, impl_->frame);
@@ -707,13 +776,7 @@ Image GfxDevice::readPixels(const Rect& r) {
             const uint32_t* src = static_cast<const uint32_t*>(impl_->surface->pixels) +
                                   size_t(part.y + row) * (impl_->surface->pitch / 4) + part.x;
             uint8_t* d = out.at(part.x - x, part.y - y + row);
-            for (int i = 0; i < part.w; ++i) {
-                uint32_t p = src[i] | alpha;  // ARGB8888
-                d[i * 4 + 0] = uint8_t(p >> 16);
-                d[i * 4 + 1] = uint8_t(p >> 8);
-                d[i * 4 + 2] = uint8_t(p);
-                d[i * 4 + 3] = uint8_t(p >> 24);
-            }
+            gfx::soft::toRgbaRow(d, src, part.w, alpha);
         }
         return out;
     }
@@ -777,26 +840,15 @@ void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
         gfx::softDrawSphere(view, mip, ball);
         return;
     }
-    SphereKey key = sphereKey(texture ? texture->id : 0, im.surface->w, im.surface->h, ball);
-    auto [it, added] = im.spheres.try_emplace(hashOf(key));
-    Impl::SphereEntry& e = it->second;
-    if (added || e.key != key) {
-        if (!added && e.lastFrame == im.frame) {
-            gfx::softDrawSphere(view, mip, ball);  // two balls share a hash this frame
-            return;
-        }
-        if (im.sphereBytes > Impl::kSphereBudget) {
-            if (added) im.spheres.erase(it);
-            gfx::softDrawSphere(view, mip, ball);
-            return;
-        }
-        im.sphereBytes -= e.picture.bytes();
-        gfx::shadeSphere({0, 0, im.surface->w, im.surface->h}, mip, ball, e.picture);
-        im.sphereBytes += e.picture.bytes();
-        e.key = key;
-    }
-    e.lastFrame = im.frame;
-    gfx::drawSpherePicture(view, e.picture);
+    const gfx::ShadedPicture* kept =
+        im.keptPicture(sphereKey(texture ? texture->id : 0, im.surface->w, im.surface->h, ball),
+                       false, [&](gfx::ShadedPicture& p) {
+                           gfx::shadeSphere({0, 0, im.surface->w, im.surface->h}, mip, ball, p);
+                       });
+    if (kept)
+        gfx::drawShadedPicture(view, *kept);
+    else
+        gfx::softDrawSphere(view, mip, ball);
 }
 
 }  // namespace eng

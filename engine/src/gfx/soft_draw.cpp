@@ -90,7 +90,7 @@ public:
     }
 
     void row(int y, int x0, int count, const float* cov) override {
-        uint32_t* row = dst_.pixels + size_t(y) * size_t(dst_.pitch) + x0;
+        uint32_t* row = dst_.at(x0, y);
         for (int i = 0; i < count;) {
             float k = cov[i];
             if (k <= 0) {
@@ -151,7 +151,6 @@ void drawUprightSprite(const SurfaceView& dst, const MipChain::Level& tex,
         int lines = subLine(ry1, y) - subLine(ry0, y);
         if (lines <= 0) continue;
         float rowShare = float(lines) / float(kSub);
-        uint32_t* row = dst.pixels + size_t(y) * size_t(dst.pitch);
         auto run = [&](int x, int n, float share) {
             if (n <= 0 || share <= 0) return;
             Vec2 start = screenToTexel.apply({float(x) + 0.5f, float(y) + 0.5f});
@@ -159,8 +158,9 @@ void drawUprightSprite(const SurfaceView& dst, const MipChain::Level& tex,
             p.u = fixed(start.x - 0.5f), p.v = fixed(start.y - 0.5f);
             soft::Tint t = Factor::of(tint, share).into(p);
             bool texelForPixel = p.du == 1 << 16 && (p.u & 0xFFFF) == 0 && (p.v & 0xFFFF) == 0;
-            if (texelForPixel || !soft::shadeUprightRun(row + x, n, p, t, blend, scratch))
-                soft::shadeRun(row + x, n, p, t, blend);
+            uint32_t* out = dst.at(x, y);
+            if (texelForPixel || !soft::shadeUprightRun(out, n, p, t, blend, scratch))
+                soft::shadeRun(out, n, p, t, blend);
         };
         for (int x = px0; x < in0; ++x) run(x, 1, columnShare(x) * rowShare);
         run(in0, in1 - in0, rowShare);
@@ -515,14 +515,13 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
                 soft::ColourRun& c = run.colour;
                 c.r = sr.at(dx, dy), c.g = sg.at(dx, dy), c.b = sb.at(dx, dy), c.a = sa.at(dx, dy);
             }
-            soft::shadeRun(dst.pixels + size_t(sp.y) * size_t(dst.pitch) + sp.lo, n, run, tint,
-                           blend);
+            soft::shadeRun(dst.at(sp.lo, sp.y), n, run, tint, blend);
         }
     }
 }
 
 void shadeSphere(const PixelBox& bounds, const MipChain* tex, const SphereShade& ball,
-                 SpherePicture& out) {
+                 ShadedPicture& out) {
     out.rows.clear();
     out.src.clear();
     const float rx = std::fabs(ball.radius.x), ry = std::fabs(ball.radius.y);
@@ -629,22 +628,58 @@ void shadeSphere(const PixelBox& bounds, const MipChain* tex, const SphereShade&
     }
 }
 
-void drawSpherePicture(const SurfaceView& dst, const SpherePicture& picture) {
+void drawShadedPicture(const SurfaceView& dst, const ShadedPicture& picture, BlendMode blend) {
     const PixelBox& clip = dst.clip;
-    for (const SpherePicture::Row& r : picture.rows) {
+    for (const ShadedPicture::Row& r : picture.rows) {
         if (r.y < clip.y0 || r.y >= clip.y1) continue;
         int lo = std::max(r.x0, clip.x0), hi = std::min(r.x1, clip.x1);
-        uint32_t* row = dst.pixels + size_t(r.y) * size_t(dst.pitch);
-        const uint32_t* src = picture.src.data() + r.at - r.x0;
-        for (int x = lo; x < hi; ++x) soft::blend<BlendMode::Alpha>(row[x], src[x]);
+        if (hi <= lo) continue;
+        uint32_t* out = dst.at(lo, r.y);
+        const uint32_t* src = picture.src.data() + r.at + size_t(lo - r.x0);
+        if (blend == BlendMode::Additive)
+            soft::addRow(out, src, hi - lo);
+        else
+            soft::overRow(out, src, hi - lo);
+    }
+}
+
+void shadeSprite(const PixelBox& clip, const MipChain& tex, const Affine2D& unitToScreen,
+                 const Rect& uv, Color tint, BlendMode blend, ShadedPicture& out) {
+    out.rows.clear();
+    out.src.clear();
+    // The pixels the quad can touch, a pixel wider all round (the rim's coverage).
+    const Vec2 quad[4] = {unitToScreen.apply({0, 0}), unitToScreen.apply({1, 0}),
+                          unitToScreen.apply({1, 1}), unitToScreen.apply({0, 1})};
+    float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
+    for (const Vec2& q : quad) {
+        if (!(std::fabs(q.x) < kMaxCoord && std::fabs(q.y) < kMaxCoord)) return;  // NaN too
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    PixelBox box = clip.intersect({int(std::floor(minX)) - 1, int(std::floor(minY)) - 1,
+                                   int(std::ceil(maxX)) + 1, int(std::ceil(maxY)) + 1});
+    if (box.empty()) return;
+    // Drawn over transparent black, source-over and adding both leave the source itself.
+    thread_local std::vector<uint32_t> canvas;
+    canvas.assign(size_t(box.width()) * size_t(box.height()), 0);
+    SurfaceView view{canvas.data(), box.width(), box, box.x0, box.y0};
+    softDrawSprite(view, tex, unitToScreen, uv, tint, blend);
+    for (int y = box.y0; y < box.y1; ++y) {
+        const uint32_t* row = view.at(box.x0, y);
+        int lo = 0, hi = box.width();
+        while (lo < hi && row[lo] == 0) ++lo;
+        while (hi > lo && row[hi - 1] == 0) --hi;
+        if (hi <= lo) continue;
+        out.rows.push_back({y, box.x0 + lo, box.x0 + hi, out.src.size()});
+        out.src.insert(out.src.end(), row + lo, row + hi);
     }
 }
 
 void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereShade& ball) {
     // Scratch kept between balls: every draw reuses the buffers.
-    static thread_local SpherePicture scratch;
+    static thread_local ShadedPicture scratch;
     shadeSphere(dst.clip, tex, ball, scratch);
-    drawSpherePicture(dst, scratch);
+    drawShadedPicture(dst, scratch);
 }
 
 }  // namespace eng::gfx

@@ -16,9 +16,15 @@
 namespace eng::gfx {
 
 struct SurfaceView {
-    uint32_t* pixels = nullptr;  // ARGB8888
+    uint32_t* pixels = nullptr;  // ARGB8888, pixel (originX, originY) first
     int pitch = 0;               // in pixels
     PixelBox clip;               // inside the surface
+    // A view of a part of a frame keeps the frame's coordinates, so what is drawn into it
+    // comes out as it would on the frame, to the bit.
+    int originX = 0, originY = 0;
+    uint32_t* at(int x, int y) const {
+        return pixels + (ptrdiff_t(y - originY) * pitch + (x - originX));
+    }
 };
 
 // A sprite's pixels, premultiplied ARGB8888 like the frame, with halved copies down to
@@ -58,23 +64,30 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
 // (texture, light, rim and the fading fringe) without its many tiny triangles.
 void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereShade& ball);
 
-// A ball's shaded colours, premultiplied, before they are blended: what softDrawSphere
-// would put over each pixel. The device keeps one per ball drawn, so a ball that has not
-// moved, turned or changed is drawn again as a copy (a resting pile is most of a board).
-struct SpherePicture {
+// A draw's shaded colours, premultiplied, before they are blended: what it would put over
+// each pixel. The device keeps one per ball, and per sprite drawn again the same way, so
+// what has not moved, turned or changed is blended again rather than shaded again (a
+// resting pile and the trough behind it are most of a board).
+struct ShadedPicture {
     struct Row {
         int y, x0, x1;  // pixels [x0, x1) of row y
         size_t at;      // where the row's colours start in `src`
     };
     std::vector<Row> rows;
-    std::vector<uint32_t> src;  // 0 where the ball leaves the pixel as it is
+    std::vector<uint32_t> src;  // 0 where the draw leaves the pixel as it is
     size_t bytes() const { return rows.capacity() * sizeof(Row) + src.capacity() * 4; }
 };
 
 // The picture of the ball's pixels inside `bounds`; the same for any clip inside them.
 void shadeSphere(const PixelBox& bounds, const MipChain* tex, const SphereShade& ball,
-                 SpherePicture& out);
-// Blends the picture over the frame inside its clip: the pixels softDrawSphere makes.
-void drawSpherePicture(const SurfaceView& dst, const SpherePicture& picture);
+                 ShadedPicture& out);
+// The picture of what softDrawSprite draws inside `clip` (which may cut the sprite's runs
+// where a fresh draw would, so it belongs to that clip only).
+void shadeSprite(const PixelBox& clip, const MipChain& tex, const Affine2D& unitToScreen,
+                 const Rect& uv, Color tint, BlendMode blend, ShadedPicture& out);
+// Blends the picture over the frame inside its clip: the pixels the draw it was shaded
+// from makes (balls and sprites of BlendMode::Alpha blend source-over, additive ones add).
+void drawShadedPicture(const SurfaceView& dst, const ShadedPicture& picture,
+                       BlendMode blend = BlendMode::Alpha);
 
 }  // namespace eng::gfx

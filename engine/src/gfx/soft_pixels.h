@@ -175,6 +175,72 @@ using U32x2 = uint32_t __attribute__((vector_size(8)));
 }
 #endif
 
+// Source-over of n premultiplied colours onto out, each exactly `over`: a kept picture's
+// colours are what a draw blends, so blending them again gives its pixels to the bit.
+inline void overRow(uint32_t* out, const uint32_t* src, int n) {
+    int i = 0;
+#ifdef MF_SOFT_VECTORS
+    using U8x16 = uint8_t __attribute__((vector_size(16)));
+    using U16x16 = uint16_t __attribute__((vector_size(32)));
+    for (; i + 4 <= n; i += 4) {
+        U8x16 s8, d8;
+        std::memcpy(&s8, src + i, sizeof s8);
+        std::memcpy(&d8, out + i, sizeof d8);
+        U16x16 s = __builtin_convertvector(s8, U16x16);
+        U16x16 d = __builtin_convertvector(d8, U16x16);
+        U16x16 keep = 255 - __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11,
+                                                    15, 15, 15, 15);
+        U16x16 k = d * keep + 128;
+        U8x16 r = __builtin_convertvector(s + ((k + (k >> 8)) >> 8), U8x16);
+        std::memcpy(out + i, &r, sizeof r);
+    }
+#endif
+    for (; i < n; ++i) out[i] = over(out[i], src[i]);
+}
+
+// n colours added onto out, each exactly `add`.
+inline void addRow(uint32_t* out, const uint32_t* src, int n) {
+    int i = 0;
+#ifdef MF_SOFT_VECTORS
+    for (; i + 2 <= n; i += 2) {
+        U32x2 dst;
+        std::memcpy(&dst, out + i, sizeof dst);
+        U16x8 d = __builtin_convertvector((U8x8)dst, U16x8);
+        U16x8 sum = d + widen(src[i], src[i + 1]);
+        U16x8 big = (U16x8)(sum > 255);
+        sum = (sum & ~big) | (big & 255);
+        // The destination keeps its alpha.
+        const U16x8 alpha = {0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+        sum = (sum & ~alpha) | (d & alpha);
+        U32x2 res = (U32x2) __builtin_convertvector(sum, U8x8);
+        std::memcpy(out + i, &res, sizeof res);
+    }
+#endif
+    for (; i < n; ++i) out[i] = add(out[i], src[i]);
+}
+
+// Frame pixels (ARGB8888 words, alpha or'ed with `alpha`) to bytes R, G, B, A.
+inline void toRgbaRow(uint8_t* out, const uint32_t* src, int n, uint32_t alpha) {
+    int i = 0;
+#ifdef MF_SOFT_VECTORS
+    using U32x4 = uint32_t __attribute__((vector_size(16)));
+    for (; i + 4 <= n; i += 4) {  // red and blue swap places
+        U32x4 p;
+        std::memcpy(&p, src + i, sizeof p);
+        p |= alpha;
+        U32x4 q = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+        std::memcpy(out + size_t(i) * 4, &q, sizeof q);
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t p = src[i] | alpha;
+        out[i * 4 + 0] = uint8_t(p >> 16);
+        out[i * 4 + 1] = uint8_t(p >> 8);
+        out[i * 4 + 2] = uint8_t(p);
+        out[i * 4 + 3] = uint8_t(p >> 24);
+    }
+}
+
 // One pixel's bilinear footprint and per-channel factors, for draws that work out each
 // pixel on its own (the exact ball) and blend them source-over.
 struct TexelQuad {
