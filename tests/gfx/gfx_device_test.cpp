@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -378,6 +379,34 @@ TEST(KeptSprites, DrawLikeFreshOnes) {
             Image got = draw(*kept, s), want = draw(*fresh, s);
             ASSERT_EQ(got.pixels, want.pixels);
         }
+}
+
+// Pictures stay within two frames' worth of bytes; what does not fit is drawn fresh.
+TEST(KeptSprites, StayWithinTheirBudget) {
+    std::vector<SpritePtr> sheets;
+    for (int i = 0; i < 6; ++i) {
+        Image img(30, 30);
+        Painter(img).fillRect({0, 0, 30, 30}, Color(0.2f * float(i), 0.5f, 1, 0.5f));
+        sheets.push_back(Sprite::make("sheet", std::move(img)));
+    }
+    auto draw = [&](GfxDevice& gfx) {
+        gfx.beginFrame({0, 0, 0, 1});
+        Rect all{-0.5f, -0.5f, float(gfx.width()) + 1, float(gfx.height()) + 1};
+        for (const SpritePtr& s : sheets) gfx.drawSprite(*s, all);
+        return gfx.readPixels();
+    };
+    for (auto [w, h, fit] : {std::tuple{100, 80, 6}, std::tuple{1000, 800, 1}}) {
+        std::unique_ptr<GfxDevice> kept = GfxDevice::createOffscreen(w, h);
+        for (int frame = 0; frame < 3; ++frame) {
+            Image got = draw(*kept);
+            ASSERT_EQ(got.pixels, draw(*GfxDevice::createOffscreen(w, h)).pixels);
+        }
+        // The budget's floor of 4 MB takes every sheet of the small frame; two frames' worth
+        // of the large one takes one (each picture also lists its rows).
+        const size_t sheetBytes = size_t(w) * size_t(h) * 4;
+        EXPECT_GE(kept->keptPictureBytes(), size_t(fit) * sheetBytes) << w;
+        EXPECT_LT(kept->keptPictureBytes(), size_t(fit) * sheetBytes * 11 / 10) << w;
+    }
 }
 
 // A window whose renderer is SDL's software one draws exactly what an offscreen frame

@@ -133,6 +133,9 @@ public:
     size_t textureCount() const;
     size_t textureBytes() const;
     size_t textTextureCount() const;
+    // Frames drawn on the CPU keep the shaded pictures of balls and sprites drawn again
+    // the same way, within two frames' worth of bytes.
+    size_t keptPictureBytes() const;
 
     SDL_Renderer* sdlRenderer() const;
 

@@ -142,12 +142,11 @@ struct GfxDevice::Impl {
         PictureKey key{};
         uint64_t lastFrame = 0;
         bool made = false;
+        bool fresh = false;  // made, but too big for the budget
         gfx::ShadedPicture picture;
     };
     std::unordered_map<uint64_t, PictureEntry> pictures;
     size_t pictureBytes = 0;
-    // About a board's worth at a phone's resolution: its balls and the trough behind them.
-    static constexpr size_t kPictureBudget = size_t(24) << 20;
     size_t spriteBudget = kDefaultSpriteBudget;
     size_t textBudget = gfx::TextTextures::kDefaultBudget;
 
@@ -291,21 +290,29 @@ struct GfxDevice::Impl {
             pictureBytes -= e.picture.bytes();
             e.picture = {};
             e.key = key;
-            e.made = false;
+            e.made = e.fresh = false;
         }
         if (!e.made) {
             bool wait = fromSecond && (!same || e.lastFrame + 1 < frame || e.lastFrame == frame);
-            if (wait || pictureBytes > kPictureBudget) {
+            if (wait || pictureBytes >= pictureBudget()) {
                 e.lastFrame = frame;
                 return nullptr;
             }
             shade(e.picture);
+            e.picture.rows.shrink_to_fit();  // kept for many frames: no slack
+            e.picture.src.shrink_to_fit();
             e.made = true;
+            // Too big to keep: drawn fresh until it changes.
+            e.fresh = pictureBytes + e.picture.bytes() > pictureBudget();
+            if (e.fresh) e.picture = {};
             pictureBytes += e.picture.bytes();
         }
         e.lastFrame = frame;
-        return &e.picture;
+        return e.fresh ? nullptr : &e.picture;
     }
+
+    // Two frames' worth: a board's balls, the trough and the backdrop behind them.
+    size_t pictureBudget() const { return std::max(size_t(4) << 20, size_t(w) * size_t(h) * 8); }
 
     void drawTexturedQuad(SDL_Texture* tex, const Vec2 pos[4], const Vec2 uv[4], Color tint) {
         SDL_Color c = toSdl(tint);
@@ -566,14 +573,18 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
         gfx::MipChain* mip = impl_->mips->get(sprite, impl_->frame);
         if (!mip) return;
         gfx::SurfaceView view = impl_->surfaceView();
-        // A sprite without an id may change under the same address: never kept.
+        // A sprite without an id may change under the same address: never kept. Nor is a
+        // texture of a few texels (a dimmer's flat colour): drawn fresh it costs about what
+        // blending a picture does, which would take a frame's worth of memory.
+        const gfx::MipChain::Level& texels = mip->level(0);
+        bool keep = sprite.id != 0 && size_t(texels.w) * size_t(texels.h) > 16;
+        auto shade = [&](gfx::ShadedPicture& p) {
+            gfx::shadeSprite(view.clip, *mip, xf, part, tint, blend, p);
+        };
         const gfx::ShadedPicture* kept =
-            sprite.id == 0 ? nullptr
-                           : impl_->keptPicture(
-                                 spriteKey(sprite.id, view.clip, xf, part, tint, blend), true,
-                                 [&](gfx::ShadedPicture& p) {
-                                     gfx::shadeSprite(view.clip, *mip, xf, part, tint, blend, p);
-                                 });
+            keep ? impl_->keptPicture(spriteKey(sprite.id, view.clip, xf, part, tint, blend), true,
+                                      shade)
+                 : nullptr;
         if (kept)
             gfx::drawShadedPicture(view, *kept, blend);
         else
@@ -823,6 +834,10 @@ size_t GfxDevice::textureBytes() const {
 }
 size_t GfxDevice::textTextureCount() const {
     return impl_->texts ? impl_->texts->count() : 0;
+}
+
+size_t GfxDevice::keptPictureBytes() const {
+    return impl_->pictureBytes;
 }
 
 bool GfxDevice::drawsOnCpu() const {
