@@ -81,6 +81,24 @@ void BM_RenderFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFullBoard)->Unit(benchmark::kMillisecond);
 
+// The same frame with everything moving (the camera sways a hair each frame), so no ball
+// or sprite is drawn twice the same way and nothing kept can be blended again: the most a
+// frame of this board costs.
+void BM_RenderFullBoardAllMoving(benchmark::State& state) {
+    const int balls = boardOnce();
+    Object* cam = engine().findAll<Camera>().front()->object();
+    const Vec3 at = cam->localPosition();
+    int frame = 0;
+    for (auto _ : state) {
+        cam->setLocalPosition(at + Vec3{(++frame % 2) ? 0.002f : -0.002f, 0, 0});
+        Image img = engine().screenshot();
+        benchmark::DoNotOptimize(img.pixels.data());
+    }
+    cam->setLocalPosition(at);
+    state.counters["balls"] = balls;
+}
+BENCHMARK(BM_RenderFullBoardAllMoving)->Unit(benchmark::kMillisecond);
+
 // Frames of the board drawn through `gfx` without reading them back.
 void drawBoardFrames(benchmark::State& state, std::unique_ptr<GfxDevice> gfx) {
     const int balls = boardOnce();
