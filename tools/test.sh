@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 tools/setup.sh --dev
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# The two builds take about 5 GB; a full disk shows only as odd compiler errors.
+free_kb=$(df -Pk . | awk 'NR == 2 { print $4 }')
+if [ "${free_kb:-0}" -lt $((6 * 1024 * 1024)) ]; then
+  echo "test.sh: warning: only $((free_kb / 1024)) MB free here; the builds need about 5 GB" >&2
+fi
 run_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
@@ -19,7 +24,8 @@ run_build build
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
-  run_build build-asan -DMF_SANITIZE=ON -DMF_BENCH=OFF
+  run_build build-asan -DMF_SANITIZE=ON -DMF_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"  # line tables suffice for its reports
 echo "== fuzzing the parsers of outside input (${MF_FUZZ_SECONDS:-60} s a target)"
 tools/fuzz.sh "${MF_FUZZ_SECONDS:-60}"
 echo "== all tests passed"
