@@ -381,7 +381,7 @@ TEST(KeptSprites, DrawLikeFreshOnes) {
         }
 }
 
-// Pictures stay within two frames' worth of bytes; what does not fit is drawn fresh.
+// Pictures stay within a frame's worth of bytes; what does not fit is drawn fresh.
 TEST(KeptSprites, StayWithinTheirBudget) {
     std::vector<SpritePtr> sheets;
     for (int i = 0; i < 6; ++i) {
@@ -391,21 +391,21 @@ TEST(KeptSprites, StayWithinTheirBudget) {
     }
     auto draw = [&](GfxDevice& gfx) {
         gfx.beginFrame({0, 0, 0, 1});
-        Rect all{-0.5f, -0.5f, float(gfx.width()) + 1, float(gfx.height()) + 1};
-        for (const SpritePtr& s : sheets) gfx.drawSprite(*s, all);
+        Rect half{0, 0, float(gfx.width() / 2), float(gfx.height())};
+        for (const SpritePtr& s : sheets) gfx.drawSprite(*s, half);
         return gfx.readPixels();
     };
-    for (auto [w, h, fit] : {std::tuple{100, 80, 6}, std::tuple{1000, 800, 1}}) {
+    for (auto [w, h, fit] : {std::tuple{100, 80, 6}, std::tuple{1600, 1200, 1}}) {
         std::unique_ptr<GfxDevice> kept = GfxDevice::createOffscreen(w, h);
         for (int frame = 0; frame < 3; ++frame) {
             Image got = draw(*kept);
             ASSERT_EQ(got.pixels, draw(*GfxDevice::createOffscreen(w, h)).pixels);
         }
-        // The budget's floor of 4 MB takes every sheet of the small frame; two frames' worth
-        // of the large one takes one (each picture also lists its rows).
-        const size_t sheetBytes = size_t(w) * size_t(h) * 4;
+        // The budget's floor of 4 MB takes every sheet of the small frame; the large
+        // frame's own size takes one half-frame sheet (each picture also lists its rows).
+        const size_t sheetBytes = size_t(w / 2) * size_t(h) * 4;
         EXPECT_GE(kept->keptPictureBytes(), size_t(fit) * sheetBytes) << w;
-        EXPECT_LT(kept->keptPictureBytes(), size_t(fit) * sheetBytes * 11 / 10) << w;
+        EXPECT_LE(kept->keptPictureBytes(), size_t(fit) * (sheetBytes + size_t(h) * 32)) << w;
     }
 }
 

@@ -311,8 +311,9 @@ struct GfxDevice::Impl {
         return e.fresh ? nullptr : &e.picture;
     }
 
-    // Two frames' worth: a board's balls, the trough and the backdrop behind them.
-    size_t pictureBudget() const { return std::max(size_t(4) << 20, size_t(w) * size_t(h) * 8); }
+    // No more than the frame itself (at least 4 MB): a board's balls and the trough behind
+    // them, or the backdrop.
+    size_t pictureBudget() const { return std::max(size_t(4) << 20, size_t(w) * size_t(h) * 4); }
 
     void drawTexturedQuad(SDL_Texture* tex, const Vec2 pos[4], const Vec2 uv[4], Color tint) {
         SDL_Color c = toSdl(tint);

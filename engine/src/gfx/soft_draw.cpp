@@ -660,19 +660,24 @@ void shadeSprite(const PixelBox& clip, const MipChain& tex, const Affine2D& unit
                                    int(std::ceil(maxX)) + 1, int(std::ceil(maxY)) + 1});
     if (box.empty()) return;
     // Drawn over transparent black, source-over and adding both leave the source itself.
-    thread_local std::vector<uint32_t> canvas;
-    canvas.assign(size_t(box.width()) * size_t(box.height()), 0);
-    SurfaceView view{canvas.data(), box.width(), box, box.x0, box.y0};
+    // The picture's own storage is the canvas; its rows are then closed up in place, so
+    // nothing the size of the sprite stays behind.
+    const size_t width = size_t(box.width());
+    out.src.assign(width * size_t(box.height()), 0);
+    SurfaceView view{out.src.data(), box.width(), box, box.x0, box.y0};
     softDrawSprite(view, tex, unitToScreen, uv, tint, blend);
+    size_t at = 0;
     for (int y = box.y0; y < box.y1; ++y) {
         const uint32_t* row = view.at(box.x0, y);
         int lo = 0, hi = box.width();
         while (lo < hi && row[lo] == 0) ++lo;
         while (hi > lo && row[hi - 1] == 0) --hi;
         if (hi <= lo) continue;
-        out.rows.push_back({y, box.x0 + lo, box.x0 + hi, out.src.size()});
-        out.src.insert(out.src.end(), row + lo, row + hi);
+        out.rows.push_back({y, box.x0 + lo, box.x0 + hi, at});
+        std::memmove(out.src.data() + at, row + lo, size_t(hi - lo) * sizeof(uint32_t));
+        at += size_t(hi - lo);
     }
+    out.src.resize(at);
 }
 
 void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereShade& ball) {
