@@ -407,6 +407,17 @@ TEST(KeptSprites, StayWithinTheirBudget) {
         EXPECT_GE(kept->keptPictureBytes(), size_t(fit) * sheetBytes) << w;
         EXPECT_LE(kept->keptPictureBytes(), size_t(fit) * (sheetBytes + size_t(h) * 32)) << w;
     }
+    // Balls have a budget of their own: a backdrop filling the sprites' (all but 8 KB of
+    // it) leaves them kept.
+    std::unique_ptr<GfxDevice> kept = GfxDevice::createOffscreen(1024, 1024);
+    SphereShade ball;
+    ball.center = {500, 500}, ball.radius = {40, 40}, ball.color = Color(1, 0.5f, 0, 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        kept->beginFrame({0, 0, 0, 1});
+        kept->drawSprite(*sheets[0], Rect{0, 0, 1024, 1015});
+        kept->drawSphere(nullptr, ball);
+    }
+    EXPECT_GT(kept->keptPictureBytes(), size_t(1024) * 1016 * 4 + 15000);
 }
 
 // A window whose renderer is SDL's software one draws exactly what an offscreen frame

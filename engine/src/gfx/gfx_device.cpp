@@ -146,7 +146,8 @@ struct GfxDevice::Impl {
         gfx::ShadedPicture picture;
     };
     std::unordered_map<uint64_t, PictureEntry> pictures;
-    size_t pictureBytes = 0;
+    std::array<size_t, 3> keptBytes{};  // by kind of picture (the key's first word)
+    static constexpr size_t kBallBudget = size_t(16) << 20;
     size_t spriteBudget = kDefaultSpriteBudget;
     size_t textBudget = gfx::TextTextures::kDefaultBudget;
 
@@ -175,7 +176,7 @@ struct GfxDevice::Impl {
         releaseFrame();
         mips.reset();
         pictures.clear();
-        pictureBytes = 0;
+        keptBytes = {};
         if (presenter)
             SDL_DestroyRenderer(presenter);
         else if (renderer)
@@ -257,7 +258,7 @@ struct GfxDevice::Impl {
         // What was not drawn in the last frame has moved on or gone.
         for (auto it = pictures.begin(); it != pictures.end();) {
             if (it->second.lastFrame + 1 < frame) {
-                pictureBytes -= it->second.picture.bytes();
+                keptBytes[it->second.key[0]] -= it->second.picture.bytes();
                 it = pictures.erase(it);
             } else {
                 ++it;
@@ -278,42 +279,52 @@ struct GfxDevice::Impl {
     }
 
     // The kept picture for `key`, (re)shaded by `shade` when it is new or changed; null
-    // when the draw is to be made fresh: over the budget, its hash taken this frame by
-    // another draw, or (with `fromSecond`) its first frame drawn this way.
+    // when the draw is to be made fresh: its kind's budget cannot take it (`bound`, when
+    // known, is the most it can take), its hash is taken this frame by another draw, or
+    // (with `fromSecond`) it is its first frame drawn this way.
     template <class Shade>
-    const gfx::ShadedPicture* keptPicture(const PictureKey& key, bool fromSecond, Shade&& shade) {
+    const gfx::ShadedPicture* keptPicture(const PictureKey& key, bool fromSecond, size_t bound,
+                                          Shade&& shade) {
         auto [it, added] = pictures.try_emplace(hashOf(key));
         PictureEntry& e = it->second;
         bool same = !added && e.key == key;
         if (!same && !added && e.lastFrame == frame) return nullptr;  // a shared hash
         if (!same) {
-            pictureBytes -= e.picture.bytes();
+            if (!added) keptBytes[e.key[0]] -= e.picture.bytes();
             e.picture = {};
             e.key = key;
             e.made = e.fresh = false;
         }
+        size_t& held = keptBytes[key[0]];
+        const size_t budget = pictureBudget(key[0]);
         if (!e.made) {
             bool wait = fromSecond && (!same || e.lastFrame + 1 < frame || e.lastFrame == frame);
-            if (wait || pictureBytes >= pictureBudget()) {
+            if (wait || held >= budget) {
                 e.lastFrame = frame;
                 return nullptr;
             }
-            shade(e.picture);
-            e.picture.rows.shrink_to_fit();  // kept for many frames: no slack
-            e.picture.src.shrink_to_fit();
             e.made = true;
             // Too big to keep: drawn fresh until it changes.
-            e.fresh = pictureBytes + e.picture.bytes() > pictureBudget();
-            if (e.fresh) e.picture = {};
-            pictureBytes += e.picture.bytes();
+            e.fresh = held + bound > budget;
+            if (!e.fresh) {
+                shade(e.picture);
+                e.picture.rows.shrink_to_fit();  // kept for many frames: no slack
+                e.picture.src.shrink_to_fit();
+                e.fresh = held + e.picture.bytes() > budget;
+                if (e.fresh) e.picture = {};
+                held += e.picture.bytes();
+            }
         }
         e.lastFrame = frame;
         return e.fresh ? nullptr : &e.picture;
     }
 
-    // No more than the frame itself (at least 4 MB): a board's balls and the trough behind
-    // them, or the backdrop.
-    size_t pictureBudget() const { return std::max(size_t(4) << 20, size_t(w) * size_t(h) * 4); }
+    // A board's balls take a few MB. Sprites no more than the frame itself (at least 4 MB):
+    // the trough behind the pile and the board's pieces, or the backdrop.
+    size_t pictureBudget(uint32_t kind) const {
+        if (kind == kBallPicture) return kBallBudget;
+        return std::max(size_t(4) << 20, size_t(w) * size_t(h) * 4);
+    }
 
     void drawTexturedQuad(SDL_Texture* tex, const Vec2 pos[4], const Vec2 uv[4], Color tint) {
         SDL_Color c = toSdl(tint);
@@ -584,7 +595,7 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
         };
         const gfx::ShadedPicture* kept =
             keep ? impl_->keptPicture(spriteKey(sprite.id, view.clip, xf, part, tint, blend), true,
-                                      shade)
+                                      gfx::spritePictureBound(view.clip, xf), shade)
                  : nullptr;
         if (kept)
             gfx::drawShadedPicture(view, *kept, blend);
@@ -838,7 +849,7 @@ size_t GfxDevice::textTextureCount() const {
 }
 
 size_t GfxDevice::keptPictureBytes() const {
-    return impl_->pictureBytes;
+    return impl_->keptBytes[kBallPicture] + impl_->keptBytes[kSpritePicture];
 }
 
 bool GfxDevice::drawsOnCpu() const {
@@ -858,7 +869,7 @@ void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
     }
     const gfx::ShadedPicture* kept =
         im.keptPicture(sphereKey(texture ? texture->id : 0, im.surface->w, im.surface->h, ball),
-                       false, [&](gfx::ShadedPicture& p) {
+                       false, 0, [&](gfx::ShadedPicture& p) {
                            gfx::shadeSphere({0, 0, im.surface->w, im.surface->h}, mip, ball, p);
                        });
     if (kept)

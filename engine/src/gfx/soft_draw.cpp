@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "rasterizer.h"
 #include "soft_pixels.h"
@@ -643,41 +642,52 @@ void drawShadedPicture(const SurfaceView& dst, const ShadedPicture& picture, Ble
     }
 }
 
-void shadeSprite(const PixelBox& clip, const MipChain& tex, const Affine2D& unitToScreen,
-                 const Rect& uv, Color tint, BlendMode blend, ShadedPicture& out) {
-    out.rows.clear();
-    out.src.clear();
-    // The pixels the quad can touch, a pixel wider all round (the rim's coverage).
+namespace {
+
+// The pixels a sprite can touch inside `clip`: its corners' box, a pixel wider all round
+// (the rim's coverage). Empty for coordinates past any sense (NaN too).
+PixelBox spriteBox(const PixelBox& clip, const Affine2D& unitToScreen) {
     const Vec2 quad[4] = {unitToScreen.apply({0, 0}), unitToScreen.apply({1, 0}),
                           unitToScreen.apply({1, 1}), unitToScreen.apply({0, 1})};
     float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
     for (const Vec2& q : quad) {
-        if (!(std::fabs(q.x) < kMaxCoord && std::fabs(q.y) < kMaxCoord)) return;  // NaN too
+        if (!(std::fabs(q.x) < kMaxCoord && std::fabs(q.y) < kMaxCoord)) return {};
         minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
         minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
     }
-    PixelBox box = clip.intersect({int(std::floor(minX)) - 1, int(std::floor(minY)) - 1,
-                                   int(std::ceil(maxX)) + 1, int(std::ceil(maxY)) + 1});
+    return clip.intersect({int(std::floor(minX)) - 1, int(std::floor(minY)) - 1,
+                           int(std::ceil(maxX)) + 1, int(std::ceil(maxY)) + 1});
+}
+
+}  // namespace
+
+size_t spritePictureBound(const PixelBox& clip, const Affine2D& unitToScreen) {
+    PixelBox box = spriteBox(clip, unitToScreen);
+    if (box.empty()) return 0;
+    return size_t(box.width()) * size_t(box.height()) * sizeof(uint32_t) +
+           size_t(box.height()) * sizeof(ShadedPicture::Row);
+}
+
+void shadeSprite(const PixelBox& clip, const MipChain& tex, const Affine2D& unitToScreen,
+                 const Rect& uv, Color tint, BlendMode blend, ShadedPicture& out) {
+    out.rows.clear();
+    out.src.clear();
+    PixelBox box = spriteBox(clip, unitToScreen);
     if (box.empty()) return;
     // Drawn over transparent black, source-over and adding both leave the source itself.
-    // The picture's own storage is the canvas; its rows are then closed up in place, so
-    // nothing the size of the sprite stays behind.
-    const size_t width = size_t(box.width());
-    out.src.assign(width * size_t(box.height()), 0);
+    // The picture's own storage is the canvas, made once at its final size; its rows then
+    // skip what the sprite leaves untouched at either end.
+    out.src.assign(size_t(box.width()) * size_t(box.height()), 0);
     SurfaceView view{out.src.data(), box.width(), box, box.x0, box.y0};
     softDrawSprite(view, tex, unitToScreen, uv, tint, blend);
-    size_t at = 0;
     for (int y = box.y0; y < box.y1; ++y) {
         const uint32_t* row = view.at(box.x0, y);
         int lo = 0, hi = box.width();
         while (lo < hi && row[lo] == 0) ++lo;
         while (hi > lo && row[hi - 1] == 0) --hi;
         if (hi <= lo) continue;
-        out.rows.push_back({y, box.x0 + lo, box.x0 + hi, at});
-        std::memmove(out.src.data() + at, row + lo, size_t(hi - lo) * sizeof(uint32_t));
-        at += size_t(hi - lo);
+        out.rows.push_back({y, box.x0 + lo, box.x0 + hi, size_t(row + lo - out.src.data())});
     }
-    out.src.resize(at);
 }
 
 void softDrawSphere(const SurfaceView& dst, const MipChain* tex, const SphereShade& ball) {
