@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <utility>
 
@@ -333,6 +336,24 @@ TEST(SoftwareWindowLike, DrawsTheOffscreenFrameAtEverySize) {
         EXPECT_EQ(win->textureCount(), 1u);
     }
 }
+
+#ifdef __GLIBC__
+// Such a window holds the window's surface and one frame, drawn in the texture that shows
+// it: a second frame in memory, uploaded each time, was 4 MB of a 750 x 1334 window.
+TEST(SoftwareWindowLike, HoldsOneFrameBesidesTheWindows) {
+    auto held = [] {
+        struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const size_t frame = size_t(750) * 1334 * 4, before = held();
+    auto win = GfxDevice::createSoftwareWindowLike(750, 1334);
+    ASSERT_NE(win, nullptr);
+    win->beginFrame(Color(0.2f, 0.4f, 0.6f, 1));
+    win->endFrame();
+    EXPECT_LT(held() - before, frame * 5 / 2);
+    EXPECT_TRUE(near(px(win->readPixels(), 5, 5), {51, 102, 153, 255}, 1)) << "shown, and kept";
+}
+#endif
 
 // Frames drawn through SDL read back through SDL's own conversion; frames drawn in memory
 // are converted directly: both give the same bytes, inside the frame and beyond it.

@@ -92,7 +92,7 @@ constexpr uint64_t kSpriteIdleFrames = 600;
 // themselves (see soft_draw.h); SDL's queue is flushed before each such draw so the order
 // holds. SDL's software renderer scales and turns copies slowly and through scratch
 // surfaces, and the window's software renderer would do the same, so such a window
-// draws its frame as offscreen does and presents it with one upload and copy. A window
+// draws its frame as offscreen does, into the texture that presents it with one copy. A window
 // with a hardware renderer draws everything through it.
 struct GfxDevice::Impl {
     SDL_Window* window = nullptr;
@@ -103,7 +103,7 @@ struct GfxDevice::Impl {
     // Shows `surface`: the software window's renderer, or a surface's standing in for it.
     SDL_Renderer* presenter = nullptr;
     SDL_Surface* presentSurface = nullptr;  // window-like: the window's surface
-    SDL_Texture* frameTexture = nullptr;    // streaming, `surface` uploaded each frame
+    SDL_Texture* frameTexture = nullptr;    // streaming; `surface` borrows its pixels
     bool startedVideo = false;
     int w = 0, h = 0;
     int maxW = kMaxOffscreenSide, maxH = kMaxOffscreenSide;  // the largest window drawn
@@ -135,14 +135,15 @@ struct GfxDevice::Impl {
     void releaseFrame() {
         textures.reset();  // textures go before their renderer
         texts.reset();
-        if (frameTexture) SDL_DestroyTexture(frameTexture);
-        frameTexture = nullptr;
         if (surface) {
             if (renderer) SDL_DestroyRenderer(renderer);
             SDL_FreeSurface(surface);
             renderer = nullptr;
             surface = nullptr;
         }
+        // After the surface that borrows its pixels.
+        if (frameTexture) SDL_DestroyTexture(frameTexture);
+        frameTexture = nullptr;
     }
 
     void release() {
@@ -186,17 +187,27 @@ struct GfxDevice::Impl {
     // A frame of this size in memory, with its renderer, caches and (when presented) the
     // texture that shows it.
     bool makeFrame(int width, int height) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface) return false;
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        if (!renderer) return false;
         if (presenter) {
             frameTexture = SDL_CreateTexture(presenter, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!frameTexture) return false;
             // Every pixel is replaced, alpha included: a window's alpha means nothing.
             SDL_SetTextureBlendMode(frameTexture, SDL_BLENDMODE_NONE);
+            // The presenter is SDL's software renderer, whose streaming texture is a
+            // surface in memory that locking hands out: the frame is drawn right there,
+            // rather than in a second frame uploaded to it each time.
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(frameTexture, nullptr, &pixels, &pitch) != 0) return false;
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+        } else {
+            surface =
+                SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         }
+        if (!surface) return false;
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        if (!renderer) return false;
         w = width;
         h = height;
         makeCaches();
@@ -216,13 +227,17 @@ struct GfxDevice::Impl {
         return makeFrame(width, height);
     }
 
-    // Shows the frame drawn in memory: one upload, one copy.
+    // Shows the frame drawn in memory (the texture's own pixels): one copy.
     void present() {
         SDL_RenderFlush(renderer);
-        SDL_UpdateTexture(frameTexture, nullptr, surface->pixels, surface->pitch);
+        SDL_UnlockTexture(frameTexture);
         SDL_RenderSetClipRect(presenter, nullptr);
         SDL_RenderCopy(presenter, frameTexture, nullptr, nullptr);
         SDL_RenderPresent(presenter);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(frameTexture, nullptr, &pixels, &pitch) == 0)
+            surface->pixels = pixels;  // the same memory each time, on SDL's software renderer
     }
 
     void beginCaches() {
