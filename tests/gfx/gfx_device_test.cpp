@@ -256,12 +256,36 @@ TEST_F(Offscreen, TexturesNotDrawnForAWhileGo) {
         dev->beginFrame(Color(0, 0, 0, 1));
         dev->drawSprite(*shown, Rect{0, 0, 10, 10});
         if (i == 100) {
-            EXPECT_EQ(dev->textureCount(), 2u) << "a second away is not yet a while";
+            EXPECT_EQ(dev->textureCount(), 2u) << "a second and a half away is not yet a while";
         }
     }
     EXPECT_EQ(dev->textureCount(), 1u);
     dev->drawSprite(*closed, Rect{20, 0, 10, 10});  // shown again: uploaded again
     EXPECT_TRUE(near(px(dev->readPixels(), 25, 5), {0, 255, 0, 255}, 0));
+}
+
+// A line not drawn for a few seconds goes, well within the budget: a score counting up
+// no longer keeps the cache full. Drawn again, it is the same picture.
+TEST_F(Offscreen, TextNotDrawnForAWhileGoes) {
+    TextOptions opt;
+    opt.sizePx = 24;
+    dev->beginFrame(Color(0, 0, 0, 1));
+    dev->drawText("12", {0, 0, 100, 40}, opt, Color(1, 1, 1, 1));
+    dev->endFrame();
+    Image first = dev->readPixels();
+    for (int i = 0; i < 400; ++i) {
+        dev->beginFrame(Color(0, 0, 0, 1));
+        dev->drawText("34", {0, 40, 100, 40}, opt, Color(1, 1, 1, 1));
+        dev->endFrame();
+        if (i == 100) {
+            EXPECT_EQ(dev->textTextureCount(), 2u) << "two seconds away is not yet a while";
+        }
+    }
+    EXPECT_EQ(dev->textTextureCount(), 1u);
+    dev->beginFrame(Color(0, 0, 0, 1));
+    dev->drawText("12", {0, 0, 100, 40}, opt, Color(1, 1, 1, 1));
+    dev->endFrame();
+    EXPECT_TRUE(dev->readPixels().pixels == first.pixels);
 }
 
 TEST_F(Offscreen, ReadsPartsAndMakesSprites) {

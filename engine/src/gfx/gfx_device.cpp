@@ -6,6 +6,10 @@
 #include <cmath>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/gfx.h"
 #include "engine/log.h"
 #include "soft_draw.h"
@@ -83,9 +87,12 @@ uint64_t hashOf(const SphereKey& k) {
 }  // namespace
 
 // A screen's sprites take a few MB (the level-up panel the most); the budget leaves room
-// for several screens and the board, and what has not shown for a while goes anyway.
+// for several screens and the board. What has not shown for two seconds goes anyway: a
+// screen closed gives its mip chains back soon (they are as large again as its painted
+// art), and one shown again prepares them again in a few milliseconds.
 constexpr size_t kDefaultSpriteBudget = size_t(64) << 20;
-constexpr uint64_t kSpriteIdleFrames = 600;
+constexpr uint64_t kSpriteIdleFrames = 120;
+constexpr size_t kTrimAfterFreeing = size_t(1) << 20;
 
 // Frames drawn in memory (offscreen, and a window whose renderer is SDL's software one)
 // let SDL's software renderer clear, fill and copy text, but draw sprites and triangles
@@ -242,7 +249,16 @@ struct GfxDevice::Impl {
 
     void beginCaches() {
         if (textures) textures->beginFrame(frame);
-        if (mips) mips->beginFrame(frame);
+        if (mips) {
+            size_t held = mips->bytes();
+            mips->beginFrame(frame);
+#ifdef __GLIBC__
+            // A screen's mip chains went (a calm moment: it closed a while ago). Their
+            // smaller levels leave free pages inside the heap, which glibc keeps resident
+            // unless asked; giving them back takes well under a millisecond.
+            if (held - mips->bytes() >= kTrimAfterFreeing) malloc_trim(0);
+#endif
+        }
         // A ball not drawn in the last frame has moved on or gone.
         for (auto it = spheres.begin(); it != spheres.end();) {
             if (it->second.lastFrame + 1 < frame) {
