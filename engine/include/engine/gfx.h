@@ -125,8 +125,9 @@ public:
     SpritePtr readToSprite(const Rect& r, std::string name = "capture");
 
     // Sprite textures upload on first draw and are released when their sprite is freed
-    // (noticed at the next beginFrame), by forget(), or least recently used first when over
-    // the budget. Text textures are kept least recently used within their own budget.
+    // (noticed at the next beginFrame), by forget(), when not drawn for a while, or least
+    // recently used first when over the budget (of the bytes they hold). Text textures go
+    // when not drawn for a while, or least recently used first over their own budget.
     void forget(uint64_t spriteId);
     void setTextureBudget(size_t bytes);
     void setTextBudget(size_t bytes);
