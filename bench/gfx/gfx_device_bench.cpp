@@ -107,7 +107,7 @@ void BM_Readback750x1334(benchmark::State& state) {
 BENCHMARK(BM_Readback750x1334)->Unit(benchmark::kMillisecond);
 
 // What a window on SDL's software renderer adds to a frame drawn in memory: clearing
-// and presenting an empty frame (one copy), against clearing alone.
+// and presenting an empty frame, against clearing alone.
 void BM_EmptyFrame750x1334(benchmark::State& state) {
     auto dev = state.range(0) ? GfxDevice::createSoftwareWindowLike(kW, kH)
                               : GfxDevice::createOffscreen(kW, kH);

@@ -362,9 +362,9 @@ TEST(SoftwareWindowLike, DrawsTheOffscreenFrameAtEverySize) {
 }
 
 #ifdef __GLIBC__
-// Such a window holds the window's surface and one frame, drawn in the texture that shows
-// it: a second frame in memory, uploaded each time, was 4 MB of a 750 x 1334 window.
-TEST(SoftwareWindowLike, HoldsOneFrameBesidesTheWindows) {
+// Such a window draws right in the window's surface: it holds no frame of its own (a frame
+// in memory and the texture it was uploaded to were 8 MB of a 750 x 1334 window).
+TEST(SoftwareWindowLike, HoldsNoFrameBesidesTheWindows) {
     auto held = [] {
         struct mallinfo2 m = mallinfo2();
         return m.uordblks + m.hblkhd;
@@ -374,7 +374,7 @@ TEST(SoftwareWindowLike, HoldsOneFrameBesidesTheWindows) {
     ASSERT_NE(win, nullptr);
     win->beginFrame(Color(0.2f, 0.4f, 0.6f, 1));
     win->endFrame();
-    EXPECT_LT(held() - before, frame * 5 / 2);
+    EXPECT_LT(held() - before, frame * 3 / 2);
     EXPECT_TRUE(near(px(win->readPixels(), 5, 5), {51, 102, 153, 255}, 1)) << "shown, and kept";
 }
 #endif
