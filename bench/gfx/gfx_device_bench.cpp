@@ -127,7 +127,7 @@ void BM_SdlDrawnFrame750x1334(benchmark::State& state) {
 BENCHMARK(BM_SdlDrawnFrame750x1334)->Unit(benchmark::kMillisecond);
 
 // The same frame in a window on the dummy driver, whose renderer is SDL's software one:
-// drawn in memory as offscreen, then presented.
+// drawn as offscreen, right in the window's surface, then presented.
 void BM_DummyWindowFrame750x1334(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
