@@ -23,7 +23,7 @@ eng::SpritePtr get(const std::string& name);
 void clearCache();
 // Painted sprites held by nothing but the cache are kept within this many pixel bytes,
 // the most recently asked for first; the others are painted again when next asked for.
-constexpr size_t kDefaultKeptBudget = size_t(4) << 20;
+constexpr size_t kDefaultKeptBudget = size_t(6) << 20;
 void setKeptBudget(size_t bytes);
 
 // What the cache holds now: painted sprites and their pixel bytes.
