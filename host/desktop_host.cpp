@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio.h"
+#include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/gfx.h"
 #include "host/record_host.h"
@@ -42,22 +44,35 @@ bool startsWithZh(const char* s) {
     return s && s[0] == 'z' && s[1] == 'h';
 }
 
-// A picture that stands in for an advertiser's creative: balls on a bright card.
-eng::SpritePtr paintPromo() {
-    return art::paint(
-        "host/promo", 1040, 640,
-        [](eng::Painter& p) {
-            p.fillRoundedRect({0, 0, 1040, 640}, 40,
-                              eng::Paint::linear({0, 0}, {0, 640}, eng::Color::bytes(92, 140, 255),
-                                                 eng::Color::bytes(150, 90, 230)));
-            const char* labels[] = {"2", "4", "8", "16", "32"};
-            for (int i = 0; i < 5; ++i)
-                art::paintBall(p, {170.0f + 175 * float(i), 330 - 50 * std::sin(float(i) * 0.9f)},
-                               62.0f + 12 * float(i), art::pictureBallColor(i), labels[i]);
-        },
-        2);
+// A picture that stands in for an advertiser's creative: balls on a bright card, 520 x 320
+// canvas units drawn up to 620 x 382. Painted for the screen it shows on, as large panels
+// are: at the kit's density 2 it held 2.6 MB, and a mip chain as large again while shown.
+eng::SpritePtr promo(float canvasScale) {
+    const float d = std::clamp(std::ceil(canvasScale * 620 / 520 * 4) / 4, 0.25f, 2.0f);
+    const std::string name = "host/promo@" + std::to_string(int(d * 4)) + "q";
+    if (!art::defined(name))
+        art::define(name, [name, d] {
+            const float k = d / 2;  // of the 1040 x 640 picture at density 2
+            const float w = std::round(1040 * k), h = std::round(640 * k);
+            return art::paint(
+                name, int(w), int(h),
+                [k, w, h](eng::Painter& p) {
+                    p.fillRoundedRect(
+                        {0, 0, w, h}, 40 * k,
+                        eng::Paint::linear({0, 0}, {0, h}, eng::Color::bytes(92, 140, 255),
+                                           eng::Color::bytes(150, 90, 230)));
+                    const char* labels[] = {"2", "4", "8", "16", "32"};
+                    for (int i = 0; i < 5; ++i)
+                        art::paintBall(p,
+                                       {(170.0f + 175 * float(i)) * k,
+                                        (330 - 50 * std::sin(float(i) * 0.9f)) * k},
+                                       (62.0f + 12 * float(i)) * k, art::pictureBallColor(i),
+                                       labels[i]);
+                },
+                d);
+        });
+    return art::get(name);
 }
-const art::RegisterArt kPromo("host/promo", paintPromo);
 
 }  // namespace
 
@@ -189,9 +204,9 @@ eng::Object* buildBanner(eng::Object* root, const DesktopHost::State& s) {
     return strip->object();
 }
 
-eng::Object* buildRectAd(eng::Object* root, const DesktopHost::State& s) {
+eng::Object* buildRectAd(eng::Object* root, const DesktopHost::State& s, float canvasScale) {
     eng::UiImage* card =
-        ui::image(root, "rectAd", art::get("host/promo"), ui::kBottom, {0, 130}, {520, 320});
+        ui::image(root, "rectAd", promo(canvasScale), ui::kBottom, {0, 130}, {520, 320});
     card->takesPointer = true;
     eng::UiImage* badge =
         ui::image(card->object(), "badge", nullptr, ui::kTopLeft, {14, -14}, {64, 32});
@@ -212,15 +227,17 @@ void DesktopHost::State::buildView() {
     canvas->keepAcrossScenes();
     canvas->add<desktopHostView>()->state = self;
     root.reset(canvas);
+    const eng::Canvas* shown = canvas->get<eng::Canvas>();
+    const float canvasScale = shown ? shown->scaleFactor() : 2;
 
     bannerView.reset(buildBanner(canvas, *this));
-    rectView.reset(buildRectAd(canvas, *this));
+    rectView.reset(buildRectAd(canvas, *this, canvasScale));
 
     // Interstitial: a full-screen ad the player closes.
     eng::Object* inter = modal(canvas, "interstitial", eng::Color{0.05f, 0.04f, 0.1f, 0.9f});
     ui::text(inter, "kind", say("Advertisement", "广告"), 30, eng::Color{1, 1, 1, 0.7f}, ui::kTop,
              {0, -60}, {600, 50});
-    ui::image(inter, "promo", art::get("host/promo"), ui::kCenter, {0, 80}, {620, 382});
+    ui::image(inter, "promo", promo(canvasScale), ui::kCenter, {0, 80}, {620, 382});
     eng::UiText* line =
         ui::text(inter, "slogan", say("The merge game everyone plays", "人人都在玩的合成游戏"), 40,
                  ui::color::white, ui::kCenter, {0, -170}, {640, 70});
@@ -234,7 +251,7 @@ void DesktopHost::State::buildView() {
     eng::Object* vid = modal(canvas, "rewardedVideo", eng::Color{0.02f, 0.02f, 0.05f, 0.94f});
     ui::text(vid, "kind", say("Rewarded video", "激励视频"), 32, eng::Color{1, 1, 1, 0.75f},
              ui::kTop, {0, -60}, {600, 50});
-    ui::image(vid, "promo", art::get("host/promo"), ui::kCenter, {0, 100}, {620, 382});
+    ui::image(vid, "promo", promo(canvasScale), ui::kCenter, {0, 100}, {620, 382});
     eng::UiImage* disc =
         ui::image(vid, "playDisc", art::get("ui/round/cream"), ui::kCenter, {0, 100}, {150, 150});
     disc->color = eng::Color{0, 0, 0, 0.45f};

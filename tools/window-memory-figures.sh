@@ -2,7 +2,8 @@
 # Prints the memory figures of an autoplay match in a window: resident memory every few
 # seconds, split into anonymous memory (the game's own heap, textures of a software or
 # CPU-emulated GL driver) and file-backed pages (mostly shared libraries, the GL driver's
-# among them), and the peak. Without a DISPLAY it runs under xvfb-run.
+# among them), and the peak; at the end how much it still rises (the slope over the second
+# half). Without a DISPLAY it runs under xvfb-run.
 # Usage: tools/window-memory-figures.sh [BINARY] [SECONDS] [RENDERER] [MODE] [EVERY]
 #   defaults: build/mergefall, 600 seconds, default renderer, normal mode, every 10 s.
 #   RENDERER is an SDL render driver name (software, opengl, opengles2) or "default".
@@ -73,8 +74,16 @@ while :; do
   # The screen opened last, from the log's "openSceneSuccess=>>>AsyncOperation(NAME, ..." lines.
   scene=$(grep -o 'openSceneSuccess=>>>AsyncOperation([A-Za-z]*' "$work/log.txt" | tail -n 1 |
     sed 's/.*(//' || true)
+  rss=$(kb VmRSS)
+  echo "$now $rss" >>"$work/rss.txt"
   printf '  %4d s: rss %6d kB (anon %6d kB, files %6d kB), peak %6d kB, last opened %s\n' \
-    "$now" "$(kb VmRSS)" "$(kb RssAnon)" "$(kb RssFile)" "$(kb VmHWM)" "${scene:--}"
+    "$now" "$rss" "$(kb RssAnon)" "$(kb RssFile)" "$(kb VmHWM)" "${scene:--}"
   [ "$now" -ge "$seconds" ] && break
   sleep "$every"
 done
+# Whether it keeps rising: the least-squares slope over the second half of the run.
+awk -v half=$((seconds / 2)) '$1 >= half { n++; sx += $1; sy += $2; sxx += $1 * $1; sxy += $1 * $2
+    if (n == 1 || $2 < lo) lo = $2; if (n == 1 || $2 > hi) hi = $2 }
+  END { if (n < 3) exit
+    printf "  from %d s: rss %d..%d kB, slope %+.1f kB/min\n", half, lo, hi,
+      60 * (n * sxy - sx * sy) / (n * sxx - sx * sx) }' "$work/rss.txt"

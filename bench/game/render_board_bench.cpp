@@ -111,8 +111,7 @@ void drawBoardFrames(benchmark::State& state, std::unique_ptr<GfxDevice> gfx) {
 }
 
 // The same frame drawn as a window draws it when its renderer is SDL's software one:
-// drawn in memory as offscreen, then uploaded and copied to the window's surface (no
-// read-back).
+// drawn as offscreen, right in the window's surface (no read-back).
 void BM_RenderFullBoardSoftwareWindow(benchmark::State& state) {
     drawBoardFrames(state, GfxDevice::createSoftwareWindowLike(750, 1334));
 }

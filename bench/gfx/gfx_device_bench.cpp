@@ -107,7 +107,7 @@ void BM_Readback750x1334(benchmark::State& state) {
 BENCHMARK(BM_Readback750x1334)->Unit(benchmark::kMillisecond);
 
 // What a window on SDL's software renderer adds to a frame drawn in memory: clearing
-// and presenting an empty frame (one upload and one copy), against clearing alone.
+// and presenting an empty frame, against clearing alone.
 void BM_EmptyFrame750x1334(benchmark::State& state) {
     auto dev = state.range(0) ? GfxDevice::createSoftwareWindowLike(kW, kH)
                               : GfxDevice::createOffscreen(kW, kH);
@@ -127,7 +127,7 @@ void BM_SdlDrawnFrame750x1334(benchmark::State& state) {
 BENCHMARK(BM_SdlDrawnFrame750x1334)->Unit(benchmark::kMillisecond);
 
 // The same frame in a window on the dummy driver, whose renderer is SDL's software one:
-// drawn in memory as offscreen, then presented.
+// drawn as offscreen, right in the window's surface, then presented.
 void BM_DummyWindowFrame750x1334(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

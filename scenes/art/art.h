@@ -1,5 +1,5 @@
 // The sprite cache: pictures are painted by code on first use and kept by name, so every
-// scene that shows "ui/coin" shares one sprite.
+// scene that shows "ui/coin" shares one sprite (and, unused, within a budget).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,10 @@ bool defined(const std::string& name);
 eng::SpritePtr get(const std::string& name);
 // Forgets every painted sprite (they are painted again when next asked for).
 void clearCache();
+// Painted sprites held by nothing but the cache are kept within this many pixel bytes,
+// the most recently asked for first; the others are painted again when next asked for.
+constexpr size_t kDefaultKeptBudget = size_t(6) << 20;
+void setKeptBudget(size_t bytes);
 
 // What the cache holds now: painted sprites and their pixel bytes.
 struct CacheFigures {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "boot_fixture.h"
+#include "engine/ui_image.h"
 
 namespace mf::testing_boot {
 namespace {
@@ -219,6 +220,21 @@ TEST_F(DesktopHostTest, AnUnwritableAnalyticsFileIsReportedOnce) {
     for (const std::string& l : log.lines())
         reports += l.find("cannot write analytics") != std::string::npos;
     EXPECT_EQ(reports, 1);
+}
+
+// The stand-in creative is painted for the screen it shows on: sharp where it is largest
+// (620 canvas units wide), not the kit's density 2 (2.6 MB, and its mip chain as much).
+TEST_F(DesktopHostTest, PromoIsPaintedAtTheSizeItShows) {
+    miniManage::showInterstitial();
+    ASSERT_TRUE(host_->interstitialShown());
+    run(1);
+    eng::Object* promo = eng::engine().findObject("promo");
+    ASSERT_NE(promo, nullptr);
+    eng::UiImage* image = promo->get<eng::UiImage>();
+    ASSERT_TRUE(image && image->sprite);
+    const float shown = 620 * overlay()->scaleFactor();
+    EXPECT_GE(float(image->sprite->image.width), shown);
+    EXPECT_LE(float(image->sprite->image.width), shown * 1.25f);
 }
 
 TEST_F(DesktopHostTest, OverlayGoesWithItsHost) {

@@ -1,6 +1,6 @@
-// Every screen drawn the way a window draws when only SDL's software renderer works (in
-// memory, then presented), and everything through SDL's calls as a hardware window draws,
-// on SDL's software renderer, with SDL's allocations watched. That renderer makes scratch
+// Every screen drawn the way a window draws when only SDL's software renderer works (as
+// offscreen, in the window's surface), and everything through SDL's calls as a hardware window
+// draws, on SDL's software renderer, with SDL's allocations watched. That renderer makes scratch
 // surfaces for scaled and turned copies, so a sprite far larger than the frame once cost
 // gigabytes per frame.
 #include <SDL.h>

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -257,12 +260,36 @@ TEST_F(Offscreen, TexturesNotDrawnForAWhileGo) {
         dev->beginFrame(Color(0, 0, 0, 1));
         dev->drawSprite(*shown, Rect{0, 0, 10, 10});
         if (i == 100) {
-            EXPECT_EQ(dev->textureCount(), 2u) << "a second away is not yet a while";
+            EXPECT_EQ(dev->textureCount(), 2u) << "a second and a half away is not yet a while";
         }
     }
     EXPECT_EQ(dev->textureCount(), 1u);
     dev->drawSprite(*closed, Rect{20, 0, 10, 10});  // shown again: uploaded again
     EXPECT_TRUE(near(px(dev->readPixels(), 25, 5), {0, 255, 0, 255}, 0));
+}
+
+// A line not drawn for a few seconds goes, well within the budget: a score counting up
+// no longer keeps the cache full. Drawn again, it is the same picture.
+TEST_F(Offscreen, TextNotDrawnForAWhileGoes) {
+    TextOptions opt;
+    opt.sizePx = 24;
+    dev->beginFrame(Color(0, 0, 0, 1));
+    dev->drawText("12", {0, 0, 100, 40}, opt, Color(1, 1, 1, 1));
+    dev->endFrame();
+    Image first = dev->readPixels();
+    for (int i = 0; i < 400; ++i) {
+        dev->beginFrame(Color(0, 0, 0, 1));
+        dev->drawText("34", {0, 40, 100, 40}, opt, Color(1, 1, 1, 1));
+        dev->endFrame();
+        if (i == 100) {
+            EXPECT_EQ(dev->textTextureCount(), 2u) << "two seconds away is not yet a while";
+        }
+    }
+    EXPECT_EQ(dev->textTextureCount(), 1u);
+    dev->beginFrame(Color(0, 0, 0, 1));
+    dev->drawText("12", {0, 0, 100, 40}, opt, Color(1, 1, 1, 1));
+    dev->endFrame();
+    EXPECT_TRUE(dev->readPixels().pixels == first.pixels);
 }
 
 TEST_F(Offscreen, ReadsPartsAndMakesSprites) {
@@ -441,6 +468,24 @@ TEST(SoftwareWindowLike, DrawsTheOffscreenFrameAtEverySize) {
         EXPECT_EQ(win->textureCount(), 1u);
     }
 }
+
+#ifdef __GLIBC__
+// Such a window draws right in the window's surface: it holds no frame of its own (a frame
+// in memory and the texture it was uploaded to were 8 MB of a 750 x 1334 window).
+TEST(SoftwareWindowLike, HoldsNoFrameBesidesTheWindows) {
+    auto held = [] {
+        struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const size_t frame = size_t(750) * 1334 * 4, before = held();
+    auto win = GfxDevice::createSoftwareWindowLike(750, 1334);
+    ASSERT_NE(win, nullptr);
+    win->beginFrame(Color(0.2f, 0.4f, 0.6f, 1));
+    win->endFrame();
+    EXPECT_LT(held() - before, frame * 3 / 2);
+    EXPECT_TRUE(near(px(win->readPixels(), 5, 5), {51, 102, 153, 255}, 1)) << "shown, and kept";
+}
+#endif
 
 // Frames drawn through SDL read back through SDL's own conversion; frames drawn in memory
 // are converted directly: both give the same bytes, inside the frame and beyond it.

@@ -9,10 +9,10 @@
 namespace eng {
 namespace {
 
-// SDL's dummy video driver has no hardware renderer, so the window falls back to
-// software (drawn in memory, then presented) and must still draw, read back and show. Set here, not
-// left to the environment, so a machine with a display (or an EGL offscreen driver) runs the same
-// path.
+// SDL's dummy video driver has no hardware renderer, so the window falls back to software
+// (drawn right in the window's surface) and must still draw, read back and show. Set here,
+// not left to the environment, so a machine with a display (or an EGL offscreen driver)
+// runs the same path.
 TEST(Window, DrawsWithTheSoftwareFallback) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -34,7 +34,7 @@ TEST(Window, DrawsWithTheSoftwareFallback) {
     win->endFrame();
     Vec2 p = win->toPixels(30, 40);
     EXPECT_FLOAT_EQ(p.x, 30);
-    // The frame drawn in memory reached the window, and follows it when it is resized.
+    // The frame reached the window's surface, and follows it when it is resized.
     SDL_Window* sdlWindow = SDL_GetWindowFromID(1);
     ASSERT_NE(sdlWindow, nullptr);
     auto shown = [&](int x, int y) {

@@ -53,7 +53,7 @@ struct SphereShade {
 class GfxDevice {
 public:
     // A resizable window with a hardware renderer (vsync on), or software when none works
-    // (then drawn in memory as offscreen frames are, and uploaded once per frame).
+    // (then drawn as offscreen frames are, right in the window's surface).
     // Needs SDL's video subsystem; returns null with a message in *error on failure.
     static std::unique_ptr<GfxDevice> createWindow(const std::string& title, int w, int h,
                                                    std::string* error);
@@ -61,8 +61,8 @@ public:
     // Returns null only for a non-positive size or when memory runs out.
     static std::unique_ptr<GfxDevice> createOffscreen(int w, int h);
     // Draws and presents the way a window does when its renderer is SDL's software one
-    // (the frame drawn in memory as offscreen, then one upload and copy to a surface that
-    // stands in for the window's): that path, testable without a display.
+    // (the frame drawn as offscreen, right in a surface that stands in for the window's):
+    // that path, testable without a display.
     static std::unique_ptr<GfxDevice> createSoftwareWindowLike(int w, int h);
     // Draws into memory everything through SDL's renderer calls, as a window with a
     // hardware renderer does, but on SDL's software renderer: that path without a GPU.
@@ -125,8 +125,9 @@ public:
     SpritePtr readToSprite(const Rect& r, std::string name = "capture");
 
     // Sprite textures upload on first draw and are released when their sprite is freed
-    // (noticed at the next beginFrame), by forget(), or least recently used first when over
-    // the budget. Text textures are kept least recently used within their own budget.
+    // (noticed at the next beginFrame), by forget(), when not drawn for a while, or least
+    // recently used first when over the budget (of the bytes they hold). Text textures go
+    // when not drawn for a while, or least recently used first over their own budget.
     void forget(uint64_t spriteId);
     void setTextureBudget(size_t bytes);
     void setTextBudget(size_t bytes);

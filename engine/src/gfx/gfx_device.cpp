@@ -6,6 +6,10 @@
 #include <cmath>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/gfx.h"
 #include "engine/log.h"
 #include "soft_draw.h"
@@ -106,27 +110,27 @@ uint64_t hashOf(const PictureKey& k) {
 }  // namespace
 
 // A screen's sprites take a few MB (the level-up panel the most); the budget leaves room
-// for several screens and the board, and what has not shown for a while goes anyway.
+// for several screens and the board. What has not shown for two seconds goes anyway: a
+// screen closed gives its mip chains back soon (they are as large again as its painted
+// art), and one shown again prepares them again in a few milliseconds.
 constexpr size_t kDefaultSpriteBudget = size_t(64) << 20;
-constexpr uint64_t kSpriteIdleFrames = 600;
+constexpr uint64_t kSpriteIdleFrames = 120;
+constexpr size_t kTrimAfterFreeing = size_t(1) << 20;
 
 // Frames drawn in memory (offscreen, and a window whose renderer is SDL's software one)
 // let SDL's software renderer clear, fill and copy text, but draw sprites and triangles
 // themselves (see soft_draw.h); SDL's queue is flushed before each such draw so the order
 // holds. SDL's software renderer scales and turns copies slowly and through scratch
 // surfaces, and the window's software renderer would do the same, so such a window
-// draws its frame as offscreen does and presents it with one upload and copy. A window
-// with a hardware renderer draws everything through it.
+// draws its frame as offscreen does, right in the window's surface, which it then shows.
+// A window with a hardware renderer draws everything through it.
 struct GfxDevice::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;    // the frame drawn in memory
     bool drawsItself = true;           // sprites and triangles on `surface` by our own code
-    bool windowLike = false;           // presented to a surface standing in for a window's
+    bool windowLike = false;           // `surface` stands in for a window's
+    bool onWindowSurface = false;      // drawn in the window's surface, which is then shown
     SDL_Renderer* renderer = nullptr;  // draws the frame
-    // Shows `surface`: the software window's renderer, or a surface's standing in for it.
-    SDL_Renderer* presenter = nullptr;
-    SDL_Surface* presentSurface = nullptr;  // window-like: the window's surface
-    SDL_Texture* frameTexture = nullptr;    // streaming, `surface` uploaded each frame
     bool startedVideo = false;
     int w = 0, h = 0;
     int maxW = kMaxOffscreenSide, maxH = kMaxOffscreenSide;  // the largest window drawn
@@ -154,19 +158,15 @@ struct GfxDevice::Impl {
     ~Impl() { release(); }
 
     bool soft() const { return surface != nullptr && drawsItself; }
-    bool presents() const { return presenter != nullptr; }
-    // The renderer the window shows (the one a hardware window draws with).
-    SDL_Renderer* windowRenderer() const { return presenter ? presenter : renderer; }
+    bool presents() const { return onWindowSurface || windowLike; }
 
     // The frame in memory and what is bound to its renderer; sprite mip chains stay.
     void releaseFrame() {
         textures.reset();  // textures go before their renderer
         texts.reset();
-        if (frameTexture) SDL_DestroyTexture(frameTexture);
-        frameTexture = nullptr;
         if (surface) {
             if (renderer) SDL_DestroyRenderer(renderer);
-            SDL_FreeSurface(surface);
+            if (!window) SDL_FreeSurface(surface);  // else the window's own
             renderer = nullptr;
             surface = nullptr;
         }
@@ -177,14 +177,8 @@ struct GfxDevice::Impl {
         mips.reset();
         pictures.clear();
         keptBytes = {};
-        if (presenter)
-            SDL_DestroyRenderer(presenter);
-        else if (renderer)
-            SDL_DestroyRenderer(renderer);
-        presenter = nullptr;
+        if (renderer) SDL_DestroyRenderer(renderer);
         renderer = nullptr;
-        if (presentSurface) SDL_FreeSurface(presentSurface);
-        presentSurface = nullptr;
         if (window) SDL_DestroyWindow(window);
         window = nullptr;
         if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -210,51 +204,48 @@ struct GfxDevice::Impl {
         texts->setBudget(textBudget);
     }
 
-    // A frame of this size in memory, with its renderer, caches and (when presented) the
-    // texture that shows it.
-    bool makeFrame(int width, int height) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface) return false;
+    // The frame drawn on `s` (ours, or the window's), with its renderer and caches. Our
+    // own code draws in the frame's layout, which a window's 32-bit surface shares (its
+    // alpha byte means nothing there).
+    bool drawOn(SDL_Surface* s) {
+        if (!s) return false;
+        surface = s;
+        Uint32 f = s->format->format;
+        if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return false;
         renderer = SDL_CreateSoftwareRenderer(surface);
         if (!renderer) return false;
-        if (presenter) {
-            frameTexture = SDL_CreateTexture(presenter, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height);
-            if (!frameTexture) return false;
-            // Every pixel is replaced, alpha included: a window's alpha means nothing.
-            SDL_SetTextureBlendMode(frameTexture, SDL_BLENDMODE_NONE);
-        }
-        w = width;
-        h = height;
+        w = s->w;
+        h = s->h;
         makeCaches();
         return true;
     }
 
-    // An offscreen or window-like device; for the latter a surface the size of the frame
-    // stands in for the window's.
+    // An offscreen or window-like device; for the latter the frame is a surface standing
+    // in for the window's.
     bool makeInMemory(int width, int height) {
-        if (windowLike) {
-            presentSurface =
-                SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-            if (!presentSurface) return false;
-            presenter = SDL_CreateSoftwareRenderer(presentSurface);
-            if (!presenter) return false;
-        }
-        return makeFrame(width, height);
+        return drawOn(SDL_CreateRGBSurfaceWithFormat(
+            0, width, height, 32, windowLike ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888));
     }
 
-    // Shows the frame drawn in memory: one upload, one copy.
+    // Shows the frame, drawn in the window's surface. SDL may have dropped that surface
+    // (a resize): the frame is then made again before the next one is drawn.
     void present() {
         SDL_RenderFlush(renderer);
-        SDL_UpdateTexture(frameTexture, nullptr, surface->pixels, surface->pitch);
-        SDL_RenderSetClipRect(presenter, nullptr);
-        SDL_RenderCopy(presenter, frameTexture, nullptr, nullptr);
-        SDL_RenderPresent(presenter);
+        if (window && SDL_UpdateWindowSurface(window) != 0) releaseFrame();
     }
 
     void beginCaches() {
         if (textures) textures->beginFrame(frame);
-        if (mips) mips->beginFrame(frame);
+        if (mips) {
+            size_t held = mips->bytes();
+            mips->beginFrame(frame);
+#ifdef __GLIBC__
+            // A screen's mip chains went (a calm moment: it closed a while ago). Their
+            // smaller levels leave free pages inside the heap, which glibc keeps resident
+            // unless asked; giving them back takes well under a millisecond.
+            if (held - mips->bytes() >= kTrimAfterFreeing) malloc_trim(0);
+#endif
+        }
         // What was not drawn in the last frame has moved on or gone.
         for (auto it = pictures.begin(); it != pictures.end();) {
             if (it->second.lastFrame + 1 < frame) {
@@ -417,18 +408,19 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
         SDL_SetWindowMaximumSize(impl->window, impl->maxW, impl->maxH);
     }
     if (info.flags & SDL_RENDERER_SOFTWARE) {
-        // Drawn in memory like an offscreen frame, then shown (see Impl).
-        impl->presenter = impl->renderer;
+        // Drawn like an offscreen frame, right in the window's surface (see Impl), which
+        // this renderer would draw on: the frame is held once, and shown without a copy.
+        SDL_DestroyRenderer(impl->renderer);
         impl->renderer = nullptr;
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(impl->presenter, &ow, &oh);
-        if (impl->makeFrame(std::max(1, ow), std::max(1, oh)))
+        impl->onWindowSurface = true;
+        if (impl->drawOn(SDL_GetWindowSurface(impl->window)))
             return std::unique_ptr<GfxDevice>(new GfxDevice(std::move(impl)));
-        logLine(std::string("gfx: cannot make the window's frame (") + SDL_GetError() +
-                "), drawing through the renderer");
+        logLine(std::string("gfx: cannot draw in the window's surface (") + SDL_GetError() +
+                "), drawing through a renderer");
         impl->releaseFrame();
-        impl->renderer = impl->presenter;
-        impl->presenter = nullptr;
+        impl->onWindowSurface = false;
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl->renderer) return fail("cannot create renderer");
     }
     SDL_GetRendererOutputSize(impl->renderer, &impl->w, &impl->h);
     impl->makeCaches();
@@ -510,15 +502,19 @@ void GfxDevice::handleResize() {
     if (ww > impl_->maxW || wh > impl_->maxH)
         SDL_SetWindowSize(impl_->window, std::min(ww, impl_->maxW), std::min(wh, impl_->maxH));
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(impl_->windowRenderer(), &ow, &oh);
-    if (impl_->presents() && (ow != impl_->w || oh != impl_->h || !impl_->renderer)) {
-        // The frame in memory follows the window; its renderer is bound to it, so both
-        // renew (sprites' mip chains do not depend on either and stay).
-        impl_->releaseFrame();
-        if (!impl_->makeFrame(std::max(1, ow), std::max(1, oh))) {
-            logLine(std::string("gfx: cannot resize the window's frame: ") + SDL_GetError());
+    if (impl_->onWindowSurface) {
+        SDL_GetWindowSizeInPixels(impl_->window, &ow, &oh);
+        if (ow != impl_->w || oh != impl_->h || !impl_->renderer) {
+            // The window's surface follows its size and the renderer is bound to it, so
+            // both renew (sprites' mip chains do not depend on either and stay).
             impl_->releaseFrame();
+            if (!impl_->drawOn(SDL_GetWindowSurface(impl_->window))) {
+                logLine(std::string("gfx: cannot resize the window's frame: ") + SDL_GetError());
+                impl_->releaseFrame();
+            }
         }
+    } else {
+        SDL_GetRendererOutputSize(impl_->renderer, &ow, &oh);
     }
     impl_->w = ow;
     impl_->h = oh;
@@ -553,7 +549,7 @@ void GfxDevice::endFrame() {
         SDL_RenderPresent(impl_->renderer);
     else
         SDL_RenderFlush(impl_->renderer);
-    impl_->texts->trim(impl_->frame);
+    if (impl_->texts) impl_->texts->trim(impl_->frame);  // gone if the window's surface went
 }
 
 void GfxDevice::setClipRect(const Rect& r) {
@@ -790,7 +786,7 @@ Image GfxDevice::readPixels(const Rect& r) {
     Image out(w, h);
     SDL_Rect want{x, y, w, h}, frame{0, 0, impl_->w, impl_->h}, part;
     if (!SDL_IntersectRect(&want, &frame, &part)) return out;
-    bool opaque = isWindow();  // a window's alpha channel means nothing
+    bool opaque = isWindow() || impl_->windowLike;  // a window's alpha channel means nothing
     if (impl_->surface) {
         // Our own frame: converted straight into the image, the bytes SDL would give.
         SDL_RenderFlush(impl_->renderer);

@@ -1,7 +1,8 @@
-// Per-sprite derived data (textures, mip chains) keyed by Sprite::id. Entries go when their
-// sprite is freed (noticed at beginFrame), when not drawn for `idleFrames` frames (the art
-// cache keeps sprites of screens long closed), on forget(), or least recently used first
-// once over the byte budget, never while drawn in the current frame.
+// Per-sprite derived data (textures, mip chains) keyed by Sprite::id, counted by what they
+// hold. Entries go when their sprite is freed (noticed at beginFrame), when not drawn for
+// `idleFrames` frames (the art cache keeps sprites of screens long closed), on forget(), or
+// least recently used first once over the byte budget, never while drawn in the current
+// frame.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,7 @@ public:
             return raw;
         }
         size_t bytes = img.pixels.size();
+        if constexpr (requires { raw->bytes(); }) bytes = raw->bytes();  // a mip chain: 4/3 of it
         lru_.push_front(sprite.id);
         map_[sprite.id] = Entry{std::move(value), bytes, frame, lru_.begin()};
         bytes_ += bytes;

@@ -75,8 +75,10 @@ TextTexture TextTextures::get(const TextKey& key, uint64_t frame) {
 }
 
 void TextTextures::trim(uint64_t frame) {
-    while ((bytes_ > budget_ || map_.size() > kMaxEntries) && !lru_.empty()) {
+    while (!lru_.empty()) {
         auto it = map_.find(lru_.back());
+        bool over = bytes_ > budget_ || map_.size() > kMaxEntries;
+        if (!over && it->second.lastFrame + kIdleFrames >= frame) break;
         if (it->second.lastFrame >= frame) break;  // still on screen this frame
         if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
         bytes_ -= it->second.bytes;

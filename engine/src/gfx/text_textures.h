@@ -1,4 +1,5 @@
-// Rendered lines of text kept as textures, least recently used out first.
+// Rendered lines of text kept as textures while drawn now and then, least recently used
+// out first.
 #pragma once
 
 #include <SDL.h>
@@ -36,9 +37,11 @@ struct TextTexture {
 
 class TextTextures {
 public:
-    // A screen shows well under 1 MB of text; a score counting up makes a line per value.
+    // A screen shows well under 1 MB of text; a score counting up makes a line per value,
+    // so lines not drawn for a few seconds go too, rather than the cache staying full.
     static constexpr size_t kDefaultBudget = size_t(4) << 20;
     static constexpr size_t kMaxEntries = 512;
+    static constexpr uint64_t kIdleFrames = 300;
 
     TextTextures(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
     ~TextTextures() { clear(); }
