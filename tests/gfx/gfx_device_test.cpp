@@ -408,7 +408,8 @@ TEST(KeptSprites, DrawLikeFreshOnes) {
         }
 }
 
-// Pictures stay within a frame's worth of bytes; what does not fit is drawn fresh.
+// Sprite pictures stay within a frame's worth of bytes (what does not fit is drawn fresh),
+// and only offscreen.
 TEST(KeptSprites, StayWithinTheirBudget) {
     std::vector<SpritePtr> sheets;
     for (int i = 0; i < 6; ++i) {
@@ -422,6 +423,10 @@ TEST(KeptSprites, StayWithinTheirBudget) {
         for (const SpritePtr& s : sheets) gfx.drawSprite(*s, half);
         return gfx.readPixels();
     };
+    // A window keeps none: its memory is the player's for the whole session.
+    std::unique_ptr<GfxDevice> window = GfxDevice::createSoftwareWindowLike(100, 80);
+    for (int frame = 0; frame < 3; ++frame) draw(*window);
+    EXPECT_EQ(window->keptPictureBytes(), 0u);
     for (auto [w, h, fit] : {std::tuple{100, 80, 6}, std::tuple{1600, 1200, 1}}) {
         std::unique_ptr<GfxDevice> kept = GfxDevice::createOffscreen(w, h);
         for (int frame = 0; frame < 3; ++frame) {

@@ -135,7 +135,8 @@ public:
     size_t textureBytes() const;
     size_t textTextureCount() const;
     // Frames drawn on the CPU keep the shaded pictures of balls and sprites drawn again
-    // the same way, within the frame's own size in bytes (at least 4 MB).
+    // the same way (sprites on offscreen frames only, within the frame's own size in bytes,
+    // at least 4 MB).
     size_t keptPictureBytes() const;
 
     SDL_Renderer* sdlRenderer() const;

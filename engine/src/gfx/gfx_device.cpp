@@ -310,10 +310,13 @@ struct GfxDevice::Impl {
         return e.fresh ? nullptr : &e.picture;
     }
 
-    // A board's balls take a few MB. Sprites no more than the frame itself (at least 4 MB):
-    // the trough behind the pile and the board's pieces, or the backdrop.
+    // A board's balls take a few MB. Sprites of offscreen frames no more than the frame
+    // itself (at least 4 MB): the trough behind the pile and the board's pieces, or the
+    // backdrop. A window keeps none: it is what a player's machine holds all session, and
+    // it draws a frame well within its time without them.
     size_t pictureBudget(uint32_t kind) const {
         if (kind == kBallPicture) return kBallBudget;
+        if (presents()) return 0;
         return std::max(size_t(4) << 20, size_t(w) * size_t(h) * 4);
     }
 
@@ -585,7 +588,8 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
         // texture of a few texels (a dimmer's flat colour): drawn fresh it costs about what
         // blending a picture does, which would take a frame's worth of memory.
         const gfx::MipChain::Level& texels = mip->level(0);
-        bool keep = sprite.id != 0 && size_t(texels.w) * size_t(texels.h) > 16;
+        bool keep = sprite.id != 0 && size_t(texels.w) * size_t(texels.h) > 16 &&
+                    impl_->pictureBudget(kSpritePicture) > 0;
         auto shade = [&](gfx::ShadedPicture& p) {
             gfx::shadeSprite(view.clip, *mip, xf, part, tint, blend, p);
         };
