@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "rasterizer.h"
 #include "soft_pixels.h"
@@ -71,6 +72,20 @@ MipChain::Level halve(const MipChain::Level& src) {
 
 // Coordinates beyond this many pixels are nonsense; they would overflow the fixed point.
 constexpr float kMaxCoord = float(1 << 21);
+
+// The box of a quad's corners; none for coordinates past any sense (NaN too).
+struct CornerBox {
+    float minX, minY, maxX, maxY;
+};
+std::optional<CornerBox> cornerBox(const Vec2 (&quad)[4]) {
+    CornerBox b{quad[0].x, quad[0].y, quad[0].x, quad[0].y};
+    for (const Vec2& q : quad) {
+        if (!(std::fabs(q.x) < kMaxCoord && std::fabs(q.y) < kMaxCoord)) return std::nullopt;
+        b.minX = std::min(b.minX, q.x), b.maxX = std::max(b.maxX, q.x);
+        b.minY = std::min(b.minY, q.y), b.maxY = std::max(b.maxY, q.y);
+    }
+    return b;
+}
 
 soft::Texels texelsOf(const MipChain::Level& l) {
     return {l.texels.data(), l.w, l.h};
@@ -174,15 +189,12 @@ void drawUprightSprite(const SurfaceView& dst, const MipChain::Level& tex,
 // covers whole are handed over as 1 without summing anything.
 void convexQuadCoverage(const Vec2 (&quad)[4], const PixelBox& clip, CoverageSink& sink) {
     constexpr int kSub = Rasterizer::kSubScanlines;
-    float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
-    for (const Vec2& q : quad) {
-        if (!(std::fabs(q.x) < kMaxCoord && std::fabs(q.y) < kMaxCoord)) return;  // NaN too
-        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
-    }
-    int y0 = std::max(clip.y0, int(std::floor(minY))), y1 = std::min(clip.y1, int(std::ceil(maxY)));
-    int cx0 = std::max(clip.x0, int(std::floor(minX)));
-    int cx1 = std::min(clip.x1, int(std::floor(maxX)) + 1);
+    std::optional<CornerBox> box = cornerBox(quad);
+    if (!box) return;
+    int y0 = std::max(clip.y0, int(std::floor(box->minY)));
+    int y1 = std::min(clip.y1, int(std::ceil(box->maxY)));
+    int cx0 = std::max(clip.x0, int(std::floor(box->minX)));
+    int cx1 = std::min(clip.x1, int(std::floor(box->maxX)) + 1);
     if (y1 <= y0 || cx1 <= cx0) return;
     thread_local std::vector<float> cov;
     cov.resize(size_t(cx1 - cx0));
@@ -649,14 +661,10 @@ namespace {
 PixelBox spriteBox(const PixelBox& clip, const Affine2D& unitToScreen) {
     const Vec2 quad[4] = {unitToScreen.apply({0, 0}), unitToScreen.apply({1, 0}),
                           unitToScreen.apply({1, 1}), unitToScreen.apply({0, 1})};
-    float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
-    for (const Vec2& q : quad) {
-        if (!(std::fabs(q.x) < kMaxCoord && std::fabs(q.y) < kMaxCoord)) return {};
-        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
-    }
-    return clip.intersect({int(std::floor(minX)) - 1, int(std::floor(minY)) - 1,
-                           int(std::ceil(maxX)) + 1, int(std::ceil(maxY)) + 1});
+    std::optional<CornerBox> b = cornerBox(quad);
+    if (!b) return {};
+    return clip.intersect({int(std::floor(b->minX)) - 1, int(std::floor(b->minY)) - 1,
+                           int(std::ceil(b->maxX)) + 1, int(std::ceil(b->maxY)) + 1});
 }
 
 }  // namespace
