@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "draw_threads.h"
 #include "engine/gfx.h"
 #include "engine/log.h"
 #include "soft_draw.h"
@@ -37,6 +38,49 @@ SDL_BlendMode toSdl(BlendMode m) {
 
 bool nearInteger(float v) {
     return std::fabs(v - std::round(v)) < 1e-3f;
+}
+
+// A CPU draw of at least this much work (in pixels blended, about half a nanosecond
+// each) is shared by rows among the drawing threads; below it, sharing costs more than it
+// saves. Shading a sprite afresh costs about 3 blends a pixel, a ball about 40.
+constexpr int64_t kSharedDrawWork = 32768;
+constexpr int64_t kSpriteWork = 3, kBallWork = 40;
+
+// Draws with `draw(view)`, or with the view's rows shared out when the draw is large:
+// `box` holds every pixel it can touch, and each row comes out the same either way.
+template <class Draw>
+void drawByRows(const gfx::SurfaceView& view, const gfx::PixelBox& box, int64_t workPerPixel,
+                Draw&& draw) {
+    const gfx::PixelBox b = box.intersect(view.clip);
+    if (b.empty() || int64_t(b.width()) * b.height() * workPerPixel < kSharedDrawWork) {
+        draw(view);
+        return;
+    }
+    gfx::DrawThreads::shared().run(b.y0, b.y1, [&](int y0, int y1) {
+        gfx::SurfaceView rows = view;
+        rows.clip.y0 = y0;
+        rows.clip.y1 = y1;
+        draw(rows);
+    });
+}
+
+// What a kept picture covers, for sharing its blend.
+gfx::PixelBox pictureBox(const gfx::ShadedPicture& p) {
+    if (p.rows.empty()) return {};
+    gfx::PixelBox b{p.rows.front().x0, p.rows.front().y, p.rows.front().x1, p.rows.back().y + 1};
+    for (const gfx::ShadedPicture::Row& r : p.rows)
+        b.x0 = std::min(b.x0, r.x0), b.x1 = std::max(b.x1, r.x1);
+    return b;
+}
+
+// The pixels a ball can touch: its outline, the fringe and a pixel more.
+gfx::PixelBox ballBox(const SphereShade& ball) {
+    const float ox = std::fabs(ball.radius.x) + ball.fringePx + 2;
+    const float oy = std::fabs(ball.radius.y) + ball.fringePx + 2;
+    const Vec2 c = ball.center;
+    if (!(std::fabs(c.x) + ox < 1e7f && std::fabs(c.y) + oy < 1e7f)) return {};
+    return {int(std::floor(c.x - ox)), int(std::floor(c.y - oy)), int(std::ceil(c.x + ox)),
+            int(std::ceil(c.y + oy))};
 }
 
 struct QuadPoint {
@@ -598,9 +642,13 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
                                       gfx::spritePictureBound(view.clip, xf), shade)
                  : nullptr;
         if (kept)
-            gfx::drawShadedPicture(view, *kept, blend);
+            drawByRows(view, pictureBox(*kept), 1,
+                       [&](const gfx::SurfaceView& v) { gfx::drawShadedPicture(v, *kept, blend); });
         else
-            gfx::softDrawSprite(view, *mip, xf, part, tint, blend);
+            drawByRows(view, gfx::spriteBounds(view.clip, xf), kSpriteWork,
+                       [&](const gfx::SurfaceView& v) {
+                           gfx::softDrawSprite(v, *mip, xf, part, tint, blend);
+                       });
         return;
     }
     gfx::Texture* texture = impl_->textures->get(sprite, impl_->frame);
@@ -863,19 +911,26 @@ void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
     gfx::SurfaceView view = impl_->surfaceView();
     Impl& im = *impl_;
     // A sprite without an id may change under the same address: never kept.
+    auto fresh = [&] {
+        drawByRows(view, ballBox(ball), kBallWork,
+                   [&](const gfx::SurfaceView& v) { gfx::softDrawSphere(v, mip, ball); });
+    };
     if (texture && texture->id == 0) {
-        gfx::softDrawSphere(view, mip, ball);
+        fresh();
         return;
     }
+    // Kept from a ball's second frame alike: a rolling ball is shaded straight into the
+    // frame, its rows shared out, instead of into a picture used once.
     const gfx::ShadedPicture* kept =
         im.keptPicture(sphereKey(texture ? texture->id : 0, im.surface->w, im.surface->h, ball),
-                       false, 0, [&](gfx::ShadedPicture& p) {
+                       true, 0, [&](gfx::ShadedPicture& p) {
                            gfx::shadeSphere({0, 0, im.surface->w, im.surface->h}, mip, ball, p);
                        });
     if (kept)
-        gfx::drawShadedPicture(view, *kept);
+        drawByRows(view, pictureBox(*kept), 1,
+                   [&](const gfx::SurfaceView& v) { gfx::drawShadedPicture(v, *kept); });
     else
-        gfx::softDrawSphere(view, mip, ball);
+        fresh();
 }
 
 }  // namespace eng

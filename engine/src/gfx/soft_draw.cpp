@@ -654,11 +654,9 @@ void drawShadedPicture(const SurfaceView& dst, const ShadedPicture& picture, Ble
     }
 }
 
-namespace {
-
-// The pixels a sprite can touch inside `clip`: its corners' box, a pixel wider all round
-// (the rim's coverage). Empty for coordinates past any sense (NaN too).
-PixelBox spriteBox(const PixelBox& clip, const Affine2D& unitToScreen) {
+// Its corners' box, a pixel wider all round (the rim's coverage). Empty for coordinates
+// past any sense (NaN too).
+PixelBox spriteBounds(const PixelBox& clip, const Affine2D& unitToScreen) {
     const Vec2 quad[4] = {unitToScreen.apply({0, 0}), unitToScreen.apply({1, 0}),
                           unitToScreen.apply({1, 1}), unitToScreen.apply({0, 1})};
     std::optional<CornerBox> b = cornerBox(quad);
@@ -667,10 +665,8 @@ PixelBox spriteBox(const PixelBox& clip, const Affine2D& unitToScreen) {
                            int(std::ceil(b->maxX)) + 1, int(std::ceil(b->maxY)) + 1});
 }
 
-}  // namespace
-
 size_t spritePictureBound(const PixelBox& clip, const Affine2D& unitToScreen) {
-    PixelBox box = spriteBox(clip, unitToScreen);
+    PixelBox box = spriteBounds(clip, unitToScreen);
     if (box.empty()) return 0;
     return size_t(box.width()) * size_t(box.height()) * sizeof(uint32_t) +
            size_t(box.height()) * sizeof(ShadedPicture::Row);
@@ -680,7 +676,7 @@ void shadeSprite(const PixelBox& clip, const MipChain& tex, const Affine2D& unit
                  const Rect& uv, Color tint, BlendMode blend, ShadedPicture& out) {
     out.rows.clear();
     out.src.clear();
-    PixelBox box = spriteBox(clip, unitToScreen);
+    PixelBox box = spriteBounds(clip, unitToScreen);
     if (box.empty()) return;
     // Drawn over transparent black, source-over and adding both leave the source itself.
     // The picture's own storage is the canvas, made once at its final size; its rows then

@@ -81,6 +81,8 @@ struct ShadedPicture {
 // The picture of the ball's pixels inside `bounds`; the same for any clip inside them.
 void shadeSphere(const PixelBox& bounds, const MipChain* tex, const SphereShade& ball,
                  ShadedPicture& out);
+// The pixels a sprite can touch inside `clip`.
+PixelBox spriteBounds(const PixelBox& clip, const Affine2D& unitToScreen);
 // The most bytes the picture of a sprite drawn inside `clip` can take.
 size_t spritePictureBound(const PixelBox& clip, const Affine2D& unitToScreen);
 // The picture of what softDrawSprite draws inside `clip` (which may cut the sprite's runs

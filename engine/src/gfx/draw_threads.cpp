@@ -1,0 +1,100 @@
+#include "draw_threads.h"
+
+#include <algorithm>
+
+namespace eng::gfx {
+namespace {
+
+// A frame's large draws come a few microseconds apart: helpers look for the next one a
+// little while before they sleep, which would cost a wake-up of tens of microseconds.
+constexpr int kSpins = 256;
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    __asm__ __volatile__("yield");
+#endif
+}
+
+}  // namespace
+
+DrawThreads& DrawThreads::shared() {
+    static DrawThreads threads(
+        std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads));
+    return threads;
+}
+
+DrawThreads::DrawThreads(int threads) {
+    for (int i = 1; i < threads; ++i) helpers_.emplace_back([this] { help(); });
+}
+
+DrawThreads::~DrawThreads() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : helpers_) t.join();
+}
+
+void DrawThreads::runJob(int y0, int y1, void* fn, Call call) {
+    uint64_t id;
+    {
+        std::lock_guard lock(mutex_);
+        // A few bands a thread, so one slow band (the dense middle of a ball) does not
+        // leave the others waiting.
+        const int bands = std::min(y1 - y0, 4 * threads());
+        id = job_.id + 1;
+        job_ = {id, fn, call, y0, y1, (y1 - y0 + bands - 1) / bands, 0};
+        job_.unfinished = (y1 - y0 + job_.step - 1) / job_.step;
+        posted_.store(id, std::memory_order_release);
+    }
+    wake_.notify_all();
+    while (drawBand(id)) {
+    }
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return job_.unfinished == 0; });
+}
+
+bool DrawThreads::drawBand(uint64_t id) {
+    int a, b;
+    void* fn;
+    Call call;
+    {
+        std::lock_guard lock(mutex_);
+        if (job_.id != id || job_.next >= job_.end) return false;
+        a = job_.next;
+        b = std::min(a + job_.step, job_.end);
+        job_.next = b;
+        fn = job_.fn;
+        call = job_.call;
+    }
+    // The caller waits for every band it handed out, so `fn` outlives this call.
+    call(fn, a, b);
+    bool last;
+    {
+        std::lock_guard lock(mutex_);
+        last = --job_.unfinished == 0;
+    }
+    if (last) done_.notify_all();
+    return true;
+}
+
+void DrawThreads::help() {
+    uint64_t seen = 0;
+    for (;;) {
+        for (int i = 0; i < kSpins && posted_.load(std::memory_order_acquire) == seen; ++i) relax();
+        uint64_t id;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || job_.id != seen; });
+            if (stop_) return;
+            id = seen = job_.id;
+        }
+        while (drawBand(id)) {
+        }
+    }
+}
+
+}  // namespace eng::gfx
