@@ -1,10 +1,24 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
+#include <string>
 
 #include "engine/gfx.h"
+#include "engine/log.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MF_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MF_LEAK_CHECKED 1
+#endif
+#endif
 
 namespace eng {
 namespace {
@@ -55,6 +69,93 @@ TEST(Window, DrawsWithTheSoftwareFallback) {
     win->endFrame();
     EXPECT_EQ(shown(60, 90), (std::array<int, 3>{0, 255, 0}));
     EXPECT_EQ(shown(60, 140), (std::array<int, 3>{255, 0, 0}));
+    win.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// An X server of its own (Xvfb, whose GL is Mesa's CPU-emulated one), stopped with the
+// test; not running when the machine has no Xvfb.
+class VirtualX {
+public:
+    VirtualX() {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
+                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes the display number it took once it is ready for clients.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (pid_ > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~VirtualX() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// A GL driver that draws on the CPU gives way to the game's own CPU drawing, which draws
+// the same frame with a fraction of its threads and memory; a renderer the environment
+// names is still used.
+TEST(Window, CpuEmulatedGlGivesWayUnlessNamed) {
+#ifdef MF_LEAK_CHECKED
+    GTEST_SKIP() << "Mesa keeps a little memory past its unloading; the plain build runs this";
+#endif
+    VirtualX server;
+    if (server.display().empty()) GTEST_SKIP() << "no Xvfb";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("SDL_RENDER_DRIVER");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        std::string err;
+        auto win = GfxDevice::createWindow("test", 120, 90, &err);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+        ASSERT_NE(win, nullptr) << err;
+        if (win->drawsOnCpu()) {
+            win.reset();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            GTEST_SKIP() << "no GL under Xvfb";
+        }
+    }
+    LogCapture log;
+    std::string err;
+    auto win = GfxDevice::createWindow("test", 120, 90, &err);
+    ASSERT_NE(win, nullptr) << err;
+    EXPECT_TRUE(log.contains("the GL driver draws on the CPU (llvmpipe"));
+    ASSERT_TRUE(win->drawsOnCpu());
+    // Shown through the window's own surface, made after the GL renderer went.
+    win->beginFrame(Color::bytes(0, 0, 255));
+    win->fillRect({0, 0, 60, 90}, Color(1, 0, 0, 1));
+    win->endFrame();
+    SDL_Surface* s = SDL_GetWindowSurface(SDL_GetWindowFromID(2));
+    ASSERT_NE(s, nullptr) << SDL_GetError();
+    auto shown = [&](int x, int y) {
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g,
+                   &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    EXPECT_EQ(shown(10, 10), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(shown(100, 10), (std::array<int, 3>{0, 0, 255}));
     win.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

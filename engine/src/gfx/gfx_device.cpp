@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #ifdef __GLIBC__
@@ -38,6 +40,28 @@ SDL_BlendMode toSdl(BlendMode m) {
 
 bool nearInteger(float v) {
     return std::fabs(v - std::round(v)) < 1e-3f;
+}
+
+// The name of the GL driver behind `renderer` when that driver draws on the CPU (Mesa's
+// llvmpipe, softpipe or swrast, SwiftShader, Windows' GDI one), else empty. Such a driver
+// keeps its own copy of every texture, compiles code for each kind of draw and spreads its
+// work over every core, where our own CPU drawing draws the same frame lighter and faster.
+std::string cpuGlDriver(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).find("opengl") == std::string_view::npos)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return {};
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return {};
+    std::string s(reinterpret_cast<const char*>(name));
+    for (const char* cpu :
+         {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "GDI Generic"})
+        if (s.find(cpu) != std::string::npos) return s;
+    return {};
 }
 
 // A CPU draw of at least this much work (in pixels blended, about half a nanosecond
@@ -446,6 +470,16 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!impl->renderer) return fail("cannot create renderer");
+    // Unless the environment names a renderer, a GL driver that draws on the CPU gives
+    // way to our own drawing.
+    if (const char* want = SDL_GetHint(SDL_HINT_RENDER_DRIVER); !want || !*want) {
+        if (std::string driver = cpuGlDriver(impl->renderer); !driver.empty()) {
+            logLine("gfx: the GL driver draws on the CPU (" + driver + "): drawing in software");
+            SDL_DestroyRenderer(impl->renderer);
+            impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+            if (!impl->renderer) return fail("cannot create renderer");
+        }
+    }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
         logLine(std::string("gfx: window renderer ") + info.name);
