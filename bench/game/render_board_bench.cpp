@@ -70,6 +70,8 @@ int boardOnce() {
     return balls;
 }
 
+// Large draws share their rows among threads: times are the frame's wall time, CPU the
+// whole process's (every drawing thread's).
 void BM_RenderFullBoard(benchmark::State& state) {
     const int balls = boardOnce();
     for (auto _ : state) {
@@ -79,7 +81,10 @@ void BM_RenderFullBoard(benchmark::State& state) {
     state.counters["balls"] = balls;
     state.counters["drawn"] = engine().render().lastDrawn();
 }
-BENCHMARK(BM_RenderFullBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFullBoard)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The same frame with everything moving (the camera sways a hair each frame), so no ball
 // or sprite is drawn twice the same way and nothing kept can be blended again: the most a
@@ -97,7 +102,10 @@ void BM_RenderFullBoardAllMoving(benchmark::State& state) {
     cam->setLocalPosition(at);
     state.counters["balls"] = balls;
 }
-BENCHMARK(BM_RenderFullBoardAllMoving)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFullBoardAllMoving)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Frames of the board drawn through `gfx` without reading them back.
 void drawBoardFrames(benchmark::State& state, std::unique_ptr<GfxDevice> gfx) {
@@ -115,12 +123,18 @@ void drawBoardFrames(benchmark::State& state, std::unique_ptr<GfxDevice> gfx) {
 void BM_RenderFullBoardSoftwareWindow(benchmark::State& state) {
     drawBoardFrames(state, GfxDevice::createSoftwareWindowLike(750, 1334));
 }
-BENCHMARK(BM_RenderFullBoardSoftwareWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFullBoardSoftwareWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Everything through SDL's calls on its software renderer, as such a window drew before.
 void BM_RenderFullBoardSdlDrawn(benchmark::State& state) {
     drawBoardFrames(state, GfxDevice::createSdlDrawnOffscreen(750, 1334));
 }
-BENCHMARK(BM_RenderFullBoardSdlDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFullBoardSdlDrawn)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace

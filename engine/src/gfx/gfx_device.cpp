@@ -70,13 +70,20 @@ std::string cpuGlDriver(SDL_Renderer* renderer) {
 constexpr int64_t kSharedDrawWork = 32768;
 constexpr int64_t kSpriteWork = 3, kBallWork = 40;
 
-// Draws with `draw(view)`, or with the view's rows shared out when the draw is large:
-// `box` holds every pixel it can touch, and each row comes out the same either way.
+// A frame drawn on the CPU shares its large draws from the frame after one that took
+// more than half the frame time, and stops after a shared one took less than a quarter: a resting
+// board draws on one thread, the fewest cycles, and a busy one (a camera pan, a screen of large
+// pictures) on several, in time. The clock decides only who draws which rows, never what they hold.
+constexpr double kShareAbove = 1.0 / 120, kShareBelow = 1.0 / 240;
+
+// Draws with `draw(view)`, or, when `share` and the draw is large, with the view's rows
+// shared out: `box` holds every pixel it can touch, and each row comes out the same
+// either way.
 template <class Draw>
-void drawByRows(const gfx::SurfaceView& view, const gfx::PixelBox& box, int64_t workPerPixel,
-                Draw&& draw) {
+void drawByRows(bool share, const gfx::SurfaceView& view, const gfx::PixelBox& box,
+                int64_t workPerPixel, Draw&& draw) {
     const gfx::PixelBox b = box.intersect(view.clip);
-    if (b.empty() || int64_t(b.width()) * b.height() * workPerPixel < kSharedDrawWork) {
+    if (!share || b.empty() || int64_t(b.width()) * b.height() * workPerPixel < kSharedDrawWork) {
         draw(view);
         return;
     }
@@ -221,6 +228,8 @@ struct GfxDevice::Impl {
     std::array<size_t, 3> keptBytes{};  // by kind of picture (the key's first word)
     static constexpr size_t kBallBudget = size_t(16) << 20;
     size_t spriteBudget = kDefaultSpriteBudget;
+    bool shareRows = false;    // this frame's large CPU draws share their rows
+    uint64_t drawStarted = 0;  // the performance counter when the frame began
     size_t textBudget = gfx::TextTextures::kDefaultBudget;
 
     ~Impl() { release(); }
@@ -300,6 +309,15 @@ struct GfxDevice::Impl {
     void present() {
         SDL_RenderFlush(renderer);
         if (window && SDL_UpdateWindowSurface(window) != 0) releaseFrame();
+    }
+
+    // A frame is drawn when it is shown or read: whether the next one shares its rows.
+    void frameDrawn() {
+        if (!soft() || drawStarted == 0) return;
+        const double took = double(SDL_GetPerformanceCounter() - drawStarted) /
+                            double(SDL_GetPerformanceFrequency());
+        shareRows = shareRows ? took >= kShareBelow : took > kShareAbove;
+        drawStarted = 0;
     }
 
     void beginCaches() {
@@ -614,6 +632,7 @@ void GfxDevice::beginFrame(Color clear) {
     if (isWindow()) handleResize();  // may renew the frame drawn in memory
     if (!impl_->renderer) return;
     ++impl_->frame;
+    impl_->drawStarted = SDL_GetPerformanceCounter();
     impl_->beginCaches();
     impl_->clip.reset();
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
@@ -624,6 +643,7 @@ void GfxDevice::beginFrame(Color clear) {
 
 void GfxDevice::endFrame() {
     if (!impl_->renderer) return;
+    impl_->frameDrawn();
     if (impl_->presents())
         impl_->present();
     else if (isWindow())
@@ -676,10 +696,10 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
                                       gfx::spritePictureBound(view.clip, xf), shade)
                  : nullptr;
         if (kept)
-            drawByRows(view, pictureBox(*kept), 1,
+            drawByRows(impl_->shareRows, view, pictureBox(*kept), 1,
                        [&](const gfx::SurfaceView& v) { gfx::drawShadedPicture(v, *kept, blend); });
         else
-            drawByRows(view, gfx::spriteBounds(view.clip, xf), kSpriteWork,
+            drawByRows(impl_->shareRows, view, gfx::spriteBounds(view.clip, xf), kSpriteWork,
                        [&](const gfx::SurfaceView& v) {
                            gfx::softDrawSprite(v, *mip, xf, part, tint, blend);
                        });
@@ -869,6 +889,7 @@ Image GfxDevice::readPixels(const Rect& r) {
     int x = int(std::floor(r.x)), y = int(std::floor(r.y));
     int w = int(r.w), h = int(r.h);
     if (w <= 0 || h <= 0 || !impl_->renderer) return Image();
+    impl_->frameDrawn();
     Image out(w, h);
     SDL_Rect want{x, y, w, h}, frame{0, 0, impl_->w, impl_->h}, part;
     if (!SDL_IntersectRect(&want, &frame, &part)) return out;
@@ -946,7 +967,7 @@ void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
     Impl& im = *impl_;
     // A sprite without an id may change under the same address: never kept.
     auto fresh = [&] {
-        drawByRows(view, ballBox(ball), kBallWork,
+        drawByRows(im.shareRows, view, ballBox(ball), kBallWork,
                    [&](const gfx::SurfaceView& v) { gfx::softDrawSphere(v, mip, ball); });
     };
     if (texture && texture->id == 0) {
@@ -961,7 +982,7 @@ void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
                            gfx::shadeSphere({0, 0, im.surface->w, im.surface->h}, mip, ball, p);
                        });
     if (kept)
-        drawByRows(view, pictureBox(*kept), 1,
+        drawByRows(im.shareRows, view, pictureBox(*kept), 1,
                    [&](const gfx::SurfaceView& v) { gfx::drawShadedPicture(v, *kept); });
     else
         fresh();
