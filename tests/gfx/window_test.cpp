@@ -23,6 +23,16 @@
 namespace eng {
 namespace {
 
+// The colour the window's surface shows at (x, y).
+std::array<int, 3> shownAt(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s) return {-1, -1, -1};
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g,
+               &b);
+    return {r, g, b};
+}
+
 // SDL's dummy video driver has no hardware renderer, so the window falls back to software
 // (drawn right in the window's surface) and must still draw, read back and show. Set here,
 // not left to the environment, so a machine with a display (or an EGL offscreen driver)
@@ -51,13 +61,7 @@ TEST(Window, DrawsWithTheSoftwareFallback) {
     // The frame reached the window's surface, and follows it when it is resized.
     SDL_Window* sdlWindow = SDL_GetWindowFromID(1);
     ASSERT_NE(sdlWindow, nullptr);
-    auto shown = [&](int x, int y) {
-        SDL_Surface* s = SDL_GetWindowSurface(sdlWindow);
-        uint8_t r = 0, g = 0, b = 0;
-        SDL_GetRGB(static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g,
-                   &b);
-        return std::array<int, 3>{r, g, b};
-    };
+    auto shown = [&](int x, int y) { return shownAt(sdlWindow, x, y); };
     EXPECT_EQ(shown(10, 10), (std::array<int, 3>{255, 0, 0}));
     EXPECT_EQ(shown(100, 10), (std::array<int, 3>{0, 0, 255}));
     SDL_SetWindowSize(sdlWindow, 70, 150);
@@ -146,16 +150,10 @@ TEST(Window, CpuEmulatedGlGivesWayUnlessNamed) {
     win->beginFrame(Color::bytes(0, 0, 255));
     win->fillRect({0, 0, 60, 90}, Color(1, 0, 0, 1));
     win->endFrame();
-    SDL_Surface* s = SDL_GetWindowSurface(SDL_GetWindowFromID(2));
-    ASSERT_NE(s, nullptr) << SDL_GetError();
-    auto shown = [&](int x, int y) {
-        uint8_t r = 0, g = 0, b = 0;
-        SDL_GetRGB(static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g,
-                   &b);
-        return std::array<int, 3>{r, g, b};
-    };
-    EXPECT_EQ(shown(10, 10), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(shown(100, 10), (std::array<int, 3>{0, 0, 255}));
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(2);
+    ASSERT_NE(sdlWindow, nullptr);
+    EXPECT_EQ(shownAt(sdlWindow, 10, 10), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(shownAt(sdlWindow, 100, 10), (std::array<int, 3>{0, 0, 255}));
     win.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
