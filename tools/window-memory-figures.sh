@@ -2,8 +2,9 @@
 # Prints the memory figures of an autoplay match in a window: resident memory every few
 # seconds, split into anonymous memory (the game's own heap, textures of a software or
 # CPU-emulated GL driver) and file-backed pages (mostly shared libraries, the GL driver's
-# among them), and the peak; at the end how much it still rises (the slope over the second
-# half). Without a DISPLAY it runs under xvfb-run.
+# among them), resident memory less the GL driver's own libraries, and the peak; at the
+# end how much it still rises (the slope over the second half). Without a DISPLAY it runs
+# under xvfb-run.
 # Usage: tools/window-memory-figures.sh [BINARY] [SECONDS] [RENDERER] [MODE] [EVERY]
 #   defaults: build/mergefall, 600 seconds, default renderer, normal mode, every 10 s.
 #   RENDERER is an SDL render driver name (software, opengl, opengles2) or "default".
@@ -63,6 +64,12 @@ sleep 1
 echo "window $mode match, renderer $renderer, $seconds s ($bin)"
 grep -m1 "window renderer" "$work/log.txt" | sed 's/^/  /' || true
 kb() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$game/status"; }
+# Resident pages of the GL driver's own libraries (Mesa's, and the LLVM its CPU driver
+# compiles with): shared, read-only, and loaded by any GL program.
+gl_kb() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { gl = $6 ~ /\/dri\/|libLLVM|libGL|libglapi|libgallium|libEGL|libgbm|libdrm|libz3|libvulkan/ }
+       gl && $1 == "Rss:" { sum += $2 } END { print sum + 0 }' "/proc/$game/smaps" 2>/dev/null || echo 0
+}
 start=$(date +%s)
 while :; do
   now=$(($(date +%s) - start))
@@ -75,15 +82,17 @@ while :; do
   scene=$(grep -o 'openSceneSuccess=>>>AsyncOperation([A-Za-z]*' "$work/log.txt" | tail -n 1 |
     sed 's/.*(//' || true)
   rss=$(kb VmRSS)
-  echo "$now $rss" >>"$work/rss.txt"
-  printf '  %4d s: rss %6d kB (anon %6d kB, files %6d kB), peak %6d kB, last opened %s\n' \
-    "$now" "$rss" "$(kb RssAnon)" "$(kb RssFile)" "$(kb VmHWM)" "${scene:--}"
+  gl=$(gl_kb)
+  echo "$now $rss $((rss - gl))" >>"$work/rss.txt"
+  printf '  %4d s: rss %6d kB (anon %6d kB, files %6d kB; %6d kB less GL libraries), peak %6d kB, last opened %s\n' \
+    "$now" "$rss" "$(kb RssAnon)" "$(kb RssFile)" "$((rss - gl))" "$(kb VmHWM)" "${scene:--}"
   [ "$now" -ge "$seconds" ] && break
   sleep "$every"
 done
 # Whether it keeps rising: the least-squares slope over the second half of the run.
 awk -v half=$((seconds / 2)) '$1 >= half { n++; sx += $1; sy += $2; sxx += $1 * $1; sxy += $1 * $2
-    if (n == 1 || $2 < lo) lo = $2; if (n == 1 || $2 > hi) hi = $2 }
+    if (n == 1 || $2 < lo) lo = $2; if (n == 1 || $2 > hi) hi = $2
+    if (n == 1 || $3 < glo) glo = $3; if (n == 1 || $3 > ghi) ghi = $3 }
   END { if (n < 3) exit
-    printf "  from %d s: rss %d..%d kB, slope %+.1f kB/min\n", half, lo, hi,
-      60 * (n * sxy - sx * sy) / (n * sxx - sx * sx) }' "$work/rss.txt"
+    printf "  from %d s: rss %d..%d kB (%d..%d kB less GL libraries), slope %+.1f kB/min\n", half,
+      lo, hi, glo, ghi, 60 * (n * sxy - sx * sy) / (n * sxx - sx * sx) }' "$work/rss.txt"
