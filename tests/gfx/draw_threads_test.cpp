@@ -27,10 +27,11 @@ TEST(DrawThreads, EveryRowOnceAndAllDoneOnReturn) {
         // Many jobs back to back, as a frame's draws come: none may see another's rows.
         for (int round = 0; round < 50; ++round) {
             std::vector<std::atomic<int>> seen(size_t(c.y1 - c.y0));
-            threads.run(c.y0, c.y1, [&](int a, int b) {
+            const auto count = [&](int a, int b) {
                 ASSERT_LT(a, b);
                 for (int y = a; y < b; ++y) seen[size_t(y - c.y0)].fetch_add(1);
-            });
+            };
+            threads.run(c.y0, c.y1, count);
             for (size_t i = 0; i < seen.size(); ++i)
                 ASSERT_EQ(seen[i].load(), 1) << c.threads << " threads, row " << c.y0 + int(i);
         }

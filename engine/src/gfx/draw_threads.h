@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace eng::gfx {
@@ -34,7 +35,9 @@ public:
             band(y0, y1);
             return;
         }
-        runJob(y0, y1, &band, [](void* f, int a, int b) { (*static_cast<Band*>(f))(a, b); });
+        using Fn = std::remove_reference_t<Band>;
+        runJob(y0, y1, const_cast<void*>(static_cast<const void*>(&band)),
+               [](void* f, int a, int b) { (*static_cast<Fn*>(f))(a, b); });
     }
 
 private:
