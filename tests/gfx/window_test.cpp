@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/gfx.h"
@@ -115,10 +116,19 @@ private:
     std::string display_;
 };
 
-// A GL driver that draws on the CPU gives way to the game's own CPU drawing, which draws
-// the same frame with a fraction of its threads and memory; a renderer the environment
-// names is still used.
-TEST(Window, CpuEmulatedGlGivesWayUnlessNamed) {
+// Whether a library whose path contains `name` is loaded in this process.
+bool loaded(const char* name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// Without a GPU a desktop window draws its frames itself, without loading a GL driver; a
+// GL driver that draws on the CPU gives way the same. Either way the frames reach the
+// window. A renderer the environment names is still used.
+TEST(Window, WithoutAGpuTheWindowDrawsItselfUnlessARendererIsNamed) {
 #ifdef MF_LEAK_CHECKED
     GTEST_SKIP() << "Mesa keeps a little memory past its unloading; the plain build runs this";
 #endif
@@ -128,12 +138,34 @@ TEST(Window, CpuEmulatedGlGivesWayUnlessNamed) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("SDL_RENDER_DRIVER");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    uint32_t windows = 0;  // SDL numbers the windows it makes from 1
+    auto drawsAndShows = [&](GfxDevice& win) {
+        ++windows;
+        ASSERT_TRUE(win.drawsOnCpu());
+        win.beginFrame(Color::bytes(0, 0, 255));
+        win.fillRect({0, 0, 60, 90}, Color(1, 0, 0, 1));
+        win.endFrame();
+        SDL_Window* shown = SDL_GetWindowFromID(windows);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shownAt(shown, 10, 10), (std::array<int, 3>{255, 0, 0}));
+        EXPECT_EQ(shownAt(shown, 100, 10), (std::array<int, 3>{0, 0, 255}));
+    };
+    {
+        LogCapture log;
+        std::string err;
+        auto win = GfxDevice::createWindow("test", 120, 90, &err, {{"/no/such/gpu"}});
+        ASSERT_NE(win, nullptr) << err;
+        EXPECT_TRUE(log.contains("no GPU device (/no/such/gpu): drawing in software"));
+        drawsAndShows(*win);
+        EXPECT_FALSE(loaded("libGL"));
+    }
     {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         std::string err;
-        auto win = GfxDevice::createWindow("test", 120, 90, &err);
+        auto win = GfxDevice::createWindow("test", 120, 90, &err, {{"/no/such/gpu"}});
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
         ASSERT_NE(win, nullptr) << err;
+        ++windows;
         if (win->drawsOnCpu()) {
             win.reset();
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -142,18 +174,10 @@ TEST(Window, CpuEmulatedGlGivesWayUnlessNamed) {
     }
     LogCapture log;
     std::string err;
-    auto win = GfxDevice::createWindow("test", 120, 90, &err);
+    auto win = GfxDevice::createWindow("test", 120, 90, &err, {{"/"}});  // "a GPU": GL is tried
     ASSERT_NE(win, nullptr) << err;
     EXPECT_TRUE(log.contains("the GL driver draws on the CPU (llvmpipe"));
-    ASSERT_TRUE(win->drawsOnCpu());
-    // Shown through the window's own surface, made after the GL renderer went.
-    win->beginFrame(Color::bytes(0, 0, 255));
-    win->fillRect({0, 0, 60, 90}, Color(1, 0, 0, 1));
-    win->endFrame();
-    SDL_Window* sdlWindow = SDL_GetWindowFromID(2);
-    ASSERT_NE(sdlWindow, nullptr);
-    EXPECT_EQ(shownAt(sdlWindow, 10, 10), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(shownAt(sdlWindow, 100, 10), (std::array<int, 3>{0, 0, 255}));
+    drawsAndShows(*win);
     win.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

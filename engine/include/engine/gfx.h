@@ -50,13 +50,24 @@ struct SphereShade {
     float ambient = 1, rimDarkening = 0;
 };
 
+// How a window picks what draws its frames when the environment (SDL_RENDER_DRIVER) names
+// no renderer.
+struct WindowDrawing {
+    // The device files some GPU driver needs (kernel render nodes, NVIDIA's, WSL's). On a
+    // desktop with none of them a GL driver could only emulate a GPU on the CPU: the
+    // window draws its frames itself, without loading one.
+    std::vector<std::string> gpuDevices = {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"};
+};
+
 class GfxDevice {
 public:
-    // A resizable window with a hardware renderer (vsync on), or software when none works
-    // (then drawn as offscreen frames are, right in the window's surface).
+    // A resizable window with a hardware renderer (vsync on), or drawn on the CPU as
+    // offscreen frames are, right in the window's surface: when no hardware renderer
+    // works, when there is no GPU (see WindowDrawing) or when the GL driver emulates one.
     // Needs SDL's video subsystem; returns null with a message in *error on failure.
     static std::unique_ptr<GfxDevice> createWindow(const std::string& title, int w, int h,
-                                                   std::string* error);
+                                                   std::string* error,
+                                                   const WindowDrawing& drawing = {});
     // Draws into memory with SDL's software renderer: needs no video driver at all.
     // Returns null only for a non-positive size or when memory runs out.
     static std::unique_ptr<GfxDevice> createOffscreen(int w, int h);

@@ -11,6 +11,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <unistd.h>
+#endif
 
 #include "draw_threads.h"
 #include "engine/gfx.h"
@@ -62,6 +65,21 @@ std::string cpuGlDriver(SDL_Renderer* renderer) {
          {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "GDI Generic"})
         if (s.find(cpu) != std::string::npos) return s;
     return {};
+}
+
+// Whether a GPU driver could work here: only a desktop's X11 or Wayland window is judged
+// by its device files (elsewhere, as on a phone, the GPU's are its own).
+bool gpuDevicePresent(const WindowDrawing& drawing) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const std::string_view video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (video != "x11" && video != "wayland") return true;
+    for (const std::string& d : drawing.gpuDevices)
+        if (access(d.c_str(), F_OK) == 0) return true;
+    return false;
+#else
+    (void)drawing;
+    return true;
+#endif
 }
 
 // A CPU draw of at least this much work (in pixels blended, about half a nanosecond
@@ -457,7 +475,8 @@ GfxDevice::GfxDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GfxDevice::~GfxDevice() = default;
 
 std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int w, int h,
-                                                   std::string* error) {
+                                                   std::string* error,
+                                                   const WindowDrawing& drawing) {
     auto fail = [&](const std::string& what) -> std::unique_ptr<GfxDevice> {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
@@ -480,8 +499,17 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
     // environment may still ask otherwise.
     if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11")
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    impl->renderer =
-        SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool named = wanted && *wanted;
+    if (!named && !gpuDevicePresent(drawing)) {
+        std::string paths;
+        for (const std::string& d : drawing.gpuDevices) paths += (paths.empty() ? "" : ", ") + d;
+        logLine("gfx: no GPU device (" + paths + "): drawing in software");
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1,
+                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!impl->renderer) {
         logLine(std::string("gfx: no hardware renderer (") + SDL_GetError() +
                 "), drawing in software");
@@ -490,7 +518,7 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
     if (!impl->renderer) return fail("cannot create renderer");
     // Unless the environment names a renderer, a GL driver that draws on the CPU gives
     // way to our own drawing.
-    if (const char* want = SDL_GetHint(SDL_HINT_RENDER_DRIVER); !want || !*want) {
+    if (!named) {
         if (std::string driver = cpuGlDriver(impl->renderer); !driver.empty()) {
             logLine("gfx: the GL driver draws on the CPU (" + driver + "): drawing in software");
             SDL_DestroyRenderer(impl->renderer);
