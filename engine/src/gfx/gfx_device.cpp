@@ -89,9 +89,10 @@ constexpr int64_t kSharedDrawWork = 32768;
 constexpr int64_t kSpriteWork = 3, kBallWork = 40;
 
 // A frame drawn on the CPU shares its large draws from the frame after one that took
-// more than half the frame time, and stops after a shared one took less than a quarter: a resting
-// board draws on one thread, the fewest cycles, and a busy one (a camera pan, a screen of large
-// pictures) on several, in time. The clock decides only who draws which rows, never what they hold.
+// more than half the frame time, and stops after a shared one took less than a quarter:
+// a resting board draws on one thread, the fewest cycles, and a busy one (a camera pan, a
+// screen of large pictures) on several, in time. The clock decides only who draws which
+// rows, never what they hold.
 constexpr double kShareAbove = 1.0 / 120, kShareBelow = 1.0 / 240;
 
 // Draws with `draw(view)`, or, when `share` and the draw is large, with the view's rows
@@ -993,11 +994,11 @@ void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
     if (texture && !(mip = impl_->mips->get(*texture, impl_->frame))) return;
     gfx::SurfaceView view = impl_->surfaceView();
     Impl& im = *impl_;
-    // A sprite without an id may change under the same address: never kept.
     auto fresh = [&] {
         drawByRows(im.shareRows, view, ballBox(ball), kBallWork,
                    [&](const gfx::SurfaceView& v) { gfx::softDrawSphere(v, mip, ball); });
     };
+    // A sprite without an id may change under the same address: never kept.
     if (texture && texture->id == 0) {
         fresh();
         return;
