@@ -26,6 +26,13 @@ public:
 
     int threads() const { return int(helpers_.size()) + 1; }
 
+    // Seconds spent in shared draws since the last take: `wall` waiting on them, `work`
+    // drawing their bands, every thread's summed (about what one thread alone would take).
+    struct Spent {
+        double wall = 0, work = 0;
+    };
+    Spent takeSpent();
+
     // Calls `band(a, b)` once for each of a set of bands [a, b) that together cover rows
     // [y0, y1), on the calling thread and the helpers; returns when every call has.
     template <class Band>
@@ -47,7 +54,6 @@ private:
         void* fn = nullptr;
         Call call = nullptr;
         int next = 0, end = 0, step = 1;
-        int unfinished = 0;  // bands taken or left, not yet done
     };
 
     void runJob(int y0, int y1, void* fn, Call call);
@@ -60,6 +66,8 @@ private:
     std::condition_variable wake_, done_;
     Job job_;
     std::atomic<uint64_t> posted_{0};  // the last job's id, read while spinning
+    std::atomic<int> unfinished_{0};   // the job's bands taken or left, not yet drawn
+    std::atomic<int64_t> wallNanos_{0}, workNanos_{0};
     bool stop_ = false;
 };
 

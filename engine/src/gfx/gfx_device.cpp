@@ -88,12 +88,11 @@ bool gpuDevicePresent(const WindowDrawing& drawing) {
 constexpr int64_t kSharedDrawWork = 32768;
 constexpr int64_t kSpriteWork = 3, kBallWork = 40;
 
-// A frame drawn on the CPU shares its large draws from the frame after one that took
-// more than half the frame time, and stops after a shared one took less than a quarter:
-// a resting board draws on one thread, the fewest cycles, and a busy one (a camera pan, a
-// screen of large pictures) on several, in time. The clock decides only who draws which
-// rows, never what they hold.
-constexpr double kShareAbove = 1.0 / 120, kShareBelow = 1.0 / 240;
+// A frame drawn on the CPU shares its large draws when the last one would have taken
+// more than half the frame time on one thread: a resting board draws on one thread, the
+// fewest cycles, and a busy one (a camera pan, a screen of large pictures) on several, in
+// time. The clock decides only who draws which rows, never what they hold.
+constexpr double kShareAbove = 1.0 / 120;
 
 // Draws with `draw(view)`, or, when `share` and the draw is large, with the view's rows
 // shared out: `box` holds every pixel it can touch, and each row comes out the same
@@ -333,9 +332,12 @@ struct GfxDevice::Impl {
     // A frame is drawn when it is shown or read: whether the next one shares its rows.
     void frameDrawn() {
         if (!soft() || drawStarted == 0) return;
-        const double took = double(SDL_GetPerformanceCounter() - drawStarted) /
-                            double(SDL_GetPerformanceFrequency());
-        shareRows = shareRows ? took >= kShareBelow : took > kShareAbove;
+        double alone = double(SDL_GetPerformanceCounter() - drawStarted) /
+                       double(SDL_GetPerformanceFrequency());
+        // What the shared draws took on every thread, in place of the wait for them.
+        const gfx::DrawThreads::Spent shared = gfx::DrawThreads::shared().takeSpent();
+        if (shareRows) alone += shared.work - shared.wall;
+        shareRows = alone > kShareAbove;
         drawStarted = 0;
     }
 
@@ -662,6 +664,7 @@ void GfxDevice::beginFrame(Color clear) {
     if (!impl_->renderer) return;
     ++impl_->frame;
     impl_->drawStarted = SDL_GetPerformanceCounter();
+    if (impl_->shareRows) gfx::DrawThreads::shared().takeSpent();  // this frame's alone
     impl_->beginCaches();
     impl_->clip.reset();
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
