@@ -95,13 +95,17 @@ constexpr int64_t kSpriteWork = 3, kBallWork = 40;
 constexpr double kShareAbove = 1.0 / 120;
 
 // Draws with `draw(view)`, or, when `share` and the draw is large, with the view's rows
-// shared out: `box` holds every pixel it can touch, and each row comes out the same
-// either way.
-template <class Draw>
-void drawByRows(bool share, const gfx::SurfaceView& view, const gfx::PixelBox& box,
-                int64_t workPerPixel, Draw&& draw) {
-    const gfx::PixelBox b = box.intersect(view.clip);
-    if (!share || b.empty() || int64_t(b.width()) * b.height() * workPerPixel < kSharedDrawWork) {
+// shared out: `box()` holds every pixel it can touch (asked only when sharing), and each
+// row comes out the same either way.
+template <class Box, class Draw>
+void drawByRows(bool share, const gfx::SurfaceView& view, Box&& box, int64_t workPerPixel,
+                Draw&& draw) {
+    if (!share) {
+        draw(view);
+        return;
+    }
+    const gfx::PixelBox b = box().intersect(view.clip);
+    if (b.empty() || int64_t(b.width()) * b.height() * workPerPixel < kSharedDrawWork) {
         draw(view);
         return;
     }
@@ -728,13 +732,16 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
                                       gfx::spritePictureBound(view.clip, xf), shade)
                  : nullptr;
         if (kept)
-            drawByRows(impl_->shareRows, view, pictureBox(*kept), 1,
-                       [&](const gfx::SurfaceView& v) { gfx::drawShadedPicture(v, *kept, blend); });
+            drawByRows(
+                impl_->shareRows, view, [&] { return pictureBox(*kept); }, 1,
+                [&](const gfx::SurfaceView& v) { gfx::drawShadedPicture(v, *kept, blend); });
         else
-            drawByRows(impl_->shareRows, view, gfx::spriteBounds(view.clip, xf), kSpriteWork,
-                       [&](const gfx::SurfaceView& v) {
-                           gfx::softDrawSprite(v, *mip, xf, part, tint, blend);
-                       });
+            drawByRows(
+                impl_->shareRows, view, [&] { return gfx::spriteBounds(view.clip, xf); },
+                kSpriteWork,
+                [&](const gfx::SurfaceView& v) {
+                    gfx::softDrawSprite(v, *mip, xf, part, tint, blend);
+                });
         return;
     }
     gfx::Texture* texture = impl_->textures->get(sprite, impl_->frame);
@@ -998,8 +1005,9 @@ void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
     gfx::SurfaceView view = impl_->surfaceView();
     Impl& im = *impl_;
     auto fresh = [&] {
-        drawByRows(im.shareRows, view, ballBox(ball), kBallWork,
-                   [&](const gfx::SurfaceView& v) { gfx::softDrawSphere(v, mip, ball); });
+        drawByRows(
+            im.shareRows, view, [&] { return ballBox(ball); }, kBallWork,
+            [&](const gfx::SurfaceView& v) { gfx::softDrawSphere(v, mip, ball); });
     };
     // A sprite without an id may change under the same address: never kept.
     if (texture && texture->id == 0) {
@@ -1014,8 +1022,9 @@ void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
                            gfx::shadeSphere({0, 0, im.surface->w, im.surface->h}, mip, ball, p);
                        });
     if (kept)
-        drawByRows(im.shareRows, view, pictureBox(*kept), 1,
-                   [&](const gfx::SurfaceView& v) { gfx::drawShadedPicture(v, *kept); });
+        drawByRows(
+            im.shareRows, view, [&] { return pictureBox(*kept); }, 1,
+            [&](const gfx::SurfaceView& v) { gfx::drawShadedPicture(v, *kept); });
     else
         fresh();
 }
