@@ -126,16 +126,6 @@ gfx::PixelBox pictureBox(const gfx::ShadedPicture& p) {
     return b;
 }
 
-// The pixels a ball can touch: its outline, the fringe and a pixel more.
-gfx::PixelBox ballBox(const SphereShade& ball) {
-    const float ox = std::fabs(ball.radius.x) + ball.fringePx + 2;
-    const float oy = std::fabs(ball.radius.y) + ball.fringePx + 2;
-    const Vec2 c = ball.center;
-    if (!(std::fabs(c.x) + ox < 1e7f && std::fabs(c.y) + oy < 1e7f)) return {};
-    return {int(std::floor(c.x - ox)), int(std::floor(c.y - oy)), int(std::ceil(c.x + ox)),
-            int(std::ceil(c.y + oy))};
-}
-
 struct QuadPoint {
     Vec2 pos, uv;
 };
@@ -516,11 +506,11 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
     } else {
         impl->renderer = SDL_CreateRenderer(impl->window, -1,
                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    }
-    if (!impl->renderer) {
-        logLine(std::string("gfx: no hardware renderer (") + SDL_GetError() +
-                "), drawing in software");
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl->renderer) {
+            logLine(std::string("gfx: no hardware renderer (") + SDL_GetError() +
+                    "), drawing in software");
+            impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     if (!impl->renderer) return fail("cannot create renderer");
     // Unless the environment names a renderer, a GL driver that draws on the CPU gives
@@ -1006,7 +996,7 @@ void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
     Impl& im = *impl_;
     auto fresh = [&] {
         drawByRows(
-            im.shareRows, view, [&] { return ballBox(ball); }, kBallWork,
+            im.shareRows, view, [&] { return gfx::sphereBounds(ball); }, kBallWork,
             [&](const gfx::SurfaceView& v) { gfx::softDrawSphere(v, mip, ball); });
     };
     // A sprite without an id may change under the same address: never kept.

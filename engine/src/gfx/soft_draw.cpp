@@ -531,6 +531,15 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
     }
 }
 
+PixelBox sphereBounds(const SphereShade& ball) {
+    const float ox = std::fabs(ball.radius.x) + std::max(ball.fringePx, 0.0f) + 2;
+    const float oy = std::fabs(ball.radius.y) + std::max(ball.fringePx, 0.0f) + 2;
+    const Vec2 c = ball.center;
+    if (!(std::fabs(c.x) + ox < kMaxCoord && std::fabs(c.y) + oy < kMaxCoord)) return {};
+    return {int(std::floor(c.x - ox)), int(std::floor(c.y - oy)), int(std::ceil(c.x + ox)),
+            int(std::ceil(c.y + oy))};
+}
+
 void shadeSphere(const PixelBox& bounds, const MipChain* tex, const SphereShade& ball,
                  ShadedPicture& out) {
     out.rows.clear();

@@ -78,6 +78,9 @@ struct ShadedPicture {
     size_t bytes() const { return rows.capacity() * sizeof(Row) + src.capacity() * 4; }
 };
 
+// The pixels a ball can touch: its outline, the fringe and a pixel more. Empty for
+// coordinates past any sense.
+PixelBox sphereBounds(const SphereShade& ball);
 // The picture of the ball's pixels inside `bounds`; the same for any clip inside them.
 void shadeSphere(const PixelBox& bounds, const MipChain* tex, const SphereShade& ball,
                  ShadedPicture& out);
