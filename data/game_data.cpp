@@ -86,11 +86,11 @@ struct TextWriter {
         }
         out += ']';
     }
-    void operator()(const char* k, const std::vector<Vector4>& list) {
+    void operator()(const char* k, const std::vector<SavedPiece>& list) {
         key(k);
         out += '[';
         for (size_t i = 0; i < list.size(); ++i) {
-            const Vector4& e = list[i];
+            const SavedPiece& e = list[i];
             out += i ? ",{\"x\":" : "{\"x\":";
             number(double(e.x));
             out += ",\"y\":";
@@ -110,9 +110,9 @@ struct Writer {
     void operator()(const char* key, int v) { doc[key] = v; }
     void operator()(const char* key, bool v) { doc[key] = v; }
     void operator()(const char* key, const std::vector<int>& v) { doc[key] = v; }
-    void operator()(const char* key, const std::vector<Vector4>& list) {
+    void operator()(const char* key, const std::vector<SavedPiece>& list) {
         Json arr = Json::array();
-        for (const Vector4& e : list) {
+        for (const SavedPiece& e : list) {
             // A double holds every float exactly; the JSON writer prints doubles so
             // they parse back to the same double.
             arr.push_back(Json{
@@ -187,7 +187,7 @@ bool readFloat(const Json& j, float& out) {
     return true;
 }
 
-bool readElement(const Json& j, Vector4& out) {
+bool readElement(const Json& j, SavedPiece& out) {
     if (!j.is_object()) return false;
     for (const char* k : {"x", "y", "z", "w"})
         if (!j.contains(k)) return false;
@@ -262,14 +262,14 @@ struct Reader {
                                   " entries; only the first " + std::to_string(field.size()) +
                                   " are kept");
     }
-    void operator()(const char* key, std::vector<Vector4>& field) {
+    void operator()(const char* key, std::vector<SavedPiece>& field) {
         const Json* j = find(key);
         if (!j) return;
         if (!j->is_array()) return wrongType(key, *j, "an array");
         size_t extraKeys = 0;
         for (size_t i = 0; i < j->size(); ++i) {
             const Json& item = (*j)[i];
-            Vector4 e;
+            SavedPiece e;
             if (!readElement(item, e)) {
                 res.dropped.push_back(std::string("element ") + std::to_string(i) + " of \"" + key +
                                       "\" is not four numbers x, y, z, w; it is skipped");

@@ -7,9 +7,9 @@
 namespace mf {
 
 // One piece of the saved board: x, y, layer and kind code (laid out by the board save).
-struct Vector4 {
+struct SavedPiece {
     float x = 0, y = 0, z = 0, w = 0;
-    bool operator==(const Vector4&) const = default;
+    bool operator==(const SavedPiece&) const = default;
 };
 
 // Skin ownership slots kept in the record, more than the store sells, so new skins fit.
@@ -38,7 +38,7 @@ public:
     int usingSkinId = 0;
     bool showRate = false;
     std::vector<int> skinData;  // kSkinSlots entries: 1 owned, 0 locked
-    std::vector<Vector4> BallList;
+    std::vector<SavedPiece> BallList;
     int nextNowBall = -1;
 
     // Compact JSON, one key per field in declaration order. Floats are written as the

@@ -9,7 +9,7 @@
 
 namespace mf {
 
-void dragonMainManage::awake() {
+void dragonMainManage::onCreate() {
     instance.reset(this);
 }
 

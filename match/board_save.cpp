@@ -47,7 +47,7 @@ void gameManage::loadBall() {
     int pairs = 0;
     const gameData& r = commonData::record();
     eng::Object* parent = models.get();
-    for (const Vector4& e : r.BallList) {
+    for (const SavedPiece& e : r.BallList) {
         const eng::Template* tmpl = e.w == kCodeBall       ? Ball
                                     : e.w == kCodeFreeBall ? FreeBall
                                     : e.w == kCodeBoom     ? Boom

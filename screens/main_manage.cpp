@@ -121,7 +121,7 @@ std::string pointerText(const eng::PointerEvent& e) {
 
 mainManage::mainManage() = default;
 
-void mainManage::awake() {
+void mainManage::onCreate() {
     instance.reset(this);
 }
 

@@ -176,7 +176,7 @@ TEST(RecordText, DirectWriterMatchesTheDocumentWriterByteForByte) {
         r.skinData.resize(gen() % 3 == 0 ? gen() % 25 : kSkinSlots);
         for (int& v : r.skinData) v = anyInt();
         r.BallList.resize(gen() % 70);
-        for (Vector4& e : r.BallList) e = {anyFloat(), anyFloat(), anyFloat(), anyFloat()};
+        for (SavedPiece& e : r.BallList) e = {anyFloat(), anyFloat(), anyFloat(), anyFloat()};
         ASSERT_EQ(r.toJson(), r.toJsonByDocument()) << "round " << round;
     }
 }
@@ -367,7 +367,7 @@ TEST_F(RecordTest, MalformedBoardElementsAreSkipped) {
     ])");
     const std::string text = defaultsWith("BallList", list);
     const gameData& d = load(text);
-    std::vector<Vector4> expected{{1.5f, -2, 4, 0}, {-3, 0.25f, 7, 2}};
+    std::vector<SavedPiece> expected{{1.5f, -2, 4, 0}, {-3, 0.25f, 7, 2}};
     EXPECT_EQ(d.BallList, expected);
     for (int skipped : {1, 2, 3, 4, 5})
         EXPECT_TRUE(log_.contains("element " + std::to_string(skipped) + " of \"BallList\""));

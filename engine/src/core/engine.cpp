@@ -424,7 +424,7 @@ void Engine::startPendingComponents() {
 
 void Engine::startEach(const std::vector<Component*>& components) {
     for (Component* c : components) {
-        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        if (c->started_ || !c->awoken_ || !c->isLive()) continue;
         c->started_ = true;
         c->start();
     }
@@ -433,7 +433,7 @@ void Engine::startEach(const std::vector<Component*>& components) {
 // Every component of the snapshot was active and enabled when it was taken, and stays
 // so until the tree changes: only then is each one asked again.
 bool Engine::stillActive(const Component* c) const {
-    return Object::treeEpoch() == snapshotEpoch_ || c->isActiveAndEnabled();
+    return Object::treeEpoch() == snapshotEpoch_ || c->isLive();
 }
 
 void Engine::runUpdates() {

@@ -138,7 +138,7 @@ void UiSystem::dispatch(const PointerEvent& e) {
     }
     PointerReceiver* r = impl_->pressed.get();
     if (!r) return;
-    if (!r->isActiveAndEnabled()) {
+    if (!r->isLive()) {
         cancelPress();
         return;
     }
