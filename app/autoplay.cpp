@@ -213,7 +213,7 @@ void Autoplay::logSavedRecord() {
     // Saving stores the live record's own text, whose values are then the live record's:
     // printing it again costs less than parsing what was stored.
     mf::gameDataReadResult read;
-    const std::optional<mf::gameData>& live = mf::commonData::m_gameData;
+    const mf::gameData* live = mf::commonData::loaded();
     if (live && live->toJson() == lastSaved_) {
         read.parsed = true;
         read.record = *live;

@@ -22,11 +22,11 @@ constexpr float kSpinDegreesPerFrame = 24;
 constexpr eng::Color kGray{0.5f, 0.5f, 0.5f, 1};
 
 int skinInUse() {
-    return commonData::m_gameData ? commonData::m_gameData->usingSkinId : 0;
+    return commonData::loaded() ? commonData::loaded()->usingSkinId : 0;
 }
 
 bool soundOn() {
-    return commonData::m_gameData && commonData::m_gameData->sound;
+    return commonData::loaded() && commonData::loaded()->sound;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct SavedPiece {
 // Skin ownership slots kept in the record, more than the store sells, so new skins fit.
 inline constexpr int kSkinSlots = 20;
 
-// Plain record, read and changed in place through commonData::m_gameData. The field
+// Plain record, read and changed in place through commonData (record(), change()). The field
 // order is the key order of the stored text.
 class gameData {
 public:

@@ -17,8 +17,7 @@ std::function<void()>& listener() {
     return f;
 }
 
-void changed() {
-    commonData::saveData();
+void told() {
     if (listener()) listener()();
 }
 
@@ -33,20 +32,21 @@ bool enoughGold(int price) {
 }
 
 void addGold(int num) {
-    int& gold = commonData::record().goldNum;
-    gold = int(std::clamp<int64_t>(int64_t(gold) + num, 0, INT_MAX));  // never wraps
-    changed();
+    commonData::change([num](gameData& r) {
+        r.goldNum = int(std::clamp<int64_t>(int64_t(r.goldNum) + num, 0, INT_MAX));  // never wraps
+    });
+    told();
 }
 
 bool spendGold(int price) {
-    int& gold = commonData::record().goldNum;
+    const int gold = commonData::record().goldNum;
     if (price > gold) {
         eng::logLine("costGold: " + std::to_string(price) + " is more than the " +
                      std::to_string(gold) + " gold held; nothing spent");
         return false;
     }
-    gold -= price;
-    changed();
+    commonData::change([price](gameData& r) { r.goldNum -= price; });
+    told();
     return true;
 }
 

@@ -18,7 +18,7 @@ constexpr float kWinMoveSeconds = 1.0f;
 constexpr float kJumpSeconds = 0.08f;
 
 bool soundOn() {
-    return commonData::m_gameData && commonData::m_gameData->sound;
+    return commonData::loaded() && commonData::loaded()->sound;
 }
 
 }  // namespace

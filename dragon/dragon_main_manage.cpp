@@ -23,7 +23,7 @@ void dragonMainManage::start() {
 
 void dragonMainManage::setNowScore() {
     dragonGameManage* game = dragonGameManage::instance.get();
-    showScore(game ? game->score : 0, commonData::record().maxDragonScore);
+    showScore(game ? game->score : 0, &gameData::maxDragonScore);
 }
 
 void dragonMainManage::setMaxScore() {
@@ -31,11 +31,11 @@ void dragonMainManage::setMaxScore() {
 }
 
 void dragonMainManage::levelUp() {
-    gameData& r = commonData::record();
-    r.dropBallNums = 0;
-    r.playerLevel += 1;
+    commonData::change([](gameData& r) {
+        r.dropBallNums = 0;
+        r.playerLevel += 1;
+    });
     setLevel();
-    commonData::saveData();
 }
 
 namespace {

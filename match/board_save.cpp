@@ -25,21 +25,21 @@ constexpr float kFarOutside = 50;
 
 void gameManage::saveGameMsg() {
     if (modelName == "dragon") return;
-    gameData& r = commonData::record();
-    r.BallList.clear();
-    // Saved as if in trough 0, where the restore puts every piece back.
-    float shift = troughLength * float(troughLayer);
-    for (auto& ref : BallList) {
-        boardPiece* piece = boardPiece::of(ref.get());
-        if (!piece || piece->saveCode() < 0) continue;  // dragons are never saved
-        eng::Vec3 p = piece->object()->localPosition();
-        // Only number balls keep their layer.
-        float layer = piece->kind() == pieceKind::ball ? float(piece->getLayer()) : 0;
-        r.BallList.push_back({p.x, p.y + shift, layer, float(piece->saveCode())});
-    }
-    r.nowScore = score;
-    r.levelScore = levelScore;
-    commonData::saveData();
+    commonData::change([this](gameData& r) {
+        r.BallList.clear();
+        // Saved as if in trough 0, where the restore puts every piece back.
+        float shift = troughLength * float(troughLayer);
+        for (auto& ref : BallList) {
+            boardPiece* piece = boardPiece::of(ref.get());
+            if (!piece || piece->saveCode() < 0) continue;  // dragons are never saved
+            eng::Vec3 p = piece->object()->localPosition();
+            // Only number balls keep their layer.
+            float layer = piece->kind() == pieceKind::ball ? float(piece->getLayer()) : 0;
+            r.BallList.push_back({p.x, p.y + shift, layer, float(piece->saveCode())});
+        }
+        r.nowScore = score;
+        r.levelScore = levelScore;
+    });
 }
 
 void gameManage::loadBall() {

@@ -42,11 +42,10 @@ void gameManage::createNowBall() {
     if (modelName == "dragon") {
         int m = std::min(maxDragon, k);
         k = m > 0 ? eng::rng().range(0, m) : 0;
-    } else if (gameData& r = commonData::record(); r.nextNowBall >= 0) {
+    } else if (const gameData& r = commonData::record(); r.nextNowBall >= 0) {
         // The level-up reward ball takes the place of a random one, once.
         k = r.nextNowBall;
-        r.nextNowBall = -1;
-        commonData::saveData();
+        commonData::change([](gameData& d) { d.nextNowBall = -1; });
     }
     setNowBall(k);
 }
@@ -100,10 +99,9 @@ void gameManage::dropNowBall() {
     eng::Object* ball = nowBall.get();
     if (gameState != 0 || !ball) return;
     if (troughControl* t = nowTroughControl()) t->hideAimLine();
-    commonData::record().dropBallNums += 1;
+    commonData::change([](gameData& d) { d.dropBallNums += 1; });
     matchHud* hud = boardScreens::liveHud();
     if (hud) hud->setBar();
-    commonData::saveData();
     BallList.emplace_back(ball);
     if (boardPiece* piece = boardPiece::of(ball)) {
         piece->dropNowBall(false);

@@ -169,10 +169,9 @@ void gameManage::reSetScene() {
     settargetBall(targetBallLayer);
     clearOutBall();
     checktargetBall();
-    gameData& r = commonData::record();
+    const gameData& r = commonData::record();
     if (!r.showRate && r.playerLevel >= 2) {
-        r.showRate = true;
-        commonData::saveData();
+        commonData::change([](gameData& d) { d.showRate = true; });
         NativeBridge::Instance()->rateApp();
     }
 }

@@ -30,11 +30,10 @@ void hudDisplay::setChildActive(eng::Object* parent, const char* name, bool on) 
     if (eng::Object* c = parent->find(name)) c->setActive(on);
 }
 
-void hudDisplay::showScore(int score, int& best) {
+void hudDisplay::showScore(int score, int gameData::*best) {
     setText(nowScore, std::to_string(score));
-    if (score > best) {
-        best = score;
-        commonData::saveData();
+    if (score > commonData::record().*best) {
+        commonData::change([score, best](gameData& r) { r.*best = score; });
         setMaxScore();
     }
 }

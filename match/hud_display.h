@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "data/game_data.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -44,7 +45,7 @@ protected:
     virtual void levelUp() = 0;
     virtual void setMaxScore() = 0;
     // Shows `score`; one past `best` becomes the new best, is saved and shown.
-    void showScore(int score, int& best);
+    void showScore(int score, int gameData::*best);
     // The best score's rich text, its label in English or Chinese.
     void showBest(int best, bool english);
 

@@ -71,7 +71,8 @@ void gameManage::cameraWinAct(eng::Object* winball, eng::Vec3 pos) {
 void gameManage::gameWin(eng::Object* winball) {
     commonFun::soundManage(commonFun::m_audioTypes.win);
     reportLevel("level_win");
-    gameData& r = commonData::record();
+    // Saved with the board below.
+    gameData& r = commonData::changeUnsaved();
     r.level += 1;
     postPlayEvent("unlock_" + getMissionBall() + "_level" + std::to_string(r.playerLevel));
     // The winning ball leaves the board list but stays on screen until the stage change.
@@ -231,7 +232,8 @@ void gameManage::reStart() {
     matchHud* hud = boardScreens::liveHud();
     if (hud) hud->showMyself();
     BallList.clear();
-    gameData& r = commonData::record();
+    // Not saved here: the best goes to the store with the next save of the record.
+    gameData& r = commonData::changeUnsaved();
     if (r.maxScore < score) r.maxScore = score;
     gameState = 0;
     readyWin = false;

@@ -23,7 +23,7 @@ void commonFun::soundManage(const std::string& audioType) {
         if (eng::Object* obj = eng::engine().findObject("audioManage"))
             m_audioManage.reset(obj->get<audioManage>());
     }
-    if (!commonData::m_gameData || !commonData::m_gameData->sound) return;
+    if (!commonData::loaded() || !commonData::loaded()->sound) return;
     audioManage* player = m_audioManage.get();
     if (!player) return;  // no player in any loaded scene: stay silent
     const audioTypes& t = m_audioTypes;

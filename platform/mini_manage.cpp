@@ -96,7 +96,7 @@ void miniManage::showToast(const std::string& msg) {
 
 void miniManage::Vibrate(bool islong, int /*time*/) {
     // No record loaded yet means no setting to honour: stay still.
-    if (!commonData::m_gameData || !commonData::m_gameData->vibrate) return;
+    if (!commonData::loaded() || !commonData::loaded()->vibrate) return;
     if (onOS) NativeBridge::Instance()->Vibrate(islong);
 }
 

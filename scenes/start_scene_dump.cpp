@@ -23,8 +23,8 @@ RegisterDump stored("stored", []() -> nlohmann::ordered_json {
 });
 
 RegisterDump live("gameData", []() -> nlohmann::ordered_json {
-    if (!commonData::m_gameData) return nullptr;
-    return parsedOrText(commonData::m_gameData->toJson());
+    if (!commonData::loaded()) return nullptr;
+    return parsedOrText(commonData::loaded()->toJson());
 });
 
 RegisterDump banner("bannerPage",

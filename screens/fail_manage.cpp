@@ -83,7 +83,8 @@ void failManage::onBackClick() {
     gameManage* g = gameManage::instance.get();
     if (!g) return;
     g->backMenu();
-    gameData& r = commonData::record();
+    // Saved with the board below (in normal mode: dragon mode saves no board).
+    gameData& r = commonData::changeUnsaved();
     // The normal-mode best, whichever mode the match was.
     if (g->score > r.maxScore) r.maxScore = g->score;
     g->score = 0;

@@ -120,7 +120,7 @@ void levelUpManage::onVideoSuccessCallback() {
     NativeBridge::Instance()->postFlurry("video", "levelUp_getReward_success", "2");
     reportLevelUp("levelUp_video_success", "5");
     // Taken by the next current ball the controller makes (which saves the record).
-    commonData::record().nextNowBall = rewardBallLayer;
+    commonData::changeUnsaved().nextNowBall = rewardBallLayer;
     closeMySelf();
 }
 
@@ -137,10 +137,9 @@ void levelUpManage::closeMySelf() {
         hud->showMyself();
     eng::engine().setTimeScale(1);
     miniManage::deleteBannerPage();
-    gameData& r = commonData::record();
+    const gameData& r = commonData::record();
     if (!r.showRate && r.playerLevel >= 2) {
-        r.showRate = true;
-        commonData::saveData();
+        commonData::change([](gameData& d) { d.showRate = true; });
         NativeBridge::Instance()->rateApp();
     }
 }

@@ -91,8 +91,7 @@ void winManage::onBackClick() {
         // the raised stage would bring it back and its win would pay for it again. Only
         // a normal stage owns the saved stage score.
         if (g->modelName == "normal" && commonData::record().levelScore != 0) {
-            commonData::record().levelScore = 0;
-            commonData::saveData();
+            commonData::change([](gameData& d) { d.levelScore = 0; });
         }
     }
     closeMyself();

@@ -129,7 +129,7 @@ bool fillBoard(Game& g) {
         }
         if (gm.gameState != 0 || !gm.nowBall) return false;
         // No level-up screen in the middle: it would freeze the match.
-        mf::commonData::m_gameData->dropBallNums = 0;
+        mf::commonData::changeUnsaved().dropBallNums = 0;
         // Layers in turn, so that neighbours seldom match and the pile grows.
         gm.setNowBall(drop % kFillLayers);
         gm.moveNowBall(-2.2f + 4.4f * float((drop * 7) % 11) / 10);

@@ -47,14 +47,14 @@ mf::gameData recordWithBoard(int pieces) {
 
 void BM_SaveData(benchmark::State& state) {
     ScratchStore store;
-    mf::commonData::m_gameData = recordWithBoard(int(state.range(0)));
+    mf::commonData::setRecord(recordWithBoard(int(state.range(0))));
     for (auto _ : state) {
         // A real change every time, as the drop counter is between saves.
-        mf::commonData::m_gameData->dropBallNums ^= 1;
+        mf::commonData::changeUnsaved().dropBallNums ^= 1;
         mf::commonData::saveData();
     }
     state.counters["bytes"] = double(eng::prefs().getString(mf::commonData::kStoreKey).size());
-    mf::commonData::m_gameData.reset();
+    mf::commonData::setRecord(std::nullopt);
 }
 BENCHMARK(BM_SaveData)->Arg(0)->Arg(60);
 

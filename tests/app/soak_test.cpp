@@ -183,7 +183,7 @@ protected:
         eng::engine().scenes().loadScene("checkerTestEmpty");
         if (mf::NativeBridge* b = mf::NativeBridge::Instance()) eng::destroy(b->object());
         mf::miniManage::bannerPage = 0;
-        mf::commonData::m_gameData.reset();
+        mf::commonData::setRecord(std::nullopt);
         eng::engine().runFrame();
         mf::GameOptions o;
         o.host = "record";
@@ -277,7 +277,7 @@ TEST_F(CheckerTest, EachBrokenRuleIsReported) {
         {"a saved board that lost a piece",
          [](mf::invariantCheck&) {
              game().setNowBall(0);
-             mf::gameData rec = *mf::commonData::m_gameData;
+             mf::gameData rec = mf::commonData::record();
              rec.BallList.pop_back();
              eng::prefs().setString(mf::commonData::kStoreKey, rec.toJson());
          },

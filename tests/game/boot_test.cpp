@@ -21,7 +21,7 @@ TEST_F(BootTest, FastLoadFillsTheBarOverAboutAHundredFramesThenActivates) {
     install();
     ASSERT_EQ(eng::engine().scenes().activeSceneName(), "loadScene");
     EXPECT_EQ(eng::engine().time().targetFrameRate, 60);
-    ASSERT_TRUE(commonData::m_gameData.has_value());  // the record loaded on creation
+    ASSERT_TRUE(commonData::loaded() != nullptr);  // the record loaded on creation
     EXPECT_EQ(barFill(), 0);
 
     eng::engine().runFrame();  // first activation begins the load

@@ -52,7 +52,7 @@ public:
     static void freshLaunch() {
         if (NativeBridge* b = NativeBridge::Instance()) eng::destroy(b->object());
         resetFacade();
-        commonData::m_gameData.reset();
+        commonData::setRecord(std::nullopt);
         commonFun::m_audioManage.reset();
         eng::engine().runFrame();
         eng::engine().audio().takePlayed();
@@ -164,7 +164,7 @@ public:
         return std::find(names.begin(), names.end(), scene) != names.end();
     }
     static gameManage& gm() { return *gameManage::instance.get(); }
-    static gameData& live() { return *commonData::m_gameData; }
+    static gameData& live() { return commonData::changeUnsaved(); }
     static gameData stored() { return readGameData(eng::prefs().getString("gameData")).record; }
     static bool hudShown() {
         mainManage* hud = mainManage::instance.get();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "balls/double_hit_manage.h"
 #include "balls/free_ball_control.h"
 #include "data/common_data.h"
+#include "data/gold.h"
 #include "data/level_table.h"
 #include "engine/audio.h"
 #include "engine/button.h"
@@ -159,7 +162,7 @@ TEST_F(MatchTest, RewardBallReplacesTheRandomOneOnceAndIsSaved) {
     boot(r);
     startMatch();
     EXPECT_EQ(ball(gm().nowBall)->getLayer(), 5);
-    EXPECT_EQ(commonData::m_gameData->nextNowBall, -1);
+    EXPECT_EQ(commonData::record().nextNowBall, -1);
     EXPECT_EQ(stored().nextNowBall, -1);
 }
 
@@ -253,7 +256,7 @@ TEST_F(MatchTest, DropJoinsTheBoardCountsAndTheNextBallComesOneSecondLater) {
     EXPECT_EQ(gm().BallList[0], dropped);
     EXPECT_EQ(ball(dropped)->ballState, ballStage::dropped);
     EXPECT_FALSE(gm().nowBall);
-    EXPECT_EQ(commonData::m_gameData->dropBallNums, 1);
+    EXPECT_EQ(commonData::record().dropBallNums, 1);
     EXPECT_EQ(stored().dropBallNums, 1);
     EXPECT_FALSE(gm().nowTroughControl()->aimLine->activeSelf());
     EXPECT_TRUE(gm().isInvoking("createNowBall"));
@@ -263,7 +266,7 @@ TEST_F(MatchTest, DropJoinsTheBoardCountsAndTheNextBallComesOneSecondLater) {
     gm().dropNowBall();
     mainManage::instance->OnPointUp({eng::PointerPhase::Up, {375, 700}});
     EXPECT_EQ(gm().BallList.size(), 1u);
-    EXPECT_EQ(commonData::m_gameData->dropBallNums, 1);
+    EXPECT_EQ(commonData::record().dropBallNums, 1);
 
     run(25);
     EXPECT_FALSE(gm().nowBall);
@@ -302,6 +305,46 @@ TEST_F(MatchTest, KeysMoveAndDropWhileTheHudIsShownOnly) {
     EXPECT_EQ(gm().BallList.size(), 1u);
 }
 
+// The record is written once at the end of the frame that changed it, however many
+// changes the frame made; a change between frames (a test's or the driver's call) at once.
+TEST_F(MatchTest, TheRecordIsWrittenOnceAtTheEndOfTheFrameThatChangedIt) {
+    boot();
+    startMatch();
+    const long before = commonData::saveCount();
+    eng::engine().input().queueKey("space");  // the drop runs inside the frame
+    eng::engine().runFrame();
+    ASSERT_EQ(gm().BallList.size(), 1u);
+    EXPECT_EQ(commonData::saveCount() - before, 1) << "a drop writes the record once";
+    EXPECT_EQ(stored().dropBallNums, 1);
+
+    run(30);  // frames that change nothing write nothing
+    EXPECT_EQ(commonData::saveCount() - before, 1);
+
+    addGold(5);  // between frames: in the store at once
+    EXPECT_EQ(stored().goldNum, commonData::record().goldNum);
+    EXPECT_EQ(commonData::saveCount() - before, 2);
+
+    // A change kept back in a frame is on the disk as soon as the app goes to the
+    // background, within that frame.
+    struct Earner : eng::Component {
+        std::string path, onDisk;
+        void update() override {
+            if (!onDisk.empty()) return;
+            addGold(7);
+            eng::engine().enterBackground();
+            std::ifstream in(path);
+            onDisk = nlohmann::json::parse(in).value("gameData", "");
+        }
+    };
+    auto* earner = eng::Object::create("earner")->add<Earner>();
+    earner->path = (dir_ / "prefs.json").string();
+    eng::engine().runFrame();
+    EXPECT_EQ(readGameData(earner->onDisk).record.goldNum, commonData::record().goldNum);
+    EXPECT_EQ(commonData::saveCount() - before, 3);
+    eng::engine().enterForeground();
+    eng::destroy(earner->object());
+}
+
 TEST_F(MatchTest, ToolTakenRightAfterADropWaitsWithoutAimLineAndNoRandomBall) {
     boot();
     startMatch();
@@ -315,9 +358,9 @@ TEST_F(MatchTest, ToolTakenRightAfterADropWaitsWithoutAimLineAndNoRandomBall) {
     runSeconds(2);
     EXPECT_EQ(gm().nowBall, tool) << "no random ball replaces the waiting tool";
 
-    int colourStock = commonData::m_gameData->colorToolNum;
+    int colourStock = commonData::record().colorToolNum;
     gm().dropNowBall();
-    EXPECT_EQ(commonData::m_gameData->colorToolNum, colourStock - 1);
+    EXPECT_EQ(commonData::record().colorToolNum, colourStock - 1);
     runSeconds(1.1);
     ASSERT_TRUE(gm().nowBall);
     EXPECT_TRUE(gm().nowBall->get<ballControl>());
@@ -470,8 +513,8 @@ TEST_F(MatchTest, RestoredMissionBallWinsWithoutADrop) {
     EXPECT_FALSE(gm().isInvoking("createNowBall"));
     ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 300));
     EXPECT_FALSE(hudShown());
-    EXPECT_EQ(commonData::m_gameData->dropBallNums, 0);
-    EXPECT_EQ(commonData::m_gameData->level, 2);
+    EXPECT_EQ(commonData::record().dropBallNums, 0);
+    EXPECT_EQ(commonData::record().level, 2);
 }
 
 // --- stage change --------------------------------------------------------------------------
@@ -564,7 +607,7 @@ TEST_F(MatchTest, BackFromTheWinScreenKeepsTheOldBaseLayerAndClampsSizes) {
     EXPECT_EQ(gm().models->childCount(), 0u);
     EXPECT_FALSE(sceneLoaded("mainScene") && hudShown());
 
-    commonData::m_gameData->BallList = {savedBall(0, -2.0f, 13)};
+    commonData::changeUnsaved().BallList = {savedBall(0, -2.0f, 13)};
     clickStart();
     EXPECT_EQ(gm().baseLayer, 3);
     EXPECT_EQ(gm().targetBallLayer, 12);
@@ -656,7 +699,7 @@ TEST_F(MatchTest, ReplayFromPauseEmptiesTheBoardZeroesTheScoreAndRaisesTheBest) 
     EXPECT_EQ(g.gameState, 0);
     EXPECT_TRUE(g.nowBall);
     EXPECT_FALSE(g.isInvoking("createNowBall"));
-    EXPECT_EQ(commonData::m_gameData->level, 2);
+    EXPECT_EQ(commonData::record().level, 2);
     EXPECT_EQ(posted("enter_256"), 2);
     gameData s = stored();
     EXPECT_EQ(s.maxScore, 30);

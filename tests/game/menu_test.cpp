@@ -112,14 +112,14 @@ TEST_F(MenuTest, SoundOffIsSilentAndStopsTheMusicSoundOnPlaysBoth) {
     played();
 
     press("setManage.onSoundClick");
-    EXPECT_FALSE(commonData::m_gameData->sound);
+    EXPECT_FALSE(commonData::record().sound);
     EXPECT_FALSE(storedRecord()["sound"]);
     EXPECT_FALSE(musicPlaying());
     EXPECT_FALSE(contains(played(), "button"));
     EXPECT_EQ(switchSprite(set->soundSwitch), set->offSprites[1]);
 
     press("setManage.onSoundClick");
-    EXPECT_TRUE(commonData::m_gameData->sound);
+    EXPECT_TRUE(commonData::record().sound);
     EXPECT_TRUE(storedRecord()["sound"]);
     EXPECT_TRUE(musicPlaying());
     EXPECT_TRUE(contains(played(), "button"));
@@ -134,7 +134,7 @@ TEST_F(MenuTest, VibrationOnGivesOneLongSampleOffGivesNone) {
     host()->clearCalls();
 
     press("setManage.onVibrateClick");  // on -> off
-    EXPECT_FALSE(commonData::m_gameData->vibrate);
+    EXPECT_FALSE(commonData::record().vibrate);
     EXPECT_FALSE(storedRecord()["vibrate"]);
     EXPECT_TRUE(calls("Vibrate").empty());
     EXPECT_TRUE(contains(played(), "button"));
@@ -148,7 +148,7 @@ TEST_F(MenuTest, VibrationOnGivesOneLongSampleOffGivesNone) {
     EXPECT_EQ(switchSprite(set->vibrateSwitch), set->onSprites[1]);
 
     // With sound off the switch still works, silently.
-    commonData::m_gameData->sound = false;
+    commonData::changeUnsaved().sound = false;
     played();
     press("setManage.onVibrateClick");
     EXPECT_FALSE(contains(played(), "button"));

@@ -28,7 +28,7 @@ protected:
         game_testing::resetFacade();
         miniManage::init();
         bridge_ = NativeBridge::Instance();
-        commonData::m_gameData = gameData();
+        commonData::setRecord(gameData());
         host_->clearCalls();
     }
     void TearDown() override { eng::engine().setTimeScale(1); }
@@ -391,10 +391,10 @@ TEST_F(PlatformTest, VibrationFollowsTheSavedSetting) {
     miniManage::Vibrate(false, 0);
     EXPECT_EQ(host_->calls(), (Calls{{"Vibrate", {true}}, {"Vibrate", {false}}}));
     host_->clearCalls();
-    commonData::m_gameData->vibrate = false;
+    commonData::changeUnsaved().vibrate = false;
     miniManage::Vibrate(true, 300);
     miniManage::Vibrate(false, 0);
-    commonData::m_gameData.reset();
+    commonData::setRecord(std::nullopt);
     miniManage::Vibrate(true, 300);
     EXPECT_TRUE(host_->calls().empty());
 }

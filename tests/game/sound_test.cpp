@@ -14,7 +14,7 @@ public:
         eng::engine().scenes().registerScene("soundTest", [](eng::Scene&) {});
         eng::engine().scenes().loadScene("soundTest");
         makePlayer();
-        commonData::m_gameData = gameData();
+        commonData::setRecord(gameData());
         played();
     }
     void makePlayer() {
@@ -74,7 +74,7 @@ TEST_F(SoundTest, NamesAreExactAndCaseSensitive) {
 }
 
 TEST_F(SoundTest, SoundOffFindsThePlayerButPlaysNothing) {
-    commonData::m_gameData->sound = false;
+    commonData::changeUnsaved().sound = false;
     ASSERT_FALSE(commonFun::m_audioManage);
     for (const char* type : {"button", "win", "fail", "comBall", "down"})
         commonFun::soundManage(type);
@@ -82,7 +82,7 @@ TEST_F(SoundTest, SoundOffFindsThePlayerButPlaysNothing) {
     EXPECT_TRUE(played().empty());
     EXPECT_FALSE(source_->isPlaying());
 
-    commonData::m_gameData->sound = true;  // read on every request
+    commonData::changeUnsaved().sound = true;  // read on every request
     commonFun::soundManage("button");
     EXPECT_EQ(played(), std::vector<std::string>{kButtonClip});
 }
