@@ -126,8 +126,8 @@ void Autoplay::step() {
     logSavedRecord();
     logProgress();
     if (mf::gameManage* gm = mf::gameManage::instance.get()) {
-        if (gm->gameState == -1 && lastGameState_ != -1) ++counts_.fails;
-        lastGameState_ = gm->gameState;
+        if (gm->match().gameState() == -1 && lastGameState_ != -1) ++counts_.fails;
+        lastGameState_ = gm->match().gameState();
     }
     // The second half of a tap or drag: the release, one frame after the press.
     if (releasePending_) {
@@ -340,7 +340,7 @@ void Autoplay::play() {
     if (!gm || !hud || !hud->object()->activeInTree()) return;
     eng::Object* ball = gm->nowBall.get();
     // A drop counts only while a current ball waits and the stage is in play.
-    if (!ball || gm->gameState != 0 || gm->readyWin) return;
+    if (!ball || gm->match().gameState() != 0 || gm->match().readyWin()) return;
     if (chance(kPauseChance) && press("mainManage.onPauseClick")) {
         ++counts_.pauses;
         think(30, 90);

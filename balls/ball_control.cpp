@@ -100,7 +100,7 @@ void ballControl::onContactStay(const eng::Contact& c) {
 void ballControl::onBallContact(const eng::Contact& c, bool begins) {
     if (isCompositing || ballState != ballStage::live) return;
     gameManage* gm = gameManage::instance.get();
-    if (!gm || gm->gameState != 0) return;
+    if (!gm || gm->match().gameState() != 0) return;
     ballControl* bro = c.object ? c.object->get<ballControl>() : nullptr;
     if (!bro) return;
     if (begins && canVibrate) {
@@ -128,7 +128,7 @@ void ballControl::compositeBall(float r) {
     gameManage* gm = gameManage::instance.get();
     if (gm) gm->compositeBall(m_layer);
     applyFace(m_layer, skinInUse());
-    int base = gm ? gm->baseLayer : 0;
+    int base = gm ? gm->match().baseLayer() : 0;
     int index = std::clamp(sizeIndexOf(m_layer, base), 0, kNumberBallSizeCount - 1);
     setSize(ballSize[size_t(index)], r);
     playcomPar();
@@ -167,7 +167,8 @@ void ballControl::setSizeFinish() {
 void ballControl::playcomPar() {
     gameManage* gm = gameManage::instance.get();
     if (!gm) return;
-    int index = std::clamp(sizeIndexOf(m_layer, gm->baseLayer), 0, kNumberBallSizeCount - 1);
+    int index =
+        std::clamp(sizeIndexOf(m_layer, gm->match().baseLayer()), 0, kNumberBallSizeCount - 1);
     float s = ballSize[size_t(index)];
     gm->playcomPar(object()->position(), m_layer, s * 0.5f,
                    colors[size_t(std::clamp(colorIndexOf(m_layer), 0, 10))]);

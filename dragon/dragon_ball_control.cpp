@@ -41,7 +41,7 @@ void dragonBallControl::onContactStay(const eng::Contact& c) {
 void dragonBallControl::onDragonContact(const eng::Contact& c, bool begins) {
     if (isCompositing || ballState != ballStage::live) return;
     gameManage* gm = gameManage::instance.get();
-    if (!gm || gm->gameState != 0) return;
+    if (!gm || gm->match().gameState() != 0) return;
     dragonBallControl* bro = c.object ? c.object->get<dragonBallControl>() : nullptr;
     if (!bro) return;
     // Every new touch of two dragons buzzes, whatever their layers; the controller's

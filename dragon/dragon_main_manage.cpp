@@ -17,7 +17,7 @@ void dragonMainManage::start() {
     setNowScore();
     setMaxScore();
     setLevel();
-    setBar();
+    showDropCount();
     setTool();
 }
 
@@ -31,10 +31,7 @@ void dragonMainManage::setMaxScore() {
 }
 
 void dragonMainManage::levelUp() {
-    commonData::change([](gameData& r) {
-        r.dropBallNums = 0;
-        r.playerLevel += 1;
-    });
+    matchModel::raisePlayerLevel();
     setLevel();
 }
 

@@ -24,11 +24,11 @@ constexpr float kFarOutside = 50;
 }  // namespace
 
 void gameManage::saveGameMsg() {
-    if (modelName == "dragon") return;
+    if (match_.dragonMode()) return;
     commonData::change([this](gameData& r) {
         r.BallList.clear();
         // Saved as if in trough 0, where the restore puts every piece back.
-        float shift = troughLength * float(troughLayer);
+        float shift = troughLength * float(match_.troughLayer());
         for (auto& ref : BallList) {
             boardPiece* piece = boardPiece::of(ref.get());
             if (!piece || piece->saveCode() < 0) continue;  // dragons are never saved
@@ -37,8 +37,8 @@ void gameManage::saveGameMsg() {
             float layer = piece->kind() == pieceKind::ball ? float(piece->getLayer()) : 0;
             r.BallList.push_back({p.x, p.y + shift, layer, float(piece->saveCode())});
         }
-        r.nowScore = score;
-        r.levelScore = levelScore;
+        r.nowScore = match_.score();
+        r.levelScore = match_.levelScore();
     });
 }
 
@@ -58,7 +58,7 @@ void gameManage::loadBall() {
         if (std::fabs(e.x) > kFarOutside || std::fabs(e.y) > kFarOutside) continue;
         int layer = 0;
         if (e.w == kCodeBall) {
-            if (!(e.z >= 0 && e.z < float(maxLayer + 1))) continue;  // no ball layer
+            if (!(e.z >= 0 && e.z < float(match_.maxLayer() + 1))) continue;  // no ball layer
             layer = carryLayer(int(std::trunc(e.z)), pairs);
             if (layer < 0) continue;
         }
@@ -71,8 +71,7 @@ void gameManage::loadBall() {
         }
         BallList.emplace_back(obj);
     }
-    score = r.nowScore;
-    levelScore = r.levelScore;
+    match_.restoreScores(r.nowScore, r.levelScore);
 }
 
 }  // namespace mf

@@ -15,6 +15,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "match/match_model.h"
 
 namespace eng {
 class AudioSource;
@@ -54,30 +55,24 @@ public:
     float dViewY = 0;  // extra vertical space per trough
 
     // --- state ------------------------------------------------------------------------
+    // The match as the rules see it (stage, layers, scores, phase, mode, readyWin): read
+    // here, changed only through the model's operations.
+    const matchModel& match() const { return match_; }
+    matchModel& match() { return match_; }
     eng::Ref<eng::Object> nowTrough;
     eng::Ref<eng::Object> nextTrough;
     // Every dropped piece still on the board, in order of entry.
     std::vector<eng::Ref<eng::Object>> BallList;
-    int troughLayer = 0;
     eng::Ref<eng::Object> nowBall;
     eng::Ref<eng::Object> targetBall;  // display copy of the mission ball
     eng::Ref<eng::Object> winBall;     // kept from the win until the stage change
-    int targetBallLayer = 2;
-    int gameState = 0;  // 0 in play, 1 win sequence, -1 failing or failed
     int doubleHitNum = 0;
     int doubleHitTime = 0;  // combo window, frames
     std::array<std::string, 31> missionBall;
     std::array<float, 11> ballSize{};
-    int score = 0;
-    int levelScore = 0;
     int vibrateCdTime = 0;  // frames before another contact vibration
     float troughLength = 11.95f;
-    int baseLayer = 0;
-    int maxLayer = 30;
     float cameraView = 0;
-    std::string modelName = "normal";
-    int maxDragon = 0;
-    bool readyWin = false;
     float lastwidth = 0, lastheight = 0;
     float bases = 0;
 
@@ -178,6 +173,7 @@ private:
     // The winning piece has reached the win spot: the zoom carries the win on from there,
     // with or without it. Cleared when the next win begins.
     bool winCarried_ = false;
+    matchModel match_;
 };
 
 }  // namespace mf

@@ -12,13 +12,14 @@
 #include "engine/ref.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "match/match_model.h"
 
 namespace mf {
 
 class hudDisplay : public eng::Component {
 public:
-    // Drops per player level, and the price of either tool in gold.
-    static constexpr int kDropsPerLevel = 25;
+    // Drops per player level (the model's rule), and the price of either tool in gold.
+    static constexpr int kDropsPerLevel = matchModel::kDropsPerLevel;
     static constexpr int kToolPrice = 500;
 
     // Set by the scene.
@@ -31,8 +32,11 @@ public:
     eng::Ref<eng::UiImage> bar;  // filled, 0..1
 
     void setLevel();
-    // Levels up first when the drops reach a level, then fills the bar.
+    // Fills the bar with the drops towards the next level.
     void setBar();
+    // As the HUD first shows: levels up when the record's drops already reach a level
+    // (matchModel::levelUpDue), then fills the bar.
+    void showDropCount();
     void setTool();
     // The stock badge with its number while any is left; else the gold badge when the
     // balance covers the price, else the video badge.

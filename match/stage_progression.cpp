@@ -98,12 +98,12 @@ void gameManage::playwinEffect2(eng::Vec3 pos) {
 }
 
 void gameManage::winToRePlay() {
-    baseLayer = std::min(maxLayer - 8, std::max(0, commonData::record().level - 3));
+    match_.setBase(commonData::record().level);
     postPlayEvent("enter_" + getMissionBall());
-    levelScore = 0;
+    match_.newStageScore();
     reportLevel("level_enter");
     if (eng::ParticleEffect* fx = winRffect1.get()) fx->object()->setActive(false);
-    if (modelName == "normal") {
+    if (!match_.dragonMode()) {
         // The winning ball flies to the mission display and opens the door from there.
         if (ballControl* b = numberBall(winBall.get())) {
             b->moveToTargetBall();
@@ -114,8 +114,7 @@ void gameManage::winToRePlay() {
         }
         return;
     }
-    score = 0;
-    maxDragon = 0;
+    match_.dragonReplay();
     cancelInvoke();
     matchHud* hud = boardScreens::liveHud();
     for (auto& piece : BallList)
@@ -125,8 +124,7 @@ void gameManage::winToRePlay() {
     if (eng::Object* w = winBall.get()) eng::destroy(w);
     winBall.reset();
     if (hud) hud->showMyself();
-    gameState = 0;
-    readyWin = false;
+    match_.backInPlay();
     if (hud) hud->setNowScore();
     createNowBall();
 }
@@ -141,7 +139,7 @@ void gameManage::openDoor() {
 }
 
 void gameManage::goNextLayer() {
-    troughLayer += 1;
+    match_.nextStage();
     int pairs = 0;
     for (size_t i = BallList.size(); i-- > 0;) {
         eng::Object* piece = BallList[i].get();
@@ -161,7 +159,7 @@ void gameManage::goNextLayer() {
         invoke(kCloseTopOp, kCloseTopDelay);
         return;
     }
-    float y = kCameraOffsetY - troughLength * float(troughLayer);
+    float y = kCameraOffsetY - troughLength * float(match_.troughLayer());
     eng::Ref<gameManage> self(this);
     eng::tw::moveY(cam, y, kCameraMoveSeconds)->setEase(eng::Ease::InOutCirc)->onComplete([self] {
         if (!self) return;
@@ -199,9 +197,8 @@ void gameManage::clearOutBall() {
 }
 
 bool gameManage::checkFail() {
-    if (gameState != 0 || readyWin) return false;
+    if (!match_.fail()) return false;
     cancelInvoke();
-    gameState = -1;
     return true;
 }
 
@@ -214,11 +211,10 @@ void gameManage::gameFail() {
 void gameManage::revive() {
     reportLevel("level_enter");
     destroyBoardPieces();
-    maxDragon = 0;
+    match_.revive();
     matchHud* hud = boardScreens::liveHud();
     if (hud) hud->showMyself();
-    gameState = 0;
-    readyWin = false;
+    match_.backInPlay();
     if (hud) hud->setNowScore();
     createNowBall();
 }
@@ -234,12 +230,8 @@ void gameManage::reStart() {
     BallList.clear();
     // Not saved here: the best goes to the store with the next save of the record.
     gameData& r = commonData::changeUnsaved();
-    if (r.maxScore < score) r.maxScore = score;
-    gameState = 0;
-    readyWin = false;
-    score = 0;
-    levelScore = 0;
-    maxDragon = 0;
+    if (r.maxScore < match_.score()) r.maxScore = match_.score();
+    match_.restart();
     if (hud) {
         hud->setNowScore();
         hud->setMaxScore();

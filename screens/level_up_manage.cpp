@@ -66,7 +66,7 @@ void levelUpManage::setLevelNum() {
 
 void levelUpManage::setrewardBallLayer() {
     gameManage* g = gameManage::instance.get();
-    rewardBallLayer = (g ? g->targetBallLayer : 1) - 1;
+    rewardBallLayer = (g ? g->match().targetBallLayer() : 1) - 1;
     if (ballControl* ball = m_ball.get()) ball->initBall(rewardBallLayer, kRewardBallSize, -1);
 }
 
@@ -81,7 +81,7 @@ void levelUpManage::onQuerenClick() {
     if (closed_) return;
     commonFun::soundManage(commonFun::m_audioTypes.button);
     gameManage* g = gameManage::instance.get();
-    if (!g || g->modelName != "normal") {
+    if (!g || g->match().dragonMode()) {
         closeMySelf();
         return;
     }
@@ -133,7 +133,7 @@ void levelUpManage::closeMySelf() {
     // The HUD comes back only to a stage still in play: a win or fail that began in the
     // frames before the freeze keeps it hidden.
     gameManage* g = gameManage::instance.get();
-    if (mainManage* hud = mainManage::instance.get(); hud && (!g || g->gameState == 0))
+    if (mainManage* hud = mainManage::instance.get(); hud && (!g || g->match().gameState() == 0))
         hud->showMyself();
     eng::engine().setTimeScale(1);
     miniManage::deleteBannerPage();

@@ -48,7 +48,7 @@ void reportMain(const std::string& button, const char* type) {
 // The best score the HUD shows and raises: the dragon best in dragon mode.
 int gameData::*bestScore() {
     gameManage* g = gameManage::instance.get();
-    return g && g->modelName == "dragon" ? &gameData::maxDragonScore : &gameData::maxScore;
+    return g && g->match().dragonMode() ? &gameData::maxDragonScore : &gameData::maxScore;
 }
 
 // Uses one tool: from stock, bought for gold, or earned by a video.
@@ -125,9 +125,9 @@ void mainManage::start() {
     setNowScore();
     setMaxScore();
     setLevel();
-    setBar();
+    showDropCount();
     setTool();
-    if (gameManage* g = gameManage::instance.get(); g && g->gameState != 0) hideMyself();
+    if (gameManage* g = gameManage::instance.get(); g && g->match().gameState() != 0) hideMyself();
     adjustForTallScreen();
 }
 
@@ -204,7 +204,7 @@ void mainManage::costBoomTool() {
 
 void mainManage::setNowScore() {
     gameManage* g = gameManage::instance.get();
-    showScore(g ? g->score : 0, bestScore());
+    showScore(g ? g->match().score() : 0, bestScore());
 }
 
 void mainManage::setMaxScore() {
@@ -216,10 +216,7 @@ void mainManage::levelUp() {
     const int p = commonData::record().playerLevel;
     NativeBridge::Instance()->postFlurry(
         "normal", "levelUp_level" + std::to_string(p) + "-level" + std::to_string(p + 1), "0");
-    commonData::change([](gameData& r) {
-        r.dropBallNums = 0;
-        r.playerLevel += 1;
-    });
+    matchModel::raisePlayerLevel();
     setLevel();
     hideMyself();
     commonFun::openScene("levelUpScene");

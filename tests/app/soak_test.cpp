@@ -28,6 +28,7 @@
 #include "scenes/game.h"
 #include "screens/main_manage.h"
 #include "tests/file_text.h"
+#include "tests/game/match_setup.h"
 #include "tests/headless_test.h"
 
 namespace fs = std::filesystem;
@@ -210,8 +211,8 @@ protected:
     static bool ready() {
         mf::gameManage* gm = mf::gameManage::instance.get();
         mf::mainManage* hud = mf::mainManage::instance.get();
-        return gm && hud && hud->object()->activeInTree() && gm->gameState == 0 && gm->nowBall &&
-               gm->BallList.size() >= 3 && eng::engine().time().timeScale == 1;
+        return gm && hud && hud->object()->activeInTree() && gm->match().gameState() == 0 &&
+               gm->nowBall && gm->BallList.size() >= 3 && eng::engine().time().timeScale == 1;
     }
     // The first number ball on the board that is not merging.
     static mf::ballControl* restingBall() {
@@ -261,12 +262,17 @@ TEST_F(CheckerTest, EachBrokenRuleIsReported) {
          "current ball: 2 pieces wait"},
         {"from failing straight into the win",
          [](mf::invariantCheck& c) {
-             game().gameState = -1;
+             mf::setMatch(game().match(),
+                          [&](mf::matchModel::values& v) { v.phase = mf::matchPhase(-1); });
              ASSERT_FALSE(c.afterFrame());
-             game().gameState = 1;
+             mf::setMatch(game().match(),
+                          [&](mf::matchModel::values& v) { v.phase = mf::matchPhase(1); });
          },
          "match state: gameState went from -1 to 1"},
-        {"points without a merge", [](mf::invariantCheck&) { game().score += 7; },
+        {"points without a merge",
+         [](mf::invariantCheck&) {
+             mf::setMatch(game().match(), [&](mf::matchModel::values& v) { v.score += 7; });
+         },
          "score: the score"},
         {"a merge without points",
          [](mf::invariantCheck&) {
@@ -313,7 +319,10 @@ TEST_F(CheckerTest, AMatchThatCanNeverGoOnIsReported) {
              game().cancelInvoke();
          },
          "liveness: the match has stood still"},
-        {"a stage that can no longer fail", [] { game().readyWin = true; },
+        {"a stage that can no longer fail",
+         [] {
+             mf::setMatch(game().match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
+         },
          "liveness: readyWin has been set"},
     };
     for (const Case& c : cases) {

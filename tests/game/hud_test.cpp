@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "screens/level_up_manage.h"
 #include "screens_fixture.h"
+#include "tests/game/match_setup.h"
 
 namespace mf {
 namespace {
@@ -112,24 +113,24 @@ TEST_F(HudTest, ScoreAboveTheBestRaisesAndSavesItEqualChangesNothing) {
         r.maxDragonScore = 40;
     }));
     const std::string before = eng::prefs().getString("gameData");
-    gm().score = 100;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = 100; });
     hud().setNowScore();
     EXPECT_EQ(hud().nowScore->text, "100");
     EXPECT_EQ(eng::prefs().getString("gameData"), before) << "an equal score saves nothing";
 
-    gm().score = 120;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = 120; });
     hud().setNowScore();
     EXPECT_EQ(stored().maxScore, 120);
     EXPECT_NE(hud().maxScore->text.find(">120</color>"), std::string::npos);
 
     // In dragon mode the dragon best is the one shown and raised.
-    gm().modelName = "dragon";
-    gm().score = 50;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.mode = modeNamed("dragon"); });
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = 50; });
     hud().setNowScore();
     EXPECT_EQ(live().maxDragonScore, 50);
     EXPECT_EQ(live().maxScore, 120);
     EXPECT_NE(hud().maxScore->text.find(">50</color>"), std::string::npos);
-    gm().modelName = "normal";
+    setMatch(gm().match(), [&](matchModel::values& v) { v.mode = modeNamed("normal"); });
 }
 
 // --- level bar ------------------------------------------------------------------------

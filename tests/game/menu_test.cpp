@@ -98,7 +98,7 @@ TEST_F(MenuTest, StartButtonsHideTheMenuAndStartTheirMode) {
         EXPECT_FALSE(menuActive());
         EXPECT_EQ(miniManage::bannerPage, 0);
         ASSERT_NE(gameManage::instance.get(), nullptr);
-        EXPECT_EQ(gameManage::instance->modelName, c.mode);
+        EXPECT_EQ(gameManage::instance->match().modelName(), c.mode);
         run(5);
         EXPECT_TRUE(loaded("mainScene"));
     }
