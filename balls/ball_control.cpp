@@ -10,7 +10,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/trail_renderer.h"
 #include "engine/tween.h"
-#include "match/game_manage.h"
+#include "match/piece_match.h"
 
 namespace mf {
 
@@ -99,7 +99,7 @@ void ballControl::onContactStay(const eng::Contact& c) {
 
 void ballControl::onBallContact(const eng::Contact& c, bool begins) {
     if (isCompositing || ballState != ballStage::live) return;
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm || gm->match().gameState() != 0) return;
     ballControl* bro = c.object ? c.object->get<ballControl>() : nullptr;
     if (!bro) return;
@@ -125,7 +125,7 @@ void ballControl::compositeBall(float r) {
     endClaim();
     setLayer(m_layer + 1);
     if (soundOn() && audioSource) audioSource->play();
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (gm) gm->compositeBall(m_layer);
     applyFace(m_layer, skinInUse());
     int base = gm ? gm->match().baseLayer() : 0;
@@ -160,12 +160,12 @@ void ballControl::update() {
 
 void ballControl::setSizeFinish() {
     isCompositing = false;
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (gm && gm->checkWin(m_layer)) moveToMid();
 }
 
 void ballControl::playcomPar() {
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm) return;
     int index =
         std::clamp(sizeIndexOf(m_layer, gm->match().baseLayer()), 0, kNumberBallSizeCount - 1);
@@ -175,7 +175,7 @@ void ballControl::playcomPar() {
 }
 
 void ballControl::moveToMid() {
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm) return;
     if (ballCollider) ballCollider->setEnabled(false);
     if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Static);
@@ -187,12 +187,12 @@ void ballControl::moveToMid() {
     seq->with(eng::tw::move(o, w, 1.0f));
     seq->setTarget(o);
     seq->onComplete([o, w] {
-        if (gameManage* g = gameManage::instance.get()) g->cameraWinAct(o, w);
+        if (pieceMatch* g = pieceMatch::live()) g->cameraWinAct(o, w);
     });
 }
 
 void ballControl::moveToTargetBall() {
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm) return;
     eng::Object* o = object();
     eng::Vec3 t = gm->getTargetBallPos();
@@ -201,7 +201,7 @@ void ballControl::moveToTargetBall() {
     seq->with(eng::tw::move(o, t, 0.3f));
     seq->setTarget(o);
     seq->onComplete([o, t] {
-        gameManage* g = gameManage::instance.get();
+        pieceMatch* g = pieceMatch::live();
         if (!g) return;
         g->destoryBall(o);
         g->openDoor();

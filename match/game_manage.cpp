@@ -69,6 +69,7 @@ gameManage::gameManage() {
 
 void gameManage::onCreate() {
     instance.reset(this);
+    pieceMatch::current = []() -> pieceMatch* { return gameManage::instance.get(); };
 }
 
 void gameManage::start() {

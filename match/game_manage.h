@@ -16,6 +16,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "match/match_model.h"
+#include "match/piece_match.h"
 
 namespace eng {
 class AudioSource;
@@ -29,7 +30,7 @@ namespace mf {
 
 class troughControl;
 
-class gameManage : public eng::Component {
+class gameManage : public eng::Component, public pieceMatch {
 public:
     static inline eng::Ref<gameManage> instance;
 
@@ -57,7 +58,7 @@ public:
     // --- state ------------------------------------------------------------------------
     // The match as the rules see it (stage, layers, scores, phase, mode, readyWin): read
     // here, changed only through the model's operations.
-    const matchModel& match() const { return match_; }
+    const matchModel& match() const override { return match_; }
     matchModel& match() { return match_; }
     eng::Ref<eng::Object> nowTrough;
     eng::Ref<eng::Object> nextTrough;
@@ -99,22 +100,22 @@ public:
     std::string getMissionBall();
 
     // --- merges, score, win check -----------------------------------------------------
-    void destoryBall(eng::Object* ball);
-    void compositeBall(int ballLayer);
-    void playcomPar(eng::Vec3 pos, int layer, float size, eng::Color color);
-    bool checkWin(int ballLayer);
-    eng::Vec3 getMidBallPos();
-    eng::Vec3 getTargetBallPos();
-    void vibrate();
+    void destoryBall(eng::Object* ball) override;
+    void compositeBall(int ballLayer) override;
+    void playcomPar(eng::Vec3 pos, int layer, float size, eng::Color color) override;
+    bool checkWin(int ballLayer) override;
+    eng::Vec3 getMidBallPos() override;
+    eng::Vec3 getTargetBallPos() override;
+    void vibrate() override;
 
     // --- stage progression ------------------------------------------------------------
-    void cameraWinAct(eng::Object* winball, eng::Vec3 pos);
+    void cameraWinAct(eng::Object* winball, eng::Vec3 pos) override;
     void gameWin(eng::Object* winball);
     void gameOver(bool iswin);
     void playwinEffect1(eng::Vec3 pos);
-    void playwinEffect2(eng::Vec3 pos);
+    void playwinEffect2(eng::Vec3 pos) override;
     void winToRePlay();
-    void openDoor();
+    void openDoor() override;
     void goNextLayer();
     void closeTop();
     void clearOutBall();
@@ -130,9 +131,9 @@ public:
 
     // --- fail check, bomb, dragon mode ------------------------------------------------
     bool checkFail();
-    void playBoom(eng::Vec3 pos);
+    void playBoom(eng::Vec3 pos) override;
     void initDragonScene();
-    void comDragon(int layer, eng::Vec3 pos);
+    void comDragon(int layer, eng::Vec3 pos) override;
 
     // --- helpers for callers and the dump ---------------------------------------------
     // The kind of piece `obj` is, by the behaviour it carries.
