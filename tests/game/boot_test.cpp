@@ -85,7 +85,7 @@ TEST_F(BootTest, LaunchHookBringsInTheLoadingScreenAlone) {
 }
 
 TEST_F(BootTest, OpenAndCloseSceneLogTheirLines) {
-    boot();
+    bootToStartScene();
     eng::LogCapture log;
     commonFun::openScene("setScene");
     EXPECT_TRUE(log.contains("openScene=>>>setScene"));

@@ -47,7 +47,7 @@ class DesktopHostTest : public GameTest {
 public:
     void SetUp() override {
         GameTest::SetUp();
-        boot("en", "desktop");
+        bootToStartScene("en", "desktop");
         host_ = dynamic_cast<DesktopHost*>(eng::engine().android().currentActivity());
         ASSERT_NE(host_, nullptr);
     }

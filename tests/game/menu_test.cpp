@@ -31,7 +31,7 @@ bool musicPlaying() {
 }
 
 nlohmann::json storedRecord() {
-    return nlohmann::json::parse(GameTest::stored());
+    return nlohmann::json::parse(GameTest::storedText());
 }
 
 // Opens the settings over the menu and lets them start.
@@ -42,7 +42,7 @@ setManage* openSettings() {
 }
 
 TEST_F(MenuTest, SettingsOverTheMenuCountTwoBannerPagesAndLeaveOneOnClosing) {
-    boot();
+    bootToStartScene();
     ASSERT_TRUE(menuActive());
     EXPECT_EQ(miniManage::bannerPage, 1);
 
@@ -64,7 +64,7 @@ TEST_F(MenuTest, SettingsOverTheMenuCountTwoBannerPagesAndLeaveOneOnClosing) {
 }
 
 TEST_F(MenuTest, StoreHidesTheMenuAndShowMyselfBringsItBackWithTheWallet) {
-    boot();
+    bootToStartScene();
     press("menuManage.onStoreClick");
     EXPECT_FALSE(menuActive());
     EXPECT_EQ(miniManage::bannerPage, 0);
@@ -91,7 +91,7 @@ TEST_F(MenuTest, StartButtonsHideTheMenuAndStartTheirMode) {
     for (const Case& c : {Case{"menuManage.onStartClick", "onStartClick", "normal"},
                           Case{"menuManage.onDragonClick", "onDragonClick", "dragon"}}) {
         SCOPED_TRACE(c.handler);
-        boot();
+        bootToStartScene();
         eng::LogCapture log;
         press(c.handler);
         EXPECT_TRUE(log.contains(c.log));
@@ -105,7 +105,7 @@ TEST_F(MenuTest, StartButtonsHideTheMenuAndStartTheirMode) {
 }
 
 TEST_F(MenuTest, SoundOffIsSilentAndStopsTheMusicSoundOnPlaysBoth) {
-    boot();
+    bootToStartScene();
     setManage* set = openSettings();
     ASSERT_NE(set, nullptr);
     ASSERT_TRUE(musicPlaying());
@@ -127,7 +127,7 @@ TEST_F(MenuTest, SoundOffIsSilentAndStopsTheMusicSoundOnPlaysBoth) {
 }
 
 TEST_F(MenuTest, VibrationOnGivesOneLongSampleOffGivesNone) {
-    boot();
+    bootToStartScene();
     setManage* set = openSettings();
     ASSERT_NE(set, nullptr);
     played();
@@ -163,7 +163,7 @@ TEST_F(MenuTest, PicturesFollowTheDeviceLanguage) {
     for (const Case& c : {Case{"en", 1}, Case{"en-US", 1}, Case{"zh", 0}, Case{"fr", 0}}) {
         SCOPED_TRACE(c.lang);
         eng::prefs().deleteAll();  // every device starts with sound on
-        boot(c.lang);
+        bootToStartScene(c.lang);
         EXPECT_EQ(LanguageManage::languageIndex(), int(c.index));
         // The menu's logo.
         std::vector<LanguageManage*> images;

@@ -115,7 +115,7 @@ TEST_F(SoundTest, ThePlayerIsFoundAgainAfterItsObjectIsGone) {
 }
 
 TEST_F(SoundTest, TheStartSceneCarriesThePlayerWithTheFiveClips) {
-    boot();
+    bootToStartScene();
     eng::Object* obj = eng::engine().findObject("audioManage");
     ASSERT_NE(obj, nullptr);
     audioManage* player = obj->get<audioManage>();

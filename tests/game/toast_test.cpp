@@ -19,7 +19,7 @@ std::string toastText() {
 }
 
 TEST_F(ToastTest, ASecondMessageReplacesTheFirstAndRestartsTheTwoSeconds) {
-    boot();
+    bootToStartScene();
     ASSERT_NE(toastManage::instance.get(), nullptr);
     EXPECT_FALSE(toastUp());
     toastManage::instance->showMsg("first");
@@ -35,7 +35,7 @@ TEST_F(ToastTest, ASecondMessageReplacesTheFirstAndRestartsTheTwoSeconds) {
 }
 
 TEST_F(ToastTest, StaysUpWhileTimeStandsStill) {
-    boot();
+    bootToStartScene();
     toastManage::instance->showMsg("paused");
     runSeconds(1);
     eng::engine().setTimeScale(0);
@@ -50,7 +50,7 @@ TEST_F(ToastTest, StaysUpWhileTimeStandsStill) {
 
 // The facade sends its toasts here only in debug mode, and to the host otherwise.
 TEST_F(ToastTest, FacadeUsesTheInGameToastOnlyInDebugMode) {
-    boot();
+    bootToStartScene();
     miniManage::showToast("to the host");
     EXPECT_FALSE(toastUp());
     EXPECT_EQ(calls("showTips").size(), 1u);
@@ -93,7 +93,7 @@ class ShareTest : public GameTest {
 public:
     void SetUp() override {
         GameTest::SetUp();
-        boot();
+        bootToStartScene();
     }
     static void paintBands() {
         eng::Object* canvas = eng::Object::create("testBands");

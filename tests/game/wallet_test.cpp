@@ -14,7 +14,7 @@ namespace {
 using WalletTest = GameTest;
 
 int storedGold() {
-    return nlohmann::json::parse(GameTest::stored())["goldNum"];
+    return nlohmann::json::parse(GameTest::storedText())["goldNum"];
 }
 std::vector<goldIconmanage*> flyingCoins() {
     std::vector<goldIconmanage*> coins;
@@ -37,7 +37,7 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
         {1200, false, 500, 700, true},  // a tool
         {499, false, 500, 499, false},  // one short: nothing changes, nothing is saved
     };
-    boot();
+    bootToStartScene();
     myGoldManage* wallet = myGoldManage::instance.get();
     ASSERT_NE(wallet, nullptr);
     for (const Case& c : cases) {
@@ -58,7 +58,7 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
 }
 
 TEST_F(WalletTest, RewardWithoutAMatchSavesShowsAndBurstsTenCoins) {
-    boot();
+    bootToStartScene();
     ASSERT_EQ(mainManage::instance.get(), nullptr);
     myGoldManage::instance->getGold(500, true);
     EXPECT_EQ(storedGold(), 500);
@@ -90,7 +90,7 @@ TEST_F(WalletTest, VideoPaysOnlyWhenWatched) {
           Case{"ErrorCallback_RewardAd", 0, true}}) {
         SCOPED_TRACE(c.outcome);
         eng::prefs().deleteAll();
-        boot();
+        bootToStartScene();
         played();
         eng::LogCapture log;
         press("myGoldManage.onVideoClick");
@@ -115,7 +115,7 @@ TEST_F(WalletTest, VideoPaysOnlyWhenWatched) {
 }
 
 TEST_F(WalletTest, WithoutAHostActivityTheVideoPaysAtOnce) {
-    boot("en", "none");
+    bootToStartScene("en", "none");
     EXPECT_FALSE(miniManage::onOS);
     press("myGoldManage.onVideoClick");
     EXPECT_EQ(commonData::record().goldNum, 500);
