@@ -1,6 +1,7 @@
 #include "scenes/game.h"
 
 #include "engine/engine.h"
+#include "platform/game_context.h"
 #include "platform/registry.h"
 #include "scenes/art/art.h"
 #include "scenes/scene_parts.h"
@@ -9,6 +10,7 @@ namespace mf {
 
 namespace {
 GameOptions gOptions;
+std::unique_ptr<gameContext> gContext;  // the run's services
 std::function<void()> gLaunchHook;
 std::vector<std::function<bool()>> gFrameChecks;
 }  // namespace
@@ -40,6 +42,9 @@ void addFrameCheck(std::function<bool()> check) {
 
 void installGame(const GameOptions& options) {
     gOptions = options;
+    // A fresh context for the run; the last run's goes, and its bridge with it.
+    gContext.reset();
+    gContext = makeGameContext();
     // A portrait game: a wider window keeps the 9:16 layout, the warm backdrop at the sides.
     eng::engine().setPortraitFrame(9.0f / 16.0f, art::get("bg/warm"));
     for (auto& [name, fn] : gameInstallers()) fn(options);
@@ -56,6 +61,7 @@ void installGame(const GameOptions& options) {
 void uninstallGame() {
     for (auto& [name, fn] : gameUninstallers()) fn();
     eng::engine().setPortraitFrame(0);
+    gContext.reset();
 }
 
 void fillDump(nlohmann::ordered_json& d) {

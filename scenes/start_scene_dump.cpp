@@ -28,7 +28,7 @@ RegisterDump live("gameData", []() -> nlohmann::ordered_json {
 });
 
 RegisterDump banner("bannerPage",
-                    []() -> nlohmann::ordered_json { return miniManage::bannerPage; });
+                    []() -> nlohmann::ordered_json { return miniManage::relay().bannerPage; });
 
 RegisterDump hostCalls("hostCalls", []() -> nlohmann::ordered_json {
     auto* host = dynamic_cast<RecordHost*>(eng::engine().android().currentActivity());

@@ -89,12 +89,12 @@ void BM_BootToMenu(benchmark::State& state) {
         frames = 0;
         // The menu is up once it has started (counted its banner page) in the start scene.
         while (!(eng::engine().scenes().getScene("startScene") && mf::menuManage::instance &&
-                 mf::miniManage::bannerPage > 0) &&
+                 mf::miniManage::relay().bannerPage > 0) &&
                frames < 1000) {
             eng::engine().runFrame();
             ++frames;
         }
-        mf::miniManage::bannerPage = 0;
+        mf::miniManage::relay().bannerPage = 0;
     }
     state.counters["frames"] = double(frames);
     mf::uninstallGame();

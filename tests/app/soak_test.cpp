@@ -23,6 +23,7 @@
 #include "engine/template.h"
 #include "engine/ui.h"
 #include "match/game_manage.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
 #include "scenes/game.h"
@@ -182,8 +183,7 @@ protected:
         eng::engine().setTimeScale(1);
         eng::engine().scenes().registerScene("checkerTestEmpty", [](eng::Scene&) {});
         eng::engine().scenes().loadScene("checkerTestEmpty");
-        if (mf::NativeBridge* b = mf::NativeBridge::Instance()) eng::destroy(b->object());
-        mf::miniManage::bannerPage = 0;
+        context_ = mf::makeGameContext();  // a fresh bridge and relay; the run makes its own
         mf::commonData::setRecord(std::nullopt);
         eng::engine().runFrame();
         mf::GameOptions o;
@@ -224,6 +224,7 @@ protected:
 
     mf::invariantCheck check_;
     fs::path dir_;
+    std::unique_ptr<mf::gameContext> context_;
 };
 
 }  // namespace

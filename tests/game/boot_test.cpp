@@ -108,11 +108,11 @@ TEST_F(BootTest, OpenAndCloseSceneLogTheirLines) {
 TEST_F(BootTest, RecordHostSeesTheBridgeStartAndTheMenuBanner) {
     install();
     ASSERT_NE(host(), nullptr);
-    EXPECT_TRUE(miniManage::onOS);
+    EXPECT_TRUE(miniManage::relay().onOS);
     while (!loaded("startScene")) eng::engine().runFrame();
     run(2);
     // The menu is the first banner page.
-    EXPECT_EQ(miniManage::bannerPage, 1);
+    EXPECT_EQ(miniManage::relay().bannerPage, 1);
     auto banners = calls("showBannerAd");
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0].args, std::vector<eng::HostArg>{true});

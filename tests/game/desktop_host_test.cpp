@@ -75,7 +75,7 @@ public:
 };
 
 TEST_F(DesktopHostTest, BannerFollowsTheBannerPages) {
-    EXPECT_TRUE(miniManage::onOS);
+    EXPECT_TRUE(miniManage::relay().onOS);
     EXPECT_TRUE(host_->bannerShown());  // the menu's page
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->drawOrder, 1000);

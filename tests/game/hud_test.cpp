@@ -314,7 +314,7 @@ TEST_F(HudTest, TallScreensShrinkTheToolsBelowRatio2AndCountABannerPage) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         eng::engine().setScreenSize(c.w, c.h);
         boot();
-        const int menuPages = miniManage::bannerPage;
+        const int menuPages = miniManage::relay().bannerPage;
         startMatch();
         eng::Object* color = hud().colorTool.get();
         eng::Object* boom = hud().boomTool.get();
@@ -331,12 +331,13 @@ TEST_F(HudTest, TallScreensShrinkTheToolsBelowRatio2AndCountABannerPage) {
         EXPECT_FLOAT_EQ(db.x, c.adjusted ? 10 : 0);
         EXPECT_FLOAT_EQ(db.y, c.adjusted ? 20 : 0);
         // The menu counted itself out on the start button; the HUD counts itself in.
-        EXPECT_EQ(miniManage::bannerPage, menuPages - 1 + (c.banner ? 1 : 0));
+        EXPECT_EQ(miniManage::relay().bannerPage, menuPages - 1 + (c.banner ? 1 : 0));
 
         press("mainManage.onPauseClick");
         press("pauseManage.onBackClick");
         run(3);
-        EXPECT_EQ(miniManage::bannerPage, menuPages) << "the HUD's page went with it, no more";
+        EXPECT_EQ(miniManage::relay().bannerPage, menuPages)
+            << "the HUD's page went with it, no more";
         eng::prefs().close();
     }
 }
@@ -374,14 +375,14 @@ TEST_F(HudTest, OnEveryScreenShapeTheToolsStayBetweenTheFloorAndTheTroughBelow) 
 TEST_F(HudTest, ClosingRemovesTheBannerPageTheHudAddedEvenAfterAResize) {
     eng::engine().setScreenSize(750, 1350);
     boot();
-    const int menuPages = miniManage::bannerPage;
+    const int menuPages = miniManage::relay().bannerPage;
     startMatch();
     eng::engine().setScreenSize(1350, 750);  // turned to landscape during the match
     run(2);
     press("mainManage.onPauseClick");
     press("pauseManage.onBackClick");
     run(3);
-    EXPECT_EQ(miniManage::bannerPage, menuPages);
+    EXPECT_EQ(miniManage::relay().bannerPage, menuPages);
 }
 
 }  // namespace

@@ -44,18 +44,18 @@ setManage* openSettings() {
 TEST_F(MenuTest, SettingsOverTheMenuCountTwoBannerPagesAndLeaveOneOnClosing) {
     bootToStartScene();
     ASSERT_TRUE(menuActive());
-    EXPECT_EQ(miniManage::bannerPage, 1);
+    EXPECT_EQ(miniManage::relay().bannerPage, 1);
 
     eng::LogCapture log;
     setManage* set = openSettings();
     ASSERT_NE(set, nullptr);
     EXPECT_TRUE(log.contains("onSetClick"));
     EXPECT_TRUE(menuActive());  // the menu stays under the settings
-    EXPECT_EQ(miniManage::bannerPage, 2);
+    EXPECT_EQ(miniManage::relay().bannerPage, 2);
     EXPECT_TRUE(contains(played(), "button"));
 
     press("setManage.onCloseClick");
-    EXPECT_EQ(miniManage::bannerPage, 1);
+    EXPECT_EQ(miniManage::relay().bannerPage, 1);
     run(1);
     EXPECT_FALSE(loaded("setScene"));
     EXPECT_EQ(setManage::instance.get(), nullptr);
@@ -67,7 +67,7 @@ TEST_F(MenuTest, StoreHidesTheMenuAndShowMyselfBringsItBackWithTheWallet) {
     bootToStartScene();
     press("menuManage.onStoreClick");
     EXPECT_FALSE(menuActive());
-    EXPECT_EQ(miniManage::bannerPage, 0);
+    EXPECT_EQ(miniManage::relay().bannerPage, 0);
     auto banners = calls("showBannerAd");
     ASSERT_FALSE(banners.empty());
     EXPECT_EQ(banners.back().args, std::vector<eng::HostArg>{false});
@@ -78,7 +78,7 @@ TEST_F(MenuTest, StoreHidesTheMenuAndShowMyselfBringsItBackWithTheWallet) {
     menuManage::instance->showMyself();
     EXPECT_TRUE(menuActive());
     EXPECT_TRUE(myGoldManage::instance->object()->activeSelf());
-    EXPECT_GE(miniManage::bannerPage, 1);
+    EXPECT_GE(miniManage::relay().bannerPage, 1);
 }
 
 // Both start buttons hide the menu (and its banner page) and start the match mode.
@@ -96,7 +96,7 @@ TEST_F(MenuTest, StartButtonsHideTheMenuAndStartTheirMode) {
         press(c.handler);
         EXPECT_TRUE(log.contains(c.log));
         EXPECT_FALSE(menuActive());
-        EXPECT_EQ(miniManage::bannerPage, 0);
+        EXPECT_EQ(miniManage::relay().bannerPage, 0);
         ASSERT_NE(gameManage::instance.get(), nullptr);
         EXPECT_EQ(gameManage::instance->match().modelName(), c.mode);
         run(5);

@@ -53,7 +53,7 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
         SCOPED_TRACE(way);
         bootAndStart();
         dropAndWait();
-        const int pages = miniManage::bannerPage;
+        const int pages = miniManage::relay().bannerPage;
         tap(kPlayPoint);  // a ball in flight, and its successor's timer pending
         press("mainManage.onPauseClick");
         EXPECT_EQ(timeScale(), 0);
@@ -61,7 +61,7 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
         run(1);
         ASSERT_TRUE(pauseManage::instance);
         EXPECT_TRUE(pauseManage::instance->object()->activeInTree());
-        EXPECT_EQ(miniManage::bannerPage, pages + 1);
+        EXPECT_EQ(miniManage::relay().bannerPage, pages + 1);
         const double frozenAt = eng::engine().time().time;
         const eng::Vec3 ballAt = gm().BallList.back()->position();
         runSeconds(2);
@@ -73,7 +73,7 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
         EXPECT_EQ(timeScale(), 1);
         EXPECT_TRUE(hudShown());
         EXPECT_FALSE(pauseManage::instance->object()->activeSelf());
-        EXPECT_EQ(miniManage::bannerPage, pages);
+        EXPECT_EQ(miniManage::relay().bannerPage, pages);
         runSeconds(1.1);
         EXPECT_TRUE(gm().nowBall) << "the match goes on where it stopped";
         eng::prefs().close();
@@ -105,7 +105,7 @@ TEST_F(StageScreensTest, BackFromPauseSavesTheBoardAndShowsTheMenu) {
     EXPECT_FALSE(loaded("mainScene"));
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(stored().BallList.size(), 1u);
-    EXPECT_EQ(miniManage::bannerPage, 1) << "the menu's page only";
+    EXPECT_EQ(miniManage::relay().bannerPage, 1) << "the menu's page only";
 }
 
 // --- fail -----------------------------------------------------------------------------
@@ -322,14 +322,14 @@ TEST_F(StageScreensTest, TwoLeavingPressesInOneFramePayOnce) {
     press("winManage.onBackClick");
     press("winManage.onNextClick");
     EXPECT_EQ(live().goldNum, 10);
-    EXPECT_EQ(miniManage::bannerPage, 0) << "the win screen's page went once";
+    EXPECT_EQ(miniManage::relay().bannerPage, 0) << "the win screen's page went once";
 }
 
 TEST_F(StageScreensTest, ShareOpensTheShareScreenAndItsCloseBringsTheWinScreenBack) {
     bootAndStart();
     setMatch(gm().match(), [&](matchModel::values& v) { v.levelScore = 42; });
     openWin();
-    const int pages = miniManage::bannerPage;
+    const int pages = miniManage::relay().bannerPage;
     press("winManage.onShareClick");
     ASSERT_TRUE(runUntil([] { return shareLp::instance.get() != nullptr; }, 120));
     run(3);
@@ -339,7 +339,7 @@ TEST_F(StageScreensTest, ShareOpensTheShareScreenAndItsCloseBringsTheWinScreenBa
     ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 120));
     run(1);
     EXPECT_EQ(winManage::instance->goldNum->text, "+ 4");
-    EXPECT_EQ(miniManage::bannerPage, pages);
+    EXPECT_EQ(miniManage::relay().bannerPage, pages);
     press("winManage.onBackClick");
     EXPECT_EQ(live().goldNum, 4);
 }

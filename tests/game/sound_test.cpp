@@ -75,10 +75,10 @@ TEST_F(SoundTest, NamesAreExactAndCaseSensitive) {
 
 TEST_F(SoundTest, SoundOffFindsThePlayerButPlaysNothing) {
     commonData::changeUnsaved().sound = false;
-    ASSERT_FALSE(commonFun::m_audioManage);
+    ASSERT_FALSE(gameContext::current().audioPlayer);
     for (const char* type : {"button", "win", "fail", "comBall", "down"})
         commonFun::soundManage(type);
-    EXPECT_EQ(commonFun::m_audioManage.get(), player_);
+    EXPECT_EQ(gameContext::current().audioPlayer.get(), player_);
     EXPECT_TRUE(played().empty());
     EXPECT_FALSE(source_->isPlaying());
 
@@ -102,15 +102,15 @@ TEST_F(SoundTest, ButtonCutsOffTheWinFanfare) {
 
 TEST_F(SoundTest, ThePlayerIsFoundAgainAfterItsObjectIsGone) {
     commonFun::soundManage("button");
-    ASSERT_EQ(commonFun::m_audioManage.get(), player_);
+    ASSERT_EQ(gameContext::current().audioPlayer.get(), player_);
     eng::destroy(player_->object());
     run(1);
     commonFun::soundManage("button");  // no player anywhere: silence
-    EXPECT_FALSE(commonFun::m_audioManage);
+    EXPECT_FALSE(gameContext::current().audioPlayer);
     played();
     makePlayer();
     commonFun::soundManage("button");
-    EXPECT_EQ(commonFun::m_audioManage.get(), player_);
+    EXPECT_EQ(gameContext::current().audioPlayer.get(), player_);
     EXPECT_EQ(played(), std::vector<std::string>{kButtonClip});
 }
 

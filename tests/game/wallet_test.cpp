@@ -116,7 +116,7 @@ TEST_F(WalletTest, VideoPaysOnlyWhenWatched) {
 
 TEST_F(WalletTest, WithoutAHostActivityTheVideoPaysAtOnce) {
     bootToStartScene("en", "none");
-    EXPECT_FALSE(miniManage::onOS);
+    EXPECT_FALSE(miniManage::relay().onOS);
     press("myGoldManage.onVideoClick");
     EXPECT_EQ(commonData::record().goldNum, 500);
     EXPECT_EQ(flyingCoins().size(), 10u);
