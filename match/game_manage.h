@@ -1,6 +1,8 @@
 // The match controller: owns the board of a match (the pieces, the current ball, the
-// troughs, the mission display), the score, the match state, the combo counters, the
-// camera and the music. One instance lives in the start scene for the whole run.
+// troughs, the mission display), the match model (score, phase, stage: matchModel), the
+// combo counters, the camera and the music, and carries out on the board what the
+// model's operations decide. One instance lives in the start scene for the whole run;
+// the pieces reach it as their pieceMatch.
 //
 // The operations are split over several files by concern: game_manage.cpp (start-up,
 // match start, per-frame step, camera fit, board clearing), current_ball.cpp,
