@@ -297,6 +297,26 @@ TEST_F(AppTest, HeadlessRunsWithoutADataDirPlayInAFreshOne) {
     }
 }
 
+// A number ball saved where it overlaps a wall (an older build's save, a hand edit) is
+// placed inside the trough before the first save, so the checks hold from the start.
+TEST_F(AppTest, APieceRestoredInAWallIsPlacedInsideTheTrough) {
+    for (const char* x : {"2.25", "2.99", "-2.99"}) {
+        for (const char* seed : {"1", "2"}) {
+            SCOPED_TRACE(std::string("x ") + x + ", seed " + seed);
+            fs::remove_all(path("data"));
+            fs::create_directories(path("data"));
+            const std::string record =
+                std::string("{\"BallList\":[{\"x\":") + x + ",\"y\":-3.76,\"z\":9,\"w\":0}]}";
+            write("data/prefs.json", nlohmann::json{{"gameData", record}}.dump());
+            Result r = exec("--headless --quiet --check --autoplay normal --frames 600 --seed " +
+                            std::string(seed) + " --data-dir " + path("data") + " --log " +
+                            path("log.txt"));
+            EXPECT_EQ(r.code, 0) << read(path("log.txt"));
+            fs::remove(path("log.txt"));
+        }
+    }
+}
+
 TEST_F(AppTest, DamagedStoreIsKeptAsideAndTheGameStarts) {
     fs::create_directories(path("data"));
     write("data/prefs.json", "{ this is not json");
