@@ -63,6 +63,10 @@ RunResult autoplay(const fs::path& dir, const std::string& mode, int frames, int
     r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     r.log = mf_test::fileText(log);
     r.err = mf_test::fileText(err);
+    // A misspelt operation name only logs and the game goes on without it.
+    size_t missing = r.log.find("has no operation");
+    EXPECT_EQ(missing, std::string::npos) << r.log.substr(
+        r.log.rfind('\n', missing) + 1, r.log.find('\n', missing) - r.log.rfind('\n', missing) - 1);
     return r;
 }
 
