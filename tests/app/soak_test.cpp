@@ -110,6 +110,23 @@ TEST(Soak, NormalModeKeepsEveryRule) {
     fs::remove_all(dir);
 }
 
+// A window with no GPU draws its frames itself on several threads: the bot plays one
+// for a short while (under ThreadSanitizer in its build, which fails the run on a race).
+TEST(Soak, TheBotPlaysAWindowDrawnOnTheCpu) {
+    fs::path dir = scratch("window");
+    fs::path log = dir / "game.log", err = dir / "stderr.txt";
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(MF_BINARY) +
+                      " --quiet --autoplay normal --check --frames 300 --data-dir " +
+                      (dir / "data").string() + " --log " + log.string() + " 2>" + err.string() +
+                      " >/dev/null";
+    int st = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << mf_test::fileText(err);
+    const std::string text = mf_test::fileText(log);
+    EXPECT_NE(text.find("drawing in software"), std::string::npos) << text;
+    EXPECT_GT(figures(text).frames, 100) << text;  // a match, balls dropped
+    fs::remove_all(dir);
+}
+
 TEST(Soak, DragonModeKeepsEveryRule) {
     fs::path dir = scratch("dragon");
     RunResult r = autoplay(dir, "dragon", 5000, 1);
