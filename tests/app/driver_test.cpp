@@ -98,7 +98,7 @@ TEST_F(AppTest, AWindowLogsToTheStateDirKeepingThePreviousRun) {
     // --log wins, and headless runs write no log unless asked.
     fs::remove_all(path("state"));
     ASSERT_EQ(exec("--quiet --frames 3 --log " + path("own.log"), env).code, 0);
-    ASSERT_EQ(exec("--quiet --headless --frames 3", env).code, 0);
+    ASSERT_EQ(exec("--quiet --headless --frames 3 --data-dir " + path("data"), env).code, 0);
     EXPECT_FALSE(fs::exists(log));
     EXPECT_NE(read(path("own.log")).find("gfx: window renderer"), std::string::npos);
 }
