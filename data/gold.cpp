@@ -1,8 +1,6 @@
 #include "data/gold.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -33,7 +31,8 @@ bool enoughGold(int price) {
 
 void addGold(int num) {
     commonData::change([num](gameData& r) {
-        r.goldNum = int(std::clamp<int64_t>(int64_t(r.goldNum) + num, 0, INT_MAX));  // never wraps
+        // Past the bound the reader holds it to, the next start would read it as damage.
+        r.goldNum = addWithin(r.goldNum, num, 0, kMaxAmount);
     });
     told();
 }

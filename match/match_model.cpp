@@ -7,14 +7,14 @@
 namespace mf {
 
 bool matchModel::drop() {
-    commonData::change([](gameData& d) { d.dropBallNums += 1; });
+    commonData::change([](gameData& d) { d.dropBallNums = addWithin(d.dropBallNums, 1, 0, kMaxCount); });
     return levelUpDue(commonData::record().dropBallNums);
 }
 
 void matchModel::raisePlayerLevel() {
     commonData::change([](gameData& r) {
         r.dropBallNums = 0;
-        r.playerLevel += 1;
+        r.playerLevel = addWithin(r.playerLevel, 1, 1, kMaxCount);
     });
 }
 
@@ -53,8 +53,9 @@ void matchModel::clearBoard() {
 }
 
 bool matchModel::merge(int layer) {
-    score_ += layer;
-    levelScore_ += layer;
+    // Saved as nowScore and levelScore: inside the bound the saved record keeps.
+    score_ = addWithin(score_, layer, 0, kMaxAmount);
+    levelScore_ = addWithin(levelScore_, layer, 0, kMaxAmount);
     if (layer != targetBallLayer_) return false;
     // Input stops and the dead line can no longer fail the stage while the new ball grows
     // into the win.

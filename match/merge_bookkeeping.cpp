@@ -5,6 +5,7 @@
 
 #include "balls/board_piece.h"
 #include "balls/double_hit_manage.h"
+#include "data/game_data.h"
 #include "data/level_table.h"
 #include "engine/engine.h"
 #include "engine/particles.h"

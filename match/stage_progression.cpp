@@ -73,7 +73,7 @@ void gameManage::gameWin(eng::Object* winball) {
     reportLevel("level_win");
     // Saved with the board below.
     gameData& r = commonData::changeUnsaved();
-    r.level += 1;
+    r.level = addWithin(r.level, 1, 1, kMaxCount);
     postPlayEvent("unlock_" + getMissionBall() + "_level" + std::to_string(r.playerLevel));
     // The winning ball leaves the board list but stays on screen until the stage change.
     auto it =
