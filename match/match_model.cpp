@@ -7,7 +7,8 @@
 namespace mf {
 
 bool matchModel::drop() {
-    commonData::change([](gameData& d) { d.dropBallNums = addWithin(d.dropBallNums, 1, 0, kMaxCount); });
+    commonData::change(
+        [](gameData& d) { d.dropBallNums = addWithin(d.dropBallNums, 1, 0, kMaxCount); });
     return levelUpDue(commonData::record().dropBallNums);
 }
 

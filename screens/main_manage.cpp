@@ -60,7 +60,8 @@ void useTool(mainManage& hud, const toolInfo& tool) {
         reportMain(tool.report, "0");
     } else if (enoughGold(mainManage::kToolPrice)) {
         spendGold(mainManage::kToolPrice);
-        commonData::change([&tool](gameData& d) { d.*tool.stock = addWithin(d.*tool.stock, 1, 0, kMaxCount); });
+        commonData::change(
+            [&tool](gameData& d) { d.*tool.stock = addWithin(d.*tool.stock, 1, 0, kMaxCount); });
         hud.setTool();
         reportMain(std::string(tool.report) + "_gold", "0");
     } else {
@@ -91,7 +92,8 @@ void toolVideoWatched(mainManage& hud, const toolInfo& tool) {
         "video", tool.videoSuccess + missionLabel() + "_level_" + std::to_string(r.playerLevel),
         "2");
     reportMain(std::string(tool.report) + "_video-success", "5");
-    commonData::change([&tool](gameData& d) { d.*tool.stock = addWithin(d.*tool.stock, 1, 0, kMaxCount); });
+    commonData::change(
+        [&tool](gameData& d) { d.*tool.stock = addWithin(d.*tool.stock, 1, 0, kMaxCount); });
     hud.setToolNum((hud.*tool.button).get(), r.*tool.stock);
     if (gameManage* g = gameManage::instance.get()) (g->*tool.change)();
 }
@@ -101,7 +103,8 @@ void spendTool(mainManage& hud, const toolInfo& tool) {
     NativeBridge::Instance()->postFlurry(
         "normal", tool.used + missionLabel() + "_level" + std::to_string(r.playerLevel), "0");
     reportMain(std::string(tool.report) + "_use", "0");
-    commonData::change([&tool](gameData& d) { d.*tool.stock = addWithin(d.*tool.stock, -1, 0, kMaxCount); });
+    commonData::change(
+        [&tool](gameData& d) { d.*tool.stock = addWithin(d.*tool.stock, -1, 0, kMaxCount); });
     hud.setToolNum((hud.*tool.button).get(), r.*tool.stock);
 }
 

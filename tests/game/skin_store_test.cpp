@@ -36,9 +36,7 @@ constexpr float kTol = 1e-3f;
 class StoreTest : public game_testing::GameFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        miniManage::relay().onOS = true;
-        miniManage::relay().bannerPage = 0;
+        GameFixture::SetUp();  // booting makes the run's own context: relay and bridge fresh
         eng::rng().seed(7);
     }
 
