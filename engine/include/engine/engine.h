@@ -37,6 +37,7 @@ struct EngineConfig {
     std::string title = "mergefall";
     Image icon;         // the window's picture for the desktop; empty: the system's default
     bool audio = true;  // false: silent device even in a window
+    bool fullscreen = false;  // window: start filling the screen
 };
 
 class Engine {
@@ -76,6 +77,15 @@ public:
     bool gameHeld() const { return held_; }
     // The frame's real length, held or not: what a host's overlay counts down with.
     float frameSeconds() const { return float(frameDt_); }
+
+    // The window fills the screen or not; F11 and Alt+Enter toggle it (neither reaches the
+    // game as a key). The listener hears each change the player makes, to remember it.
+    // Headless: never full screen, and setting it does nothing.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setFullscreenListener(std::function<void(bool on)> listener) {
+        fullscreenListener_ = std::move(listener);
+    }
 
     // Runs once in a frame in which "back" (the phone's back key) or "escape" was
     // pressed, after input and before the host's messages; not while the game is held.
@@ -191,6 +201,7 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<GfxDevice> window_;
+    std::function<void(bool)> fullscreenListener_;
     std::unique_ptr<GfxDevice> offscreen_;
     Input input_;
     AndroidLayer android_;

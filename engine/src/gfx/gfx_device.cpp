@@ -592,6 +592,22 @@ SDL_Renderer* GfxDevice::sdlRenderer() const {
     return impl_->renderer;
 }
 
+bool GfxDevice::setFullscreen(bool on) {
+    if (!impl_->window) return false;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logLine(std::string("gfx: cannot ") + (on ? "fill the screen" : "leave full screen") +
+                ": " + SDL_GetError());
+        return false;
+    }
+    handleResize();
+    return true;
+}
+
+bool GfxDevice::fullscreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void GfxDevice::setIcon(const Image& icon) {
     if (!impl_->window || icon.empty()) return;
     // SDL copies the pixels, so the surface only borrows them for the call.
