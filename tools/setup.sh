@@ -23,7 +23,7 @@ case "${1:-}" in
       xvfb xauth xdotool
       pngquant  # tools/screenshots.sh
       default-jdk-headless android-libnativehelper-dev
-      clang libclang-rt-14-dev  # sanitizer and fuzzing builds
+      clang libclang-rt-14-dev clang-tidy  # sanitizer and fuzzing builds, tools/tidy.sh
       lintian desktop-file-utils appstream  # the package test
     )
     ;;

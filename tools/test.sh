@@ -2,7 +2,8 @@
 # Installs what is missing (tools/setup.sh --dev), builds the game twice (plain with
 # Debian's build flags, whose package the tests check with lintian, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test of both builds
-# through ctest, then runs each fuzz target for a bounded time (MF_FUZZ_SECONDS, default 60).
+# through ctest (the format check among them), clang-tidy over the engine after the
+# plain build, then runs each fuzz target for a bounded time (MF_FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --dev
@@ -22,6 +23,8 @@ run_build() {
 
 echo "== plain build (Debian's build flags, as the package is built)"
 run_build build -DMF_TESTS=ON -DMF_DEBIAN_FLAGS=ON
+echo "== clang-tidy over the engine"
+tools/tidy.sh build "$jobs"
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
