@@ -45,7 +45,8 @@ void removeEndedOwnLogs(const std::string& dir) {
         const std::string name = entry.path().filename().string();
         unsigned long pid = 0;
         int used = 0;
-        if (std::sscanf(name.c_str(), "mergefall-%lu.log%n", &pid, &used) != 1 || pid == 0) continue;
+        if (std::sscanf(name.c_str(), "mergefall-%lu.log%n", &pid, &used) != 1 || pid == 0)
+            continue;
         if (name.substr(size_t(used)) != "" && name.substr(size_t(used)) != ".1") continue;
         if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
         std::filesystem::remove(entry.path(), ec);
@@ -78,7 +79,8 @@ void openWindowLog(bool ownsTheLog) {
         std::fprintf(stderr, "mergefall: no log file: %s\n", err.c_str());
         return;
     }
-    if (!ownsTheLog) eng::logLine("log: another game keeps " + dir + "/mergefall.log; this run logs to " + path);
+    if (!ownsTheLog)
+        eng::logLine("log: another game keeps " + dir + "/mergefall.log; this run logs to " + path);
 }
 
 // Two launches a moment apart play different games; the seed is logged, so either can

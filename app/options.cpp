@@ -169,7 +169,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 if (*attached != "normal" && *attached != "dragon")
                     return fail("--autoplay takes normal or dragon");
                 value(o.autoplay);
-            } else if (i + 1 < args.size() && (args[i + 1] == "normal" || args[i + 1] == "dragon")) {
+            } else if (i + 1 < args.size() &&
+                       (args[i + 1] == "normal" || args[i + 1] == "dragon")) {
                 o.autoplay = args[++i];
             }
         } else {

@@ -109,7 +109,7 @@ void gameManage::beforeDraw() {
     lastwidth = w;
     lastheight = h;
     eng::traceLine("Resolution :" + std::to_string(eng::engine().screenWidth()) + " X" +
-                 std::to_string(eng::engine().screenHeight()));
+                   std::to_string(eng::engine().screenHeight()));
     MainCameraAdjust();
 }
 

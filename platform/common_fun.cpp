@@ -10,8 +10,9 @@ void commonFun::openScene(const std::string& sceneName) {
     eng::AsyncOperationPtr op =
         eng::engine().scenes().loadSceneAsync(sceneName, eng::LoadMode::Additive);
     if (!op) return;  // the engine has logged the unknown name
-    op->onCompleted(
-        [](eng::AsyncOperation& done) { eng::traceLine("openSceneSuccess=>>>" + done.toString()); });
+    op->onCompleted([](eng::AsyncOperation& done) {
+        eng::traceLine("openSceneSuccess=>>>" + done.toString());
+    });
 }
 
 void commonFun::closeScene(const std::string& sceneName) {

@@ -104,7 +104,7 @@ void NativeBridge::ShowInterstitialAd() {
     double t = gameTime();
     if (t - timer_InterstitialAd < double(timeInterival_InterstitialAd)) {
         eng::traceLine("插页广告间隔小于" + floatText(timeInterival_InterstitialAd) +
-                     "秒，不展示广告");
+                       "秒，不展示广告");
         return;
     }
     InterstitialAd_Closed();

@@ -157,7 +157,8 @@ TEST_F(LogTest, AFullFileMovesAsideOnceAndANewOneStarts) {
     std::ofstream(file.string() + ".1") << "the oldest\n";
     ASSERT_TRUE(setLogFile(file.string(), nullptr, {.maxBytes = 100}));
     for (int i = 0; i < 30; ++i) logLine("line " + std::to_string(100 + i));  // 9 bytes each
-    const std::string now = mf_test::fileText(file), before = mf_test::fileText(file.string() + ".1");
+    const std::string now = mf_test::fileText(file),
+                      before = mf_test::fileText(file.string() + ".1");
     EXPECT_LE(now.size(), 100u);
     EXPECT_LE(before.size(), 100u);
     EXPECT_EQ(now.substr(now.size() - 9), "line 129\n");

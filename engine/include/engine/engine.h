@@ -35,8 +35,8 @@ struct EngineConfig {
     bool headless = true;
     int width = 750, height = 1334;  // screen pixels (window: initial size)
     std::string title = "mergefall";
-    Image icon;         // the window's picture for the desktop; empty: the system's default
-    bool audio = true;  // false: silent device even in a window
+    Image icon;               // the window's picture for the desktop; empty: the system's default
+    bool audio = true;        // false: silent device even in a window
     bool fullscreen = false;  // window: start filling the screen
 };
 

@@ -309,10 +309,10 @@ void Engine::pumpPlatformEvents() {
                 break;
             }
             case SDL_KEYDOWN:
-                if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_F11 ||
-                                       ((ev.key.keysym.sym == SDLK_RETURN ||
-                                         ev.key.keysym.sym == SDLK_KP_ENTER) &&
-                                        (ev.key.keysym.mod & KMOD_ALT)))) {
+                if (!ev.key.repeat &&
+                    (ev.key.keysym.sym == SDLK_F11 ||
+                     ((ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) &&
+                      (ev.key.keysym.mod & KMOD_ALT)))) {
                     const bool on = !fullscreen();
                     setFullscreen(on);
                     if (fullscreen() == on && fullscreenListener_) fullscreenListener_(on);
