@@ -109,7 +109,7 @@ struct DesktopHost::State : std::enable_shared_from_this<State> {
 
     eng::Ref<eng::Object> root;
     eng::Ref<eng::Object> bannerView, rectView, interstitialView, videoView, rateView, tipView;
-    eng::Ref<eng::Object> rewardView;
+    eng::Ref<eng::Object> rewardView, rewardBurst, rewardRays;
     eng::Ref<eng::Object> shakeView;  // the glowing edges that stand for a vibration
     std::vector<eng::Ref<eng::UiImage>> shakeEdges;
     eng::Ref<eng::UiText> tipLabel, countdown;
@@ -126,6 +126,7 @@ struct DesktopHost::State : std::enable_shared_from_this<State> {
     void refresh();
     void tick(float dt);
     void showVibration(float dt);
+    void animateReward();
     void writeAnalytics(nlohmann::ordered_json line);
 
     void closeInterstitial() {
@@ -279,12 +280,13 @@ void DesktopHost::State::buildView() {
     // The reward moment: the game's own light and star, no ad.
     eng::Object* reward = modal(canvas, "rewardMoment", ui::color::dim);
     eng::Object* burst = ui::node(reward, "burst", ui::kCenter, {0, 60}, {560, 560});
-    ui::image(burst, "rays", screens_art::rays(), ui::kStretch, {}, {0, 0});
+    rewardRays.reset(
+        ui::image(burst, "rays", screens_art::rays(), ui::kStretch, {}, {0, 0})->object());
     ui::image(burst, "star", screens_art::star(true), ui::kCenter, {0, 10}, {240, 240});
     eng::UiText* cheer = ui::text(reward, "title", say("Reward!", "获得奖励！"), 72,
                                   ui::color::gold, ui::kCenter, {0, -250}, {640, 110});
     ui::styleLabel(cheer);
-    ui::popIn(reward, burst);
+    rewardBurst.reset(burst);
     rewardView.reset(reward);
 
     // Rating dialog.
@@ -362,9 +364,20 @@ void DesktopHost::State::refresh() {
     }
 }
 
+// The moment's own motion, on the frame's real time: the game (and with it every tween and
+// screen entrance) is held under it.
+void DesktopHost::State::animateReward() {
+    const float shown = config.rewardSeconds - rewardLeft;
+    const float grow = std::min(1.0f, shown / 0.25f);
+    const float k = 0.6f + 0.4f * (1 - (1 - grow) * (1 - grow));
+    if (eng::Object* b = rewardBurst.get()) b->setLocalScale({k, k, 1});
+    if (eng::Object* r = rewardRays.get()) r->setLocalEulerAngles({0, 0, -40 * shown});
+}
+
 void DesktopHost::State::tick(float dt) {
     if (rewardLeft > 0) {
         rewardLeft -= dt;
+        animateReward();
         if (rewardLeft <= 0) {
             rewardLeft = 0;
             eng::logLine("desktop host: rewarded video paid after the reward moment");
@@ -455,6 +468,7 @@ bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg
             s.rewardLeft = std::max(s.config.rewardSeconds, 0.01f);
             eng::logLine("desktop host: no video on the desktop; a reward moment instead");
             s.refresh();
+            s.animateReward();
             return false;
         }
         s.video = true;
