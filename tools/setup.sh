@@ -12,7 +12,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev
   fonts-wqy-microhei
 )
-package_tools=(dpkg-dev)  # dpkg-buildflags, dpkg-shlibdeps
+package_tools=(dpkg-dev file)  # dpkg-buildflags, dpkg-shlibdeps; file: cpack finds the binaries with it
 case "${1:-}" in
   "") ;;
   --package) packages+=("${package_tools[@]}") ;;

@@ -13,7 +13,7 @@ hardened=${3:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-for tool in lintian desktop-file-validate appstreamcli dpkg-shlibdeps; do
+for tool in lintian desktop-file-validate appstreamcli dpkg-shlibdeps file; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/setup.sh --dev installs it)"; exit 1; }
 done
 
