@@ -1,6 +1,7 @@
 #include "engine/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -187,6 +188,25 @@ TEST_F(LogTest, ALateFileTakesTheEarlierLinesOnlyWhenAsked) {
     ASSERT_TRUE(setLogFile(other.string(), nullptr, {.earlierLines = true}));
     logLine("later");
     EXPECT_EQ(mf_test::fileText(other), "later\n");
+// The game's own log never writes through a link or into a pipe; a file named on the
+// command line is opened as named (a link, /dev/stderr).
+TEST_F(LogTest, TheGamesOwnLogIsNeverALinkOrPipe) {
+    fs::path target = dir_ / "elsewhere.txt";
+    fs::path link = dir_ / "link.log";
+    fs::path pipe = dir_ / "pipe.log";
+    std::ofstream(target) << "";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::string error;
+    EXPECT_FALSE(setLogFile(link.string(), &error, {.ownFile = true}));
+    EXPECT_NE(error.find("a symbolic link"), std::string::npos) << error;
+    EXPECT_FALSE(setLogFile(pipe.string(), &error, {.ownFile = true}));  // returns at once, no reader
+    logLine("nowhere");
+    EXPECT_EQ(mf_test::fileText(target), "");
+    ASSERT_TRUE(setLogFile(link.string(), &error)) << error;
+    logLine("through the named link");
+    ASSERT_TRUE(setLogFile("", &error));
+    EXPECT_EQ(mf_test::fileText(target), "through the named link\n");
 }
 
 TEST_F(LogTest, LinesFromThreadsArriveWholeAndInThreadOrder) {

@@ -37,6 +37,9 @@ struct LogFileOptions {
     // Also writes the lines logged while no log file was set (the newest kMaxEarlyLines
     // of them), so start-up lines reach a file opened late.
     bool earlierLines = false;
+    // A log the game keeps itself (not one named on the command line): opened as
+    // openOwnFile() does, never through a link, never a pipe or device.
+    bool ownFile = false;
 };
 constexpr size_t kTimeColumn = 30;
 constexpr size_t kMaxEarlyLines = 1000;

@@ -1,6 +1,8 @@
 #include "engine/log.h"
 
+#include <fcntl.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +11,8 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
+
+#include "engine/paths.h"
 
 namespace eng {
 namespace {
@@ -51,6 +55,22 @@ std::string timeColumn() {
     return std::string(text, n);
 }
 
+FILE* openLogFile(const std::string& path, bool ownFile, std::string* error) {
+    if (!ownFile) {
+        FILE* f = std::fopen(path.c_str(), "a");
+        if (!f && error) *error = "cannot open log file " + path + ": " + std::strerror(errno);
+        return f;
+    }
+    int fd = openOwnFile(path, O_WRONLY | O_APPEND, error);
+    if (fd < 0) return nullptr;
+    FILE* f = ::fdopen(fd, "a");
+    if (!f) {
+        if (error) *error = "cannot open log file " + path + ": " + std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
+}
+
 // Past the cap the file moves aside and a new one starts. Caller holds the mutex.
 void rotateIfFull(LogState& s, size_t adding) {
     if (s.options.maxBytes == 0 || s.fileBytes == 0 || s.fileBytes + adding <= s.options.maxBytes)
@@ -59,8 +79,8 @@ void rotateIfFull(LogState& s, size_t adding) {
     s.file = nullptr;
     std::rename(s.path.c_str(), (s.path + ".1").c_str());
     // Should the new file not open, the old one goes on: a log line is never worth a stop.
-    s.file = std::fopen(s.path.c_str(), "a");
-    if (!s.file) s.file = std::fopen((s.path + ".1").c_str(), "a");
+    s.file = openLogFile(s.path, s.options.ownFile, nullptr);
+    if (!s.file) s.file = openLogFile(s.path + ".1", s.options.ownFile, nullptr);
     s.fileBytes = 0;
 }
 
@@ -112,13 +132,7 @@ void setLogQuiet(bool quiet) {
 
 bool setLogFile(const std::string& path, std::string* error, LogFileOptions options) {
     FILE* f = nullptr;
-    if (!path.empty()) {
-        f = std::fopen(path.c_str(), "a");
-        if (!f) {
-            if (error) *error = "cannot open log file " + path + ": " + std::strerror(errno);
-            return false;
-        }
-    }
+    if (!path.empty() && !(f = openLogFile(path, options.ownFile, error))) return false;
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
