@@ -188,6 +188,8 @@ TEST_F(LogTest, ALateFileTakesTheEarlierLinesOnlyWhenAsked) {
     ASSERT_TRUE(setLogFile(other.string(), nullptr, {.earlierLines = true}));
     logLine("later");
     EXPECT_EQ(mf_test::fileText(other), "later\n");
+}
+
 // The game's own log never writes through a link or into a pipe; a file named on the
 // command line is opened as named (a link, /dev/stderr).
 TEST_F(LogTest, TheGamesOwnLogIsNeverALinkOrPipe) {
@@ -200,7 +202,8 @@ TEST_F(LogTest, TheGamesOwnLogIsNeverALinkOrPipe) {
     std::string error;
     EXPECT_FALSE(setLogFile(link.string(), &error, {.ownFile = true}));
     EXPECT_NE(error.find("a symbolic link"), std::string::npos) << error;
-    EXPECT_FALSE(setLogFile(pipe.string(), &error, {.ownFile = true}));  // returns at once, no reader
+    EXPECT_FALSE(
+        setLogFile(pipe.string(), &error, {.ownFile = true}));  // returns at once, no reader
     logLine("nowhere");
     EXPECT_EQ(mf_test::fileText(target), "");
     ASSERT_TRUE(setLogFile(link.string(), &error)) << error;
