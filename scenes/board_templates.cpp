@@ -65,8 +65,11 @@ constexpr float kTargetBallY = -5.45f;
 constexpr float kMidBallY = 0.3f;
 constexpr float kTopWallY = 5.3f;
 constexpr float kDeadLineY = 3.2f, kDeadLineHeight = 0.5f;  // 2.95 .. 3.45
-constexpr float kWarningY = 2.45f, kWarningHeight = 0.9f;   // 2.0 .. 2.9, just below
-constexpr float kAimLength = 8.6f;                          // from the waiting ball to the floor
+// The warning region reaches from just under the waiting ball down to below the dead line:
+// a dropped ball enters it before it turns live in the dead line, so only a ball that
+// stays (one that rests near the dead line) lights the warning, never one falling through.
+constexpr float kWarningY = 2.95f, kWarningHeight = 1.9f;  // 2.0 .. 3.9
+constexpr float kAimLength = 8.6f;                         // from the waiting ball to the floor
 constexpr int kAimDots = 14;
 
 // --- ball physics: round candies that roll and settle without bouncing about ----------
