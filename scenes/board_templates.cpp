@@ -257,6 +257,7 @@ void buildBall(Object& root) {
     ball->material1 = skinFaces();
     ball->material2 = skinFaces();
     ball->paintFace = [](int skin, int material) { return art::ballFace(skin, material); };
+    ball->paintLabel = [](int skin, int material) { return art::ballLabel(skin, material); };
 
     Object* trailObj = Object::create("trail", &root);
     auto* trail = trailObj->add<eng::TrailRenderer>();
