@@ -170,6 +170,7 @@ void onPress(eng::Button* b, const std::shared_ptr<DesktopHost::State>& s, Fn fn
 }
 
 eng::Object* modal(eng::Object* parent, const char* name, eng::Color dim) {
+    // The ad covers the whole window; what it shows stays in the middle.
     eng::Object* view = ui::node(parent, name, ui::kStretch, {}, {0, 0});
     ui::blocker(view, dim);
     view->setActive(false);
@@ -300,8 +301,9 @@ void DesktopHost::State::buildView() {
     tipBg->object()->setActive(false);
     tipView.reset(tipBg->object());
 
-    // Vibration: warm glow along the four edges, inside the picture.
+    // Vibration: warm glow along the four edges of the window.
     eng::Object* shake = ui::node(canvas, "vibration", ui::kStretch, {}, {0, 0});
+    if (auto* r = shake->get<eng::UiRect>()) r->coversWindow = true;
     const ui::Anchor kEdges[] = {ui::kStretchTop,
                                  ui::kStretchBottom,
                                  {{0, 0}, {0, 1}, {0, 0.5f}},

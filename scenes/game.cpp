@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "platform/registry.h"
 #include "scenes/art/art.h"
+#include "scenes/art/backdrop.h"
 #include "scenes/scene_parts.h"
 
 namespace mf {
@@ -40,8 +41,9 @@ void addFrameCheck(std::function<bool()> check) {
 
 void installGame(const GameOptions& options) {
     gOptions = options;
-    // A portrait game: a wider window keeps the 9:16 layout, the warm backdrop at the sides.
-    eng::engine().setPortraitFrame(9.0f / 16.0f, art::get("bg/warm"));
+    // A portrait game: a wider window keeps the 9:16 layout; the warm backdrop runs on at
+    // the sides as the board's backdrop covers the frame.
+    eng::engine().setPortraitFrame(9.0f / 16.0f, art::get("bg/warm"), screenBackdrop::kCover);
     for (auto& [name, fn] : gameInstallers()) fn(options);
     eng::SceneLoader& scenes = eng::engine().scenes();
     for (auto& [name, parts] : sceneBuilders())

@@ -466,7 +466,10 @@ void popIn(eng::Object* screen, eng::Object* content) {
 }
 
 eng::UiImage* blocker(eng::Object* parent, Color c) {
-    auto* img = node(parent, "blocker", kStretch, {}, {0, 0})->add<eng::UiImage>();
+    eng::Object* o = node(parent, "blocker", kStretch, {}, {0, 0});
+    // A dim darkens the whole window, the sides of a portrait frame too.
+    if (auto* r = o->get<eng::UiRect>()) r->coversWindow = true;
+    auto* img = o->add<eng::UiImage>();
     img->color = c;
     img->takesPointer = true;
     return img;
