@@ -428,6 +428,35 @@ TEST_F(UiTest, SetNativeSizeUsesTheSpritePixels) {
     expectVec(o->get<UiRect>()->size(), {64, 32});
 }
 
+// On a small screen (or under a scale of its own) a text is drawn no smaller than the
+// readable floor; large texts, and screens where it is already large, are left alone.
+TEST_F(UiTest, TextsKeepTheReadableFloorOnSmallScreens) {
+    engine().ui().setMinTextPixels(17);
+    const struct {
+        Vec2 screen;
+        float size;
+        float ownScale;
+        float wantPx;
+    } cases[] = {
+        {{750, 1334}, 30, 1, 30},     // as designed
+        {{750, 1334}, 16, 1, 17},     // a design size under the floor
+        {{360, 640}, 30, 1, 17},      // 14 px on this screen
+        {{360, 640}, 80, 1, 38},      // large enough anyway
+        {{750, 1334}, 30, 0.4f, 17},  // shrunk by its own scale
+    };
+    for (const auto& c : cases) {
+        engine().setScreenSize(int(c.screen.x), int(c.screen.y));
+        Object* o = element("label", canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 200});
+        o->setLocalScale({c.ownScale, c.ownScale, 1});
+        auto* t = o->add<UiText>();
+        t->text = "HIGHEST RECORD";
+        t->fontSize = c.size;
+        EXPECT_NEAR(t->layout().sizePx, c.wantPx, 1) << c.screen.x << " " << c.size;
+        destroy(o);
+    }
+    engine().ui().setMinTextPixels(0);
+}
+
 TEST_F(UiTest, RichTextRunsCarryTheirColours) {
     Object* o = element("label", canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 100});
     auto* t = o->add<UiText>();
