@@ -234,8 +234,9 @@ void DesktopHost::State::buildView() {
     bannerView.reset(buildBanner(canvas, *this));
     rectView.reset(buildRectAd(canvas, *this, canvasScale));
 
-    // Interstitial: a full-screen ad the player closes.
-    eng::Object* inter = modal(canvas, "interstitial", eng::Color{0.05f, 0.04f, 0.1f, 0.9f});
+    // Interstitial: a full-screen ad the player closes. Opaque, as an ad's own screen is:
+    // the game's texts would show through under its own.
+    eng::Object* inter = modal(canvas, "interstitial", eng::Color{0.05f, 0.04f, 0.1f, 1});
     ui::text(inter, "kind", say("Advertisement", "广告"), 30, eng::Color{1, 1, 1, 0.7f}, ui::kTop,
              {0, -60}, {600, 50});
     ui::image(inter, "promo", promo(canvasScale), ui::kCenter, {0, 80}, {620, 382});
@@ -249,7 +250,7 @@ void DesktopHost::State::buildView() {
     interstitialView.reset(inter);
 
     // Rewarded video: a countdown; closing before it ends forfeits the reward.
-    eng::Object* vid = modal(canvas, "rewardedVideo", eng::Color{0.02f, 0.02f, 0.05f, 0.94f});
+    eng::Object* vid = modal(canvas, "rewardedVideo", eng::Color{0.02f, 0.02f, 0.05f, 1});
     ui::text(vid, "kind", say("Rewarded video", "激励视频"), 32, eng::Color{1, 1, 1, 0.75f},
              ui::kTop, {0, -60}, {600, 50});
     ui::image(vid, "promo", promo(canvasScale), ui::kCenter, {0, 100}, {620, 382});

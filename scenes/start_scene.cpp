@@ -154,11 +154,11 @@ void buildWallet(eng::Scene&) {
                                    {-kWalletSize.x / 2 + 42, 0}, {80, 80});
     eng::UiText* num = ui::text(look, "goldNum", "0", 40, ui::color::white, ui::kCenter, {0, 0},
                                 {150, 64}, eng::TextAnchor::MiddleCenter);
-    num->outline = true;
-    num->outlineColor = ui::color::labelOutline;
-    num->outlineWidth = 2;
-    num->bestFit = true;
-    num->maxSize = 40;
+    // The labels' look (white, outlined, a soft shadow), its outline as strong as theirs
+    // though the wallet is drawn scaled down.
+    ui::styleLabel(num);
+    num->outlineWidth = 3 / kWalletScale;
+    num->shadowOffset = num->shadowOffset * (1 / kWalletScale);
     num->minSize = 20;
     eng::Button* video =
         ui::iconButton(look, "videoButton", "myGoldManage.onVideoClick", ui::Style::Green,

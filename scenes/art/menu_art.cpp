@@ -188,15 +188,6 @@ struct MenuArt {
                [=] { return words("load/word_zh", "加载中...", 40, ink, white, 64); });
         define("load/word_en",
                [=] { return words("load/word_en", "Loading...", 40, ink, white, 64); });
-        const Color title = Color::bytes(255, 150, 50);
-        define("set/title_zh",
-               [=] { return words("set/title_zh", "设置", 64, white, title, 96, 220); });
-        define("set/title_en",
-               [=] { return words("set/title_en", "Settings", 60, white, title, 96, 220); });
-        define("share/title_zh",
-               [=] { return words("share/title_zh", "分享", 64, white, title, 96, 220); });
-        define("share/title_en",
-               [=] { return words("share/title_en", "Share", 60, white, title, 96, 220); });
         for (bool on : {true, false})
             for (bool en : {false, true})
                 define(switchSpriteName(on, en), [on, en] { return paintSwitch(on, en); });
