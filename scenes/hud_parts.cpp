@@ -115,14 +115,18 @@ Vec2 times(Vec2 a, Vec2 b) {
 }
 }  // namespace
 
+Vec2 scorePlateGrowth(const scoreLine& best) {
+    const float scale = eng::engine().ui().canvasScale();
+    const float least = eng::engine().ui().minTextPixels();
+    const float raised = scale > 0 ? least / (best.size * scale) : 1;
+    return {std::clamp(raised, 1.0f, 1.6f), std::clamp(raised, 1.0f, 1.45f)};
+}
+
 eng::UiImage* buildScorePlate(eng::Object* root, hudDisplay* hud, const scorePlateLayout& l) {
     // On a small screen the readable floor raises the lines above their design size: the
     // plate grows with them (within the room of the top row), so the best score keeps to
     // one line under the score.
-    const float scale = eng::engine().ui().canvasScale();
-    const float least = eng::engine().ui().minTextPixels();
-    const float raised = scale > 0 ? least / (l.best.size * scale) : 1;
-    const Vec2 grow{std::clamp(raised, 1.0f, 1.6f), std::clamp(raised, 1.0f, 1.45f)};
+    const Vec2 grow = scorePlateGrowth(l.best);
     eng::UiImage* plate = ui::image(root, "scorePlate", screens_art::scorePlate(), ui::kTop, l.pos,
                                     times(l.size, grow));
     plate->type = eng::UiImage::Type::Sliced;
