@@ -75,11 +75,11 @@ void buildSetScene(eng::Scene&) {
     words->text.reset(title->object()->findDeep("text")->get<eng::UiText>());
     words->words = {"设置", "SETTINGS"};
 
-    eng::Button* sound = settingRow(panel, "soundRow", "ui/icon/sound", en ? "Sound" : "音效", 10,
+    eng::Button* sound = settingRow(panel, "soundRow", "ui/icon/sound", en ? "Sound" : "音效", 30,
                                     "setManage.onSoundClick");
     bind<&setManage::onSoundClick>(sound, screen);
     eng::Button* vibrate = settingRow(panel, "vibrateRow", "ui/icon/vibrate",
-                                      en ? "Vibration" : "震动", -130, "setManage.onVibrateClick");
+                                      en ? "Vibration" : "震动", -110, "setManage.onVibrateClick");
     bind<&setManage::onVibrateClick>(vibrate, screen);
 
     eng::Button* close =

@@ -161,9 +161,10 @@ eng::SpritePtr paintSwitch(bool on, bool english) {
             p.fillCircle(knob, knobR,
                          Paint::linear({0, knob.y - knobR}, {0, knob.y + knobR}, Color{1, 1, 1, 1},
                                        Color::bytes(236, 230, 222)));
-            // The word on the free side.
+            // The word on the free side, large enough to stay 12 px tall on a 360 × 640
+            // screen (its capitals 0.72 of the size, Chinese 0.9).
             eng::TextStyle st;
-            st.sizePx = english ? 46 : 56;
+            st.sizePx = english ? 70 : 60;
             st.align = eng::kAlignCenter;
             st.fill = Color{1, 1, 1, 1};
             st.outlineWidth = 3;
