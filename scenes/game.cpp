@@ -1,9 +1,11 @@
 #include "scenes/game.h"
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "platform/game_context.h"
 #include "platform/registry.h"
 #include "scenes/art/art.h"
+#include "scenes/art/backdrop.h"
 #include "scenes/scene_parts.h"
 
 namespace mf {
@@ -45,8 +47,11 @@ void installGame(const GameOptions& options) {
     // A fresh context for the run; the last run's goes, and its bridge with it.
     gContext.reset();
     gContext = makeGameContext();
-    // A portrait game: a wider window keeps the 9:16 layout, the warm backdrop at the sides.
-    eng::engine().setPortraitFrame(9.0f / 16.0f, art::get("bg/warm"));
+    // A portrait game: a wider window keeps the 9:16 layout; the warm backdrop runs on at
+    // the sides as the board's backdrop covers the frame.
+    eng::engine().setPortraitFrame(9.0f / 16.0f, art::get("bg/warm"), screenBackdrop::kCover);
+    // The face's capitals are 0.72 of its size: 17 px keeps them 12 px tall on small screens.
+    eng::engine().ui().setMinTextPixels(17);
     for (auto& [name, fn] : gameInstallers()) fn(options);
     eng::SceneLoader& scenes = eng::engine().scenes();
     for (auto& [name, parts] : sceneBuilders())
@@ -61,6 +66,7 @@ void installGame(const GameOptions& options) {
 void uninstallGame() {
     for (auto& [name, fn] : gameUninstallers()) fn();
     eng::engine().setPortraitFrame(0);
+    eng::engine().ui().setMinTextPixels(0);
     gContext.reset();
 }
 

@@ -129,7 +129,7 @@ TEST_F(BootTest, RecordHostSeesTheBridgeStartAndTheMenuBanner) {
 // Run only by the test below, which expects it to fail: the game goes on past an
 // operation that does not exist, but the check linked into every such test does not.
 TEST_F(BootTest, DISABLED_InvokesAMisspeltOperation) {
-    boot();
+    bootToStartScene();
     ASSERT_TRUE(menuManage::instance);
     menuManage::instance->invoke("noSuchOperation", 0);
     run(2);
