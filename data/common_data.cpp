@@ -27,12 +27,27 @@ void logLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::optional<gameData> commonData::m_gameData;
-bool commonData::changed_ = false;
-long commonData::saves_ = 0;
-std::function<bool()> commonData::deferring_;
+commonData*& commonData::inUse() {
+    static commonData* rec = nullptr;
+    return rec;
+}
+
+commonData& commonData::current() {
+    static commonData fallback;  // before any context was made
+    commonData* rec = inUse();
+    return rec ? *rec : fallback;
+}
+
+void commonData::use(commonData* rec) {
+    inUse() = rec;
+}
+
+commonData::~commonData() {
+    if (inUse() == this) inUse() = nullptr;
+}
 
 void commonData::initData() {
+    commonData& c = current();
     const std::string defaultText = gameData().toJson();
     if (!eng::prefs().hasKey(kStoreKey))
         eng::logLine("gameData: no saved record; using the defaults");
@@ -50,28 +65,32 @@ void commonData::initData() {
         if (!read.dropped.empty())
             eng::logLine("gameData: kept the saved text as " + keepAside(text));
     }
-    m_gameData = std::move(read.record);
-    changed_ = false;
+    c.m_gameData = std::move(read.record);
+    c.changed_ = false;
 }
 
 const gameData& commonData::record() {
-    if (!m_gameData) initData();
-    return *m_gameData;
+    commonData& c = current();
+    if (!c.m_gameData) initData();
+    return *c.m_gameData;
 }
 
 const gameData* commonData::loaded() {
-    return m_gameData ? &*m_gameData : nullptr;
+    commonData& c = current();
+    return c.m_gameData ? &*c.m_gameData : nullptr;
 }
 
 void commonData::change(const std::function<void(gameData&)>& fn) {
-    if (!m_gameData) initData();
-    fn(*m_gameData);
-    markChanged();
+    commonData& c = current();
+    if (!c.m_gameData) initData();
+    fn(*c.m_gameData);
+    c.markChanged();
 }
 
 gameData& commonData::changeUnsaved() {
-    if (!m_gameData) initData();
-    return *m_gameData;
+    commonData& c = current();
+    if (!c.m_gameData) initData();
+    return *c.m_gameData;
 }
 
 void commonData::markChanged() {
@@ -81,32 +100,34 @@ void commonData::markChanged() {
 }
 
 void commonData::writeChanged() {
-    if (!changed_) return;
+    if (!current().changed_) return;
     saveData();
 }
 
 void commonData::saveData() {
-    changed_ = false;
-    if (!m_gameData) {
+    commonData& c = current();
+    c.changed_ = false;
+    if (!c.m_gameData) {
         eng::logLine("gameData: saveData before initData; nothing saved");
         return;
     }
-    ++saves_;
+    ++c.saves_;
     // The store logs its own disk failures; it keeps the value and retries the write.
-    eng::prefs().setString(kStoreKey, m_gameData->toJson());
+    eng::prefs().setString(kStoreKey, c.m_gameData->toJson());
 }
 
 void commonData::setRecord(std::optional<gameData> record) {
-    m_gameData = std::move(record);
-    changed_ = false;
+    commonData& c = current();
+    c.m_gameData = std::move(record);
+    c.changed_ = false;
 }
 
 void commonData::setDeferral(std::function<bool()> deferring) {
-    deferring_ = std::move(deferring);
+    current().deferring_ = std::move(deferring);
 }
 
 long commonData::saveCount() {
-    return saves_;
+    return current().saves_;
 }
 
 }  // namespace mf

@@ -1,6 +1,7 @@
-// The one live saved record of the process, and loading and storing it whole. The only
-// owner of the record: the game reads it through record() and changes it through
-// change(), which marks it to be written.
+// The saved record of a run, and loading and storing it whole. The only owner of the
+// record: the game reads it through record() and changes it through change(), which marks
+// it to be written. Each run's game context holds one (gameContext::saved); the
+// operations work on the one in use, so a test's context starts with no record.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,16 @@ namespace mf {
 class commonData {
 public:
     commonData() = default;
+    // Stops being the record in use, if it is.
+    ~commonData();
+    commonData(const commonData&) = delete;
+    commonData& operator=(const commonData&) = delete;
+
+    // The record in use: the one last made so by use(), or a default one before any (tools,
+    // benches and the record's own tests).
+    static commonData& current();
+    // Makes `rec` the record in use; null goes back to the default one.
+    static void use(commonData* rec);
 
     // The live record, loaded on first use as the loading screen would.
     static const gameData& record();
@@ -41,19 +52,20 @@ public:
     static void setDeferral(std::function<bool()> deferring);
     // Writes the record if it changed since it was last written.
     static void writeChanged();
-    // How many times the record was stored, for the tests of how often that happens.
+    // How many times the record in use was stored, for the tests of how often that happens.
     static long saveCount();
 
     static constexpr const char* kStoreKey = "gameData";
     static constexpr const char* kDamagedKey = "gameData.damaged";
 
 private:
-    static void markChanged();
+    static commonData*& inUse();
+    void markChanged();
 
-    static std::optional<gameData> m_gameData;
-    static bool changed_;
-    static long saves_;
-    static std::function<bool()> deferring_;
+    std::optional<gameData> m_gameData;
+    bool changed_ = false;
+    long saves_ = 0;
+    std::function<bool()> deferring_;
 };
 
 }  // namespace mf

@@ -29,6 +29,7 @@ std::unique_ptr<gameContext> makeGameContext() {
     before.bridge.reset();
     auto ctx = std::make_unique<gameContext>();
     gameContext::inUse() = ctx.get();
+    commonData::use(&ctx->saved);
     return ctx;
 }
 

@@ -1,8 +1,9 @@
-// The services one run of the game shares and the state they keep: the ads relay (what
-// miniManage answers from), the bridge to the host activity, and the sound player. The
+// The services one run of the game shares and the state they keep: the saved record, the
+// ads relay (what miniManage answers from), the bridge to the host activity, and the sound
+// player. The
 // installer makes one for each run (installGame, through makeGameContext); a test makes
 // its own the same way, so nothing of an earlier run reaches the next. The services'
-// operations keep the names the rules give them (miniManage::showVideo,
+// operations keep the names the rules give them (commonData::record, miniManage::showVideo,
 // NativeBridge::Instance(), commonFun::soundManage) and work on the context in use.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "data/common_data.h"
 #include "engine/ref.h"
 
 namespace mf {
@@ -47,6 +49,9 @@ public:
         int toldEnglish = -1;  // the last IsEnglish answer: -1 none, 0 no, 1 yes
     };
     adsRelay ads;
+    // The saved record (what commonData::record() and change() reach while this context is
+    // in use): none loaded until first asked for, as right after a launch.
+    commonData saved;
     // The one bridge, made on first use (NativeBridge::Instance()).
     eng::Ref<NativeBridge> bridge;
     // The sound player, found by name on first use and again once its object is gone.

@@ -204,8 +204,8 @@ protected:
         eng::engine().setTimeScale(1);
         eng::engine().scenes().registerScene("checkerTestEmpty", [](eng::Scene&) {});
         eng::engine().scenes().loadScene("checkerTestEmpty");
-        context_ = mf::makeGameContext();  // a fresh bridge and relay; the run makes its own
-        mf::commonData::setRecord(std::nullopt);
+        // A fresh bridge, relay and record; the run makes its own.
+        context_ = mf::makeGameContext();
         eng::engine().runFrame();
         mf::GameOptions o;
         o.host = "record";

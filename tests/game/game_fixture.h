@@ -35,12 +35,11 @@ class GameFixture : public mf_test::HeadlessTest {
 public:
     // --- launching -------------------------------------------------------------------------
 
-    // A context of the test's own (a fresh bridge, ads relay and sound player) and no
-    // record, as right after a launch: a previous test run in the same process must not
+    // A context of the test's own (a fresh bridge, ads relay, sound player and no record
+    // loaded), as right after a launch: a previous test run in the same process must not
     // leak into this one.
     void freshLaunch() {
         context_ = makeGameContext();
-        commonData::setRecord(std::nullopt);
         eng::engine().runFrame();
         eng::engine().audio().takePlayed();
     }
