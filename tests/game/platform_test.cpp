@@ -402,6 +402,26 @@ TEST_F(PlatformTest, VibrationFollowsTheSavedSetting) {
     EXPECT_TRUE(host_->calls().empty());
 }
 
+// A context holds the run's record: a new one starts with none loaded and reads what the
+// last run stored, and the record a test set up never reaches the next context.
+TEST_F(PlatformTest, EachContextHoldsItsOwnRecord) {
+    ASSERT_EQ(&commonData::current(), &context_->saved);
+    commonData::change([](gameData& r) { r.sound = false; });
+    commonData::changeUnsaved().vibrate = false;  // never stored
+    const long stored = commonData::saveCount();
+    EXPECT_EQ(stored, 1);
+    {
+        std::unique_ptr<gameContext> next = makeGameContext();
+        EXPECT_EQ(&commonData::current(), &next->saved);
+        EXPECT_EQ(commonData::loaded(), nullptr);
+        EXPECT_FALSE(commonData::record().sound) << "the stored change";
+        EXPECT_TRUE(commonData::record().vibrate) << "the unstored one stays behind";
+        EXPECT_EQ(commonData::saveCount(), 0);
+    }
+    // The context in use went: its record is not used any more, nor the one before it.
+    EXPECT_NE(&commonData::current(), &context_->saved);
+}
+
 TEST(HostFactory, MakesTheKnownKindsOnly) {
     EXPECT_EQ(makeHost("none", {}), nullptr);
     auto record = makeHost("record", {"zh"});
