@@ -1,6 +1,6 @@
 #include "dragon/dragon_game_manage.h"
 
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
@@ -15,7 +15,7 @@ void dragonGameManage::onCreate() {
 
 void dragonGameManage::startGame() {
     initScene();
-    commonFun::openScene("dragonScene");
+    gameContext::current().openScene("dragonScene");
 }
 
 void dragonGameManage::initScene() {

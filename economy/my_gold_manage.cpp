@@ -5,7 +5,7 @@
 #include "data/common_data.h"
 #include "data/gold.h"
 #include "engine/engine.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/gold_icon_manage.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
@@ -45,7 +45,7 @@ void myGoldManage::showReward(bool burst) {
 void myGoldManage::onVideoClick() {
     eng::traceLine("onVideoClick!!!");
     miniManage::ReportButtonEvent("menu", "menu_gold_video", "1", levelText(), "noraml");
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     eng::Ref<myGoldManage> self(this);
     miniManage::showVideo(
         [self] {
@@ -78,7 +78,8 @@ void myGoldManage::showGoldRewardAni() {
     if (!icon) return;
     eng::Vec3 from = object()->position();
     eng::Vec3 to = icon->object()->position();
-    commonFun::getRewardAni(from.xy(), to.xy(), goldPrefab, object(), kBurstCoins, {}, {});
+    gameContext::current().getRewardAni(from.xy(), to.xy(), goldPrefab, object(), kBurstCoins, {},
+                                        {});
 }
 
 static RegisterScreenDump dump("myGoldManage", []() -> nlohmann::ordered_json {

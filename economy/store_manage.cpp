@@ -9,7 +9,7 @@
 #include "economy/store_item.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
 #include "platform/registry.h"
@@ -35,7 +35,7 @@ int ownership(int skinId) {
 }
 
 void buttonSound() {
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
 }
 
 void reportButton(const std::string& button, const char* type) {
@@ -168,7 +168,7 @@ void storeManage::closeMyself() {
     else if (menuManage* menu = menuManage::instance.get())
         menu->showMyself();
     miniManage::deleteBannerPage();
-    if (eng::Scene* s = object()->scene()) commonFun::closeScene(s->name());
+    if (eng::Scene* s = object()->scene()) gameContext::current().closeScene(s->name());
 }
 
 // --- carousel --------------------------------------------------------------------------

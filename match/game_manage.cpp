@@ -19,7 +19,7 @@
 #include "match/board_screens.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
 
@@ -143,7 +143,7 @@ void gameManage::startGame(const std::string& m_modelName) {
         initDragonScene();
     else
         initScene();
-    commonFun::openScene("mainScene");
+    gameContext::current().openScene("mainScene");
 }
 
 void gameManage::initScene() {

@@ -14,7 +14,7 @@
 #include "match/game_manage.h"
 #include "match/game_manage_internal.h"
 #include "match/trough_control.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/native_bridge.h"
 
 namespace mf {
@@ -69,7 +69,7 @@ void gameManage::cameraWinAct(eng::Object* winball, eng::Vec3 pos) {
 }
 
 void gameManage::gameWin(eng::Object* winball) {
-    commonFun::soundManage(commonFun::m_audioTypes.win);
+    gameContext::current().soundManage(gameContext::m_audioTypes.win);
     reportLevel("level_win");
     // Saved with the board below.
     gameData& r = commonData::changeUnsaved();
@@ -86,7 +86,7 @@ void gameManage::gameWin(eng::Object* winball) {
 }
 
 void gameManage::gameOver(bool iswin) {
-    commonFun::openScene(iswin ? "winScene" : "failScene");
+    gameContext::current().openScene(iswin ? "winScene" : "failScene");
 }
 
 void gameManage::playwinEffect1(eng::Vec3 pos) {
@@ -203,7 +203,7 @@ bool gameManage::checkFail() {
 }
 
 void gameManage::gameFail() {
-    commonFun::soundManage(commonFun::m_audioTypes.fail);
+    gameContext::current().soundManage(gameContext::m_audioTypes.fail);
     reportLevel("level_fail");
     gameOver(false);
 }

@@ -11,7 +11,7 @@
 
 namespace mf {
 
-// The names callers use to ask for an effect (commonFun::m_audioTypes.button, ...).
+// The names callers use to ask for an effect (gameContext::m_audioTypes.button, ...).
 struct audioTypes {
     std::string button = "button";
     std::string win = "win";
@@ -29,7 +29,7 @@ public:
     std::vector<eng::ClipPtr> audioClips;  // button, win, fail, comBall, down
     eng::Ref<eng::AudioSource> audioSource;
 
-    // Play without looking at the sound setting (commonFun::soundManage does that).
+    // Play without looking at the sound setting (gameContext::soundManage does that).
     void playButton();
     void playWin();
     void playFail();

@@ -1,10 +1,11 @@
 // The services one run of the game shares and the state they keep: the saved record, the
-// ads relay (what miniManage answers from), the bridge to the host activity, and the sound
-// player. The
-// installer makes one for each run (installGame, through makeGameContext); a test makes
-// its own the same way, so nothing of an earlier run reaches the next. The services'
-// operations keep the names the rules give them (commonData::record, miniManage::showVideo,
-// NativeBridge::Instance(), commonFun::soundManage) and work on the context in use.
+// ads relay (what miniManage answers from), the bridge to the host activity, the sound
+// player and the screen flow (opening and closing screen scenes, screen sounds, the
+// reward-coin burst). The installer makes one for each run (installGame, through
+// makeGameContext); a test makes its own the same way, so nothing of an earlier run
+// reaches the next. The services' operations keep the names the rules give them
+// (commonData::record, miniManage::showVideo, NativeBridge::Instance(), soundManage) and
+// work on the context in use.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,18 @@
 #include <string>
 
 #include "data/common_data.h"
+#include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/template.h"
+#include "platform/audio_manage.h"
+
+namespace eng {
+class Object;
+}
 
 namespace mf {
 
 class NativeBridge;
-class audioManage;
 
 // The game's common callback: no parameters, no result.
 using EventCallBack = std::function<void()>;
@@ -56,6 +63,26 @@ public:
     eng::Ref<NativeBridge> bridge;
     // The sound player, found by name on first use and again once its object is gone.
     eng::Ref<audioManage> audioPlayer;
+
+    // --- the screen flow --------------------------------------------------------------
+
+    // Starts an additive load and returns at once; the scene appears in a later frame.
+    void openScene(const std::string& sceneName);
+    // Unloads the named scene at the end of the frame.
+    void closeScene(const std::string& sceneName);
+
+    // Plays the named effect ("button", "win", "fail", "comBall", "down"; exact case)
+    // unless sound is switched off in the saved record.
+    void soundManage(const std::string& audioType);
+    static inline const audioTypes m_audioTypes{};
+
+    // Bursts `num` copies of `obj` out of `startpos` under `parent` and flies them to
+    // `endpos` (world units of the parent's canvas). `onecallfunc` runs as each coin
+    // lands; `allcallfunc` when the coin created last lands.
+    void getRewardAni(eng::Vec2 startpos, eng::Vec2 endpos, const eng::Template& obj,
+                      eng::Object* parent, int num, EventCallBack onecallfunc,
+                      EventCallBack allcallfunc);
+    static float get3dDis(eng::Vec3 p0, eng::Vec3 p1);
 
 private:
     friend std::unique_ptr<gameContext> makeGameContext();

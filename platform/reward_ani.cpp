@@ -1,15 +1,15 @@
-// The reward-coin burst and the distance helper of commonFun.
+// The context's reward-coin burst, and the distance helper.
 #include <cmath>
 
 #include "engine/engine.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/gold_icon_manage.h"
 
 namespace mf {
 
-void commonFun::getRewardAni(eng::Vec2 startpos, eng::Vec2 endpos, const eng::Template& obj,
-                             eng::Object* parent, int num, EventCallBack onecallfunc,
-                             EventCallBack allcallfunc) {
+void gameContext::getRewardAni(eng::Vec2 startpos, eng::Vec2 endpos, const eng::Template& obj,
+                               eng::Object* parent, int num, EventCallBack onecallfunc,
+                               EventCallBack allcallfunc) {
     for (int i = 0; i < num; ++i) {
         eng::Object* coin = obj.instantiate();
         if (!coin) continue;
@@ -21,7 +21,7 @@ void commonFun::getRewardAni(eng::Vec2 startpos, eng::Vec2 endpos, const eng::Te
     }
 }
 
-float commonFun::get3dDis(eng::Vec3 p0, eng::Vec3 p1) {
+float gameContext::get3dDis(eng::Vec3 p0, eng::Vec3 p1) {
     float dx = p0.x - p1.x, dy = p0.y - p1.y, dz = p0.z - p1.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }

@@ -7,7 +7,7 @@
 
 #include "data/common_data.h"
 #include "engine/engine.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/registry.h"
 
@@ -73,7 +73,7 @@ void shareLp::showCapture(const eng::Image& frame) {
 }
 
 void shareLp::onShareClick() {
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     miniManage::ReportButtonEvent("shareLp", "shareLp_share", "2", levelText(), "noraml");
     eng::Ref<shareLp> self(this);
     miniManage::shareRecord(
@@ -85,14 +85,14 @@ void shareLp::onShareClick() {
 
 void shareLp::onCloseClick() {
     closeMyself();
-    commonFun::soundManage(commonFun::m_audioTypes.button);
-    commonFun::openScene("winScene");
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
+    gameContext::current().openScene("winScene");
 }
 
 void shareLp::onShareSuccessCallback() {
     closeMyself();
     miniManage::ReportButtonEvent("shareLp", "shareLp_share_success", "6", levelText(), "noraml");
-    commonFun::openScene("winScene");
+    gameContext::current().openScene("winScene");
 }
 
 void shareLp::closeMyself() {

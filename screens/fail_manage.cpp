@@ -5,7 +5,7 @@
 #include "data/common_data.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
 #include "platform/registry.h"
@@ -68,7 +68,7 @@ void failManage::showInterstitial() {
 }
 
 void failManage::closeMyself() {
-    if (eng::Scene* s = object()->scene()) commonFun::closeScene(s->name());
+    if (eng::Scene* s = object()->scene()) gameContext::current().closeScene(s->name());
     miniManage::deleteBannerPage();
 }
 
@@ -79,7 +79,7 @@ void failManage::onBackClick() {
     cancelInvoke();
     closeMyself();
     miniManage::ReportButtonEvent("fail", "fail_back", "0", levelText(), "noraml");
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     gameManage* g = gameManage::instance.get();
     if (!g) return;
     g->backMenu();
@@ -94,7 +94,7 @@ void failManage::onBackClick() {
 void failManage::onReviveClick() {
     if (closed_) return;
     cancelInvoke();
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     miniManage::ReportButtonEvent("fail", "fail_revive_video", "1", levelText(), "noraml");
     NativeBridge::Instance()->postFlurry("video", revivePage("revive_start_"), "1");
     waitingVideo_ = true;

@@ -8,7 +8,7 @@
 #include "economy/my_gold_manage.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
 #include "platform/registry.h"
@@ -36,7 +36,7 @@ void levelUpManage::onCreate() {
 }
 
 void levelUpManage::start() {
-    commonFun::soundManage(commonFun::m_audioTypes.win);
+    gameContext::current().soundManage(gameContext::m_audioTypes.win);
     setLevelNum();
     setrewardBallLayer();
     miniManage::addBannerPage();
@@ -79,7 +79,7 @@ void levelUpManage::showInterstitial() {
 
 void levelUpManage::onQuerenClick() {
     if (closed_) return;
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     gameManage* g = gameManage::instance.get();
     if (!g || g->match().dragonMode()) {
         closeMySelf();
@@ -96,14 +96,14 @@ void levelUpManage::onQuerenClick() {
 
 void levelUpManage::onCloseClick() {
     if (closed_) return;
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     reportLevelUp("levelUp_close", "0");
     closeMySelf();
 }
 
 void levelUpManage::onVideoClick() {
     if (closed_) return;
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     reportLevelUp("levelUp_video", "1");
     NativeBridge::Instance()->postFlurry("video", "levelUp_getReward_start", "1");
     // A late outcome after the screen closed grants nothing.
@@ -128,7 +128,7 @@ void levelUpManage::closeMySelf() {
     // Two closing presses in one frame would unfreeze and count the banner out twice.
     if (closed_) return;
     closed_ = true;
-    if (eng::Scene* s = object()->scene()) commonFun::closeScene(s->name());
+    if (eng::Scene* s = object()->scene()) gameContext::current().closeScene(s->name());
     if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->showMyself();
     // The HUD comes back only to a stage still in play: a win or fail that began in the
     // frames before the freeze keeps it hidden.

@@ -7,7 +7,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
 #include "platform/registry.h"
@@ -53,7 +53,7 @@ int gameData::*bestScore() {
 
 // Uses one tool: from stock, bought for gold, or earned by a video.
 void useTool(mainManage& hud, const toolInfo& tool) {
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     const gameData& r = commonData::record();
     const std::string level = std::to_string(r.playerLevel);
     if (r.*tool.stock > 0) {
@@ -222,24 +222,24 @@ void mainManage::levelUp() {
     matchModel::raisePlayerLevel();
     setLevel();
     hideMyself();
-    commonFun::openScene("levelUpScene");
+    gameContext::current().openScene("levelUpScene");
 }
 
 // --- pause and store ---------------------------------------------------------------------
 
 void mainManage::onPauseClick() {
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     eng::engine().setTimeScale(0);
     hideMyself();
     if (eng::Object* p = pauseView.get()) p->setActive(true);
 }
 
 void mainManage::onStoreClick() {
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     hideMyself();
     if (gameManage* g = gameManage::instance.get())
         if (eng::Object* m = g->models.get()) m->setActive(false);
-    commonFun::openScene("storeScene");
+    gameContext::current().openScene("storeScene");
 }
 
 void mainManage::showModel() {
@@ -262,7 +262,7 @@ void mainManage::hideMyself() {
 void mainManage::closeMyself() {
     if (closed_) return;  // one unload and one banner page per HUD
     closed_ = true;
-    if (eng::Scene* s = object()->scene()) commonFun::closeScene(s->name());
+    if (eng::Scene* s = object()->scene()) gameContext::current().closeScene(s->name());
     if (bannerPageAdded_) {
         bannerPageAdded_ = false;
         miniManage::deleteBannerPage();

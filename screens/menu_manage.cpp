@@ -6,7 +6,7 @@
 #include "economy/my_gold_manage.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/registry.h"
 
@@ -22,7 +22,7 @@ void reportButton(const char* button) {
 }
 
 void buttonSound() {
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
 }
 
 }  // namespace
@@ -61,14 +61,14 @@ void menuManage::onSetClick() {
     eng::traceLine("onSetClick");
     buttonSound();
     reportButton("menu_set");
-    commonFun::openScene("setScene");
+    gameContext::current().openScene("setScene");
 }
 
 void menuManage::onStoreClick() {
     eng::traceLine("onStoreClick");
     buttonSound();
     reportButton("menu_store");
-    commonFun::openScene("storeScene");
+    gameContext::current().openScene("storeScene");
     hideMyself();
 }
 

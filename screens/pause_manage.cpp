@@ -5,7 +5,7 @@
 #include "data/common_data.h"
 #include "engine/engine.h"
 #include "match/game_manage.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/registry.h"
 #include "screens/main_manage.h"
@@ -16,7 +16,7 @@ namespace {
 
 // Button sound, then the page's report hook, as every pause button starts.
 void pauseButton(const char* button) {
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     const int level = commonData::loaded() ? commonData::loaded()->level : 0;
     miniManage::ReportButtonEvent("pause", button, "0", std::to_string(level), "noraml");
 }

@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/ui_image.h"
 #include "match/game_manage.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/registry.h"
 #include "screens/language_manage.h"
@@ -23,7 +23,7 @@ void reportButton(const char* button) {
 }
 
 void buttonSound() {
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
 }
 
 }  // namespace

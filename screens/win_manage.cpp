@@ -14,7 +14,7 @@
 namespace {
 constexpr const char* kShareScene = "shareScene";
 }
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/registry.h"
 
 namespace mf {
@@ -70,7 +70,7 @@ void winManage::onNextClick() {
     // Both buttons leave the screen; only the first press of a frame pays and moves on.
     if (left_) return;
     left_ = true;
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     reportWin("win_next");
     grantGold(goldReward);
     if (gameManage* g = gameManage::instance.get()) g->winToRePlay();
@@ -82,7 +82,7 @@ void winManage::onBackClick() {
     left_ = true;
     gameManage* g = gameManage::instance.get();
     if (g) g->backMenu();
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     reportWin("win_back");
     grantGold(goldReward);
     if (g) {
@@ -100,16 +100,16 @@ void winManage::onBackClick() {
 void winManage::onShareClick() {
     if (left_) return;
     left_ = true;
-    commonFun::soundManage(commonFun::m_audioTypes.button);
+    gameContext::current().soundManage(gameContext::m_audioTypes.button);
     // The share screen opens the win screen anew when it closes; the reward waits for
     // that screen, so it is paid once.
     closeMyself();
-    mf::commonFun::openScene(kShareScene);
+    mf::gameContext::current().openScene(kShareScene);
 }
 
 void winManage::closeMyself() {
     cancelInvoke();
-    if (eng::Scene* s = object()->scene()) commonFun::closeScene(s->name());
+    if (eng::Scene* s = object()->scene()) gameContext::current().closeScene(s->name());
     miniManage::deleteBannerPage();
 }
 

@@ -28,7 +28,7 @@
 #include "engine/store.h"
 #include "engine/synth.h"
 #include "headless_game.h"
-#include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "scenes/game.h"
 #include "scenes/sound/game_sounds.h"
 
@@ -176,8 +176,8 @@ void BM_SoundMix(benchmark::State& state) {
             app::Autoplay bot("normal", 1);
             for (int frame = 0; frame < 30 * 60; ++frame) {
                 // The stage outcomes, at fixed moments over the music.
-                if (frame == 12 * 60) mf::commonFun::soundManage("win");
-                if (frame == 20 * 60) mf::commonFun::soundManage("fail");
+                if (frame == 12 * 60) mf::gameContext::current().soundManage("win");
+                if (frame == 20 * 60) mf::gameContext::current().soundManage("fail");
                 bot.step();
                 eng::engine().runFrame();
             }

@@ -95,7 +95,7 @@ TEST_F(BootTest, LaunchHookBringsInTheLoadingScreenAlone) {
 TEST_F(BootTest, OpenAndCloseSceneLogTheirLines) {
     bootToStartScene();
     eng::LogCapture log;
-    commonFun::openScene("setScene");
+    gameContext::current().openScene("setScene");
     EXPECT_TRUE(log.contains("openScene=>>>setScene"));
     EXPECT_FALSE(loaded("setScene"));  // loads over the coming frames
     run(5);
@@ -107,7 +107,7 @@ TEST_F(BootTest, OpenAndCloseSceneLogTheirLines) {
     ASSERT_NE(done, lines.end());
     EXPECT_EQ(*done, "openSceneSuccess=>>>AsyncOperation(setScene, additive, progress 1.00, done)");
 
-    commonFun::closeScene("setScene");
+    gameContext::current().closeScene("setScene");
     run(1);
     EXPECT_FALSE(loaded("setScene"));
     EXPECT_TRUE(loaded("startScene"));

@@ -20,7 +20,6 @@
 #include "engine/ui.h"
 #include "host/record_host.h"
 #include "match/game_manage.h"
-#include "platform/common_fun.h"
 #include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"

@@ -58,7 +58,7 @@ TEST_F(SoundTest, NamesAreExactAndCaseSensitive) {
         SCOPED_TRACE(std::string("\"") + c.type + "\"");
         source_->stop();
         source_->clip = nullptr;
-        commonFun::soundManage(c.type);
+        gameContext::current().soundManage(c.type);
         auto heard = played();
         if (!c.clip) {
             EXPECT_TRUE(heard.empty());
@@ -72,31 +72,31 @@ TEST_F(SoundTest, NamesAreExactAndCaseSensitive) {
         EXPECT_TRUE(source_->isPlaying());
     }
     // The names callers use.
-    EXPECT_EQ(commonFun::m_audioTypes.button, "button");
-    EXPECT_EQ(commonFun::m_audioTypes.comBall, "comBall");
+    EXPECT_EQ(gameContext::m_audioTypes.button, "button");
+    EXPECT_EQ(gameContext::m_audioTypes.comBall, "comBall");
 }
 
 TEST_F(SoundTest, SoundOffFindsThePlayerButPlaysNothing) {
     commonData::changeUnsaved().sound = false;
     ASSERT_FALSE(gameContext::current().audioPlayer);
     for (const char* type : {"button", "win", "fail", "comBall", "down"})
-        commonFun::soundManage(type);
+        gameContext::current().soundManage(type);
     EXPECT_EQ(gameContext::current().audioPlayer.get(), player_);
     EXPECT_TRUE(played().empty());
     EXPECT_FALSE(source_->isPlaying());
 
     commonData::changeUnsaved().sound = true;  // read on every request
-    commonFun::soundManage("button");
+    gameContext::current().soundManage("button");
     EXPECT_EQ(played(), std::vector<std::string>{kButtonClip});
 }
 
 // One source: a new effect cuts off the one still playing.
 TEST_F(SoundTest, ButtonCutsOffTheWinFanfare) {
-    commonFun::soundManage("win");
+    gameContext::current().soundManage("win");
     EXPECT_FLOAT_EQ(source_->volume, 0.3f);
     run(2);
     ASSERT_TRUE(source_->isPlaying());
-    commonFun::soundManage("button");
+    gameContext::current().soundManage("button");
     EXPECT_EQ(source_->clip->name, kButtonClip);
     EXPECT_FLOAT_EQ(source_->volume, 1.0f);
     EXPECT_TRUE(source_->isPlaying());
@@ -104,15 +104,15 @@ TEST_F(SoundTest, ButtonCutsOffTheWinFanfare) {
 }
 
 TEST_F(SoundTest, ThePlayerIsFoundAgainAfterItsObjectIsGone) {
-    commonFun::soundManage("button");
+    gameContext::current().soundManage("button");
     ASSERT_EQ(gameContext::current().audioPlayer.get(), player_);
     eng::destroy(player_->object());
     run(1);
-    commonFun::soundManage("button");  // no player anywhere: silence
+    gameContext::current().soundManage("button");  // no player anywhere: silence
     EXPECT_FALSE(gameContext::current().audioPlayer);
     played();
     makePlayer();
-    commonFun::soundManage("button");
+    gameContext::current().soundManage("button");
     EXPECT_EQ(gameContext::current().audioPlayer.get(), player_);
     EXPECT_EQ(played(), std::vector<std::string>{kButtonClip});
 }

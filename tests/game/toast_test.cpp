@@ -118,7 +118,7 @@ public:
 TEST_F(ShareTest, CapturesTheBandOfTheFirstFrameDrawnWithIt) {
     paintBands();
     eng::LogCapture log;
-    commonFun::openScene("shareScene");
+    gameContext::current().openScene("shareScene");
     while (!shareLp::instance.get()) run(1);
     EXPECT_TRUE(log.contains("截屏"));
     shareLp* share = shareLp::instance.get();
@@ -148,7 +148,7 @@ TEST_F(ShareTest, CapturesTheBandOfTheFirstFrameDrawnWithIt) {
 }
 
 TEST_F(ShareTest, ShareOnlyPlaysItsSoundAndCloseGoesBackToTheWinScreen) {
-    commonFun::openScene("shareScene");
+    gameContext::current().openScene("shareScene");
     run(6);
     ASSERT_NE(shareLp::instance.get(), nullptr);
     played();

@@ -146,7 +146,7 @@ public:
         return out;
     }
     void burst(eng::Vec2 from, eng::Vec2 to, int n) {
-        commonFun::getRewardAni(
+        gameContext::current().getRewardAni(
             from, to, coin_, parent_, n, [this] { order_ += "o"; }, [this] { order_ += "A"; });
     }
 
@@ -158,7 +158,7 @@ public:
 TEST_F(CoinFlightTest, CoinBurstsForTwelveFramesThenLandsExactlyOnTheEnd) {
     const eng::Vec2 from{200, 1250}, to{120, 1250};
     eng::Vec3 landedAt{-1, -1, -1};
-    commonFun::getRewardAni(
+    gameContext::current().getRewardAni(
         from, to, coin_, parent_, 1,
         [&] {
             landedAt = coins().at(0)->object()->position();
@@ -253,7 +253,7 @@ TEST(CommonFunTest, Get3dDisIsTheEuclideanDistance) {
     for (const Case& c : {Case{{0, 0, 0}, {0, 0, 0}, 0}, Case{{0, 0, 0}, {3, 4, 0}, 5},
                           Case{{1, 2, 3}, {1, 2, 3}, 0}, Case{{-1, -2, -2}, {0, 0, 0}, 3},
                           Case{{0, 0, 5}, {0, 0, -7}, 12}})
-        EXPECT_FLOAT_EQ(commonFun::get3dDis(c.a, c.b), c.d);
+        EXPECT_FLOAT_EQ(gameContext::get3dDis(c.a, c.b), c.d);
 }
 
 }  // namespace

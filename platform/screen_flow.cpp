@@ -1,12 +1,11 @@
-#include "platform/common_fun.h"
-
+// The context's screen flow: opening and closing screen scenes and their sounds.
 #include "data/common_data.h"
 #include "engine/engine.h"
 #include "platform/game_context.h"
 
 namespace mf {
 
-void commonFun::openScene(const std::string& sceneName) {
+void gameContext::openScene(const std::string& sceneName) {
     eng::traceLine("openScene=>>>" + sceneName);
     eng::AsyncOperationPtr op =
         eng::engine().scenes().loadSceneAsync(sceneName, eng::LoadMode::Additive);
@@ -16,13 +15,13 @@ void commonFun::openScene(const std::string& sceneName) {
     });
 }
 
-void commonFun::closeScene(const std::string& sceneName) {
+void gameContext::closeScene(const std::string& sceneName) {
     eng::engine().scenes().unloadSceneAsync(sceneName);
 }
 
-void commonFun::soundManage(const std::string& audioType) {
+void gameContext::soundManage(const std::string& audioType) {
     // Found by name on first use, and again once the player's object is gone.
-    eng::Ref<audioManage>& found = gameContext::current().audioPlayer;
+    eng::Ref<audioManage>& found = audioPlayer;
     if (!found) {
         if (eng::Object* obj = eng::engine().findObject("audioManage"))
             found.reset(obj->get<audioManage>());
