@@ -125,7 +125,7 @@ void Autoplay::step() {
     answerHost();
     logSavedRecord();
     logProgress();
-    if (mf::gameManage* gm = mf::gameManage::instance.get()) {
+    if (mf::gameManage* gm = mf::gameManage::instance()) {
         if (gm->match().gameState() == -1 && lastGameState_ != -1) ++counts_.fails;
         lastGameState_ = gm->match().gameState();
     }
@@ -250,7 +250,7 @@ bool Autoplay::handleScreens() {
 }
 
 bool Autoplay::handleLevelUp() {
-    mf::levelUpManage* screen = mf::levelUpManage::instance.get();
+    mf::levelUpManage* screen = mf::levelUpManage::instance();
     if (!screen) return false;
     if (idOf(screen) != levelUpScreen_) {
         levelUpScreen_ = idOf(screen);
@@ -276,7 +276,7 @@ bool Autoplay::handleLevelUp() {
 }
 
 bool Autoplay::handleFail() {
-    mf::failManage* screen = mf::failManage::instance.get();
+    mf::failManage* screen = mf::failManage::instance();
     if (!screen || !available("failManage.onReviveClick")) return false;
     if (idOf(screen) != failScreen_) {
         failScreen_ = idOf(screen);
@@ -300,7 +300,7 @@ bool Autoplay::handleFail() {
 }
 
 bool Autoplay::handleWin() {
-    mf::winManage* screen = mf::winManage::instance.get();
+    mf::winManage* screen = mf::winManage::instance();
     if (!screen || !available("winManage.onNextClick")) return false;
     if (idOf(screen) != winScreen_) {
         winScreen_ = idOf(screen);
@@ -335,8 +335,8 @@ bool Autoplay::handleMenu() {
 // --- play -------------------------------------------------------------------------------
 
 void Autoplay::play() {
-    mf::gameManage* gm = mf::gameManage::instance.get();
-    mf::mainManage* hud = mf::mainManage::instance.get();
+    mf::gameManage* gm = mf::gameManage::instance();
+    mf::mainManage* hud = mf::mainManage::instance();
     if (!gm || !hud || !hud->object()->activeInTree()) return;
     eng::Object* ball = gm->nowBall.get();
     // A drop counts only while a current ball waits and the stage is in play.
@@ -358,7 +358,7 @@ void Autoplay::play() {
 }
 
 float Autoplay::chooseDropX() {
-    mf::gameManage* gm = mf::gameManage::instance.get();
+    mf::gameManage* gm = mf::gameManage::instance();
     eng::Object* ball = gm->nowBall.get();
     std::vector<const eng::Object*> live;
     for (const auto& ref : gm->BallList)
@@ -387,7 +387,7 @@ float Autoplay::chooseDropX() {
 
 void Autoplay::tap(float worldX) {
     eng::Camera* cam = eng::Camera::main();
-    mf::gameManage* gm = mf::gameManage::instance.get();
+    mf::gameManage* gm = mf::gameManage::instance();
     eng::Object* ball = gm ? gm->nowBall.get() : nullptr;
     if (!cam || !ball) return;
     eng::Vec2 at = cam->worldToScreen({worldX, ball->position().y, 0});

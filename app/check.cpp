@@ -241,7 +241,7 @@ void invariantCheck::reset() {
 
 invariantCheck::Frame invariantCheck::observe() const {
     Frame f;
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     if (!gm) return f;
     f.valid = true;
     f.gameState = gm->match().gameState();
@@ -290,7 +290,7 @@ std::optional<std::string> invariantCheck::afterFrame() {
 
 // Positions, scales and speeds of everything on the board, the troughs and the camera.
 std::optional<std::string> invariantCheck::checkNumbers() const {
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     const Object* models = gm->models.get();
     for (const Object* root :
          std::initializer_list<const Object*>{models, gm->nowTrough.get(), gm->cameraTrans.get()})
@@ -303,7 +303,7 @@ std::optional<std::string> invariantCheck::checkNumbers() const {
 }
 
 std::optional<std::string> invariantCheck::checkBoardList(const Frame&) const {
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     const Object* models = gm->models.get();
     std::unordered_set<const Object*> seen;
     const size_t n = gm->BallList.size();
@@ -329,7 +329,7 @@ std::optional<std::string> invariantCheck::checkBoardList(const Frame&) const {
 // Pieces waiting at the top: in the board container, on no list, neither the mission
 // display nor the ball that won the stage.
 std::optional<std::string> invariantCheck::checkCurrentBall() const {
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     const Object* models = gm->models.get();
     if (!models) return std::nullopt;
     std::unordered_set<const Object*> onBoard;
@@ -365,7 +365,7 @@ std::optional<std::string> invariantCheck::checkCurrentBall() const {
 // Every piece on the board list within the walls and above the floor of its trough. While
 // the door of the current trough is open, the pieces fall through it into the next one.
 std::optional<std::string> invariantCheck::checkTroughs() const {
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     troughControl* cur = gm->nowTroughControl();
     if (!cur) return std::nullopt;
     Vec3 t = cur->object()->position();
@@ -474,7 +474,7 @@ std::optional<std::string> invariantCheck::checkScore(const Frame& now) {
 std::optional<std::string> invariantCheck::checkSavedBoard(const Frame& now) {
     if (now.modelName != "normal" || now.nowBall == 0 || now.nowBall == prev_.nowBall)
         return std::nullopt;
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     if (!eng::prefs().hasKey(commonData::kStoreKey)) return "saved board: nothing was saved";
     gameDataReadResult read = readGameData(eng::prefs().getString(commonData::kStoreKey));
     if (!read.parsed) return "saved board: the saved record does not parse: " + read.parseError;
@@ -557,7 +557,7 @@ std::optional<std::string> invariantCheck::checkSavedBoard(const Frame& now) {
 
 std::optional<std::string> invariantCheck::checkLiveness() {
     eng::Engine& e = eng::engine();
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     // The flag is set while the mission ball grows (0.4 s) and then the win begins.
     armedFor_ = gm->match().readyWin() && gm->match().gameState() == 0
                     ? armedFor_ + double(e.time().deltaTime)
@@ -565,16 +565,15 @@ std::optional<std::string> invariantCheck::checkLiveness() {
     if (armedFor_ >= kStallSeconds)
         return "liveness: readyWin has been set for " + num(float(armedFor_)) +
                " s of play with no win under way: the stage can no longer fail";
-    mainManage* hud = mainManage::instance.get();
+    mainManage* hud = mainManage::instance();
     bool hudShown = hud && hud->object()->activeInTree();
     bool canDrop = gm->match().gameState() == 0 && gm->nowBall && hudShown;
     bool screenOpen = false;
     for (const std::string& name : e.scenes().loadedSceneNames())
         if (name != "startScene" && name != "mainScene") screenOpen = true;
-    if (pauseManage* p = pauseManage::instance.get(); p && p->object()->activeInTree())
+    if (pauseManage* p = pauseManage::instance(); p && p->object()->activeInTree())
         screenOpen = true;
-    if (menuManage* m = menuManage::instance.get(); m && m->object()->activeInTree())
-        screenOpen = true;
+    if (menuManage* m = menuManage::instance(); m && m->object()->activeInTree()) screenOpen = true;
     bool busy = e.pendingTimerCount() > 0 || e.tweens().playingCount() > 0;
     for (const auto& ref : gm->BallList)
         if (const Object* obj = ref.get())

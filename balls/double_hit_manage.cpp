@@ -23,14 +23,12 @@ int screenHeight() {
 
 }  // namespace
 
-eng::Ref<doubleHitManage> doubleHitManage::instance;
-
 doubleHitManage::doubleHitManage() {
     registerOp("hideTip", [this] { hideTip(); });
 }
 
 void doubleHitManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/image.h"
 #include "engine/rect.h"
 #include "engine/ref.h"
+#include "platform/game_context.h"
 
 namespace eng {
 class UiRect;
@@ -20,7 +21,8 @@ namespace mf {
 
 class doubleHitManage : public eng::Component {
 public:
-    static eng::Ref<doubleHitManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static doubleHitManage* instance() { return gameContext::current().find<doubleHitManage>(); }
 
     doubleHitManage();
     const char* typeName() const override { return "doubleHitManage"; }

@@ -10,7 +10,7 @@ constexpr eng::Vec3 kCameraPosition{0, 0, -70};
 }  // namespace
 
 void dragonGameManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
 }
 
 void dragonGameManage::startGame() {

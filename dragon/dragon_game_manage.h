@@ -5,12 +5,14 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class dragonGameManage : public eng::Component {
 public:
-    static inline eng::Ref<dragonGameManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static dragonGameManage* instance() { return gameContext::current().find<dragonGameManage>(); }
 
     const char* typeName() const override { return "dragonGameManage"; }
 

@@ -10,7 +10,7 @@
 namespace mf {
 
 void dragonMainManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
 }
 
 void dragonMainManage::start() {
@@ -22,7 +22,7 @@ void dragonMainManage::start() {
 }
 
 void dragonMainManage::setNowScore() {
-    dragonGameManage* game = dragonGameManage::instance.get();
+    dragonGameManage* game = dragonGameManage::instance();
     showScore(game ? game->score : 0, &gameData::maxDragonScore);
 }
 
@@ -38,7 +38,7 @@ void dragonMainManage::levelUp() {
 namespace {
 
 const RegisterScreenDump kDump("dragonMainManage", []() -> nlohmann::ordered_json {
-    dragonMainManage* m = dragonMainManage::instance.get();
+    dragonMainManage* m = dragonMainManage::instance();
     if (!m) return nullptr;
     return m->dumpDisplay();
 });

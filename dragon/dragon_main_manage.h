@@ -3,12 +3,14 @@
 #pragma once
 
 #include "match/hud_display.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class dragonMainManage : public hudDisplay {
 public:
-    static inline eng::Ref<dragonMainManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static dragonMainManage* instance() { return gameContext::current().find<dragonMainManage>(); }
 
     const char* typeName() const override { return "dragonMainManage"; }
 

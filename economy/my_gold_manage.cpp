@@ -22,9 +22,9 @@ std::string levelText() {
 }  // namespace
 
 void myGoldManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
     setGoldListener([] {
-        if (myGoldManage* wallet = instance.get()) wallet->setGoldNum();
+        if (myGoldManage* wallet = instance()) wallet->setGoldNum();
     });
 }
 
@@ -39,7 +39,7 @@ bool myGoldManage::costGold(int num) {
 
 void myGoldManage::showReward(bool burst) {
     if (burst) showGoldRewardAni();
-    if (mainManage* hud = mainManage::instance.get()) hud->setTool();
+    if (mainManage* hud = mainManage::instance()) hud->setTool();
 }
 
 void myGoldManage::onVideoClick() {
@@ -83,7 +83,7 @@ void myGoldManage::showGoldRewardAni() {
 }
 
 static RegisterScreenDump dump("myGoldManage", []() -> nlohmann::ordered_json {
-    myGoldManage* m = myGoldManage::instance.get();
+    myGoldManage* m = myGoldManage::instance();
     if (!m) return nullptr;
     eng::UiText* text = m->goldNum.get();
     std::vector<goldIconmanage*> coins;

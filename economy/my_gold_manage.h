@@ -8,12 +8,14 @@
 #include "engine/template.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class myGoldManage : public eng::Component {
 public:
-    static inline eng::Ref<myGoldManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static myGoldManage* instance() { return gameContext::current().find<myGoldManage>(); }
 
     static constexpr int kVideoGold = 500;
     static constexpr int kBurstCoins = 10;

@@ -37,7 +37,7 @@ void skinItemManage::checkLocked() {
 }
 
 void skinItemManage::onItemClick() {
-    if (storeManage* store = storeManage::instance.get()) store->onItemChoose(m_itemId);
+    if (storeManage* store = storeManage::instance()) store->onItemChoose(m_itemId);
 }
 
 void skinItemManage::onChooseed() {

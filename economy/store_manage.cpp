@@ -48,7 +48,7 @@ void toast(const char* english, const char* chinese) {
 }
 
 void reskinBoard() {
-    if (gameManage* game = gameManage::instance.get()) game->chengeBallSkin();
+    if (gameManage* game = gameManage::instance()) game->chengeBallSkin();
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ void storeManage::onVideoSuccessCallback() {
     NativeBridge::Instance()->postFlurry("video", "store_addGold_success", "2");
     reportButton("store_gold_video_success", "5");
     addGold(kVideoGold);
-    if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->showReward();
+    if (myGoldManage* wallet = myGoldManage::instance()) wallet->showReward();
 }
 
 // --- closing ---------------------------------------------------------------------------
@@ -163,9 +163,9 @@ void storeManage::onBackClick() {
 }
 
 void storeManage::closeMyself() {
-    if (mainManage* hud = mainManage::instance.get())
+    if (mainManage* hud = mainManage::instance())
         hud->showModel();
-    else if (menuManage* menu = menuManage::instance.get())
+    else if (menuManage* menu = menuManage::instance())
         menu->showMyself();
     miniManage::deleteBannerPage();
     if (eng::Scene* s = object()->scene()) gameContext::current().closeScene(s->name());
@@ -250,7 +250,7 @@ void storeManage::update() {
 // --- driver dump -------------------------------------------------------------------------
 
 static RegisterScreenDump dump("storeManage", []() -> nlohmann::ordered_json {
-    storeManage* s = storeManage::instance.get();
+    storeManage* s = storeManage::instance();
     if (!s) return nullptr;
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
     for (const auto& ref : s->skinItemList) {

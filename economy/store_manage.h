@@ -12,6 +12,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/template.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
@@ -19,7 +20,8 @@ class skinItemManage;
 
 class storeManage : public eng::Component {
 public:
-    static inline eng::Ref<storeManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static storeManage* instance() { return gameContext::current().find<storeManage>(); }
 
     static constexpr int kSkinPrice = 2500;
     static constexpr int kVideoGold = 1000;
@@ -63,7 +65,7 @@ public:
     const char* typeName() const override { return "storeManage"; }
 
 protected:
-    void onCreate() override { instance.reset(this); }
+    void onCreate() override { gameContext::current().place(this); }
     void start() override;
     void update() override;
 

@@ -25,7 +25,7 @@ void deadLineControl::onSensorStay(eng::Shape* other) {
     ++ballOnDeadLineTime;
     if (dt > 0 && 1 / dt <= float(ballOnDeadLineTime)) {
         ballOnDeadLineTime = 0;
-        gameManage* gm = gameManage::instance.get();
+        gameManage* gm = gameManage::instance();
         if (gm && gm->checkFail() && m_grayLineControl) m_grayLineControl->moveToBottom();
     }
 }

@@ -68,8 +68,8 @@ gameManage::gameManage() {
 }
 
 void gameManage::onCreate() {
-    instance.reset(this);
-    pieceMatch::current = []() -> pieceMatch* { return gameManage::instance.get(); };
+    gameContext::current().place(this);
+    pieceMatch::current = []() -> pieceMatch* { return gameManage::instance(); };
 }
 
 void gameManage::start() {

@@ -19,6 +19,7 @@
 #include "engine/ref.h"
 #include "match/match_model.h"
 #include "match/piece_match.h"
+#include "platform/game_context.h"
 
 namespace eng {
 class AudioSource;
@@ -34,7 +35,8 @@ class troughControl;
 
 class gameManage : public eng::Component, public pieceMatch {
 public:
-    static inline eng::Ref<gameManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static gameManage* instance() { return gameContext::current().find<gameManage>(); }
 
     gameManage();
     const char* typeName() const override { return "gameManage"; }

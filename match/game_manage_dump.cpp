@@ -50,7 +50,7 @@ json pieceJson(const eng::Object* obj) {
 }
 
 json controllerJson() {
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     if (!gm) return nullptr;
     json j;
     j["modelName"] = gm->match().modelName();
@@ -75,11 +75,11 @@ json controllerJson() {
 
 const RegisterDump kController("gameManage", controllerJson);
 const RegisterDump kNowBall("nowBall", [] {
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     return gm ? pieceJson(gm->nowBall.get()) : json(nullptr);
 });
 const RegisterDump kBallList("BallList", [] {
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     if (!gm) return json(nullptr);
     json list = json::array();
     for (auto& piece : gm->BallList)

@@ -18,7 +18,7 @@ void grayLineControl::moveToBottom() {
     isTurnGray = true;
     eng::tw::moveLocalY(o, kEndY, kSweepSeconds)->onComplete([o] {
         o->setActive(false);
-        if (auto* gm = gameManage::instance.get()) gm->gameFail();
+        if (auto* gm = gameManage::instance()) gm->gameFail();
     });
 }
 

@@ -94,7 +94,7 @@ void gameManage::playcomPar(eng::Vec3 pos, int layer, float size, eng::Color col
             ps->setStartColor(color.withAlpha(1));
     }
     if (n >= kComboTip)
-        if (doubleHitManage* tips = doubleHitManage::instance.get()) tips->showTip(n - kComboTip);
+        if (doubleHitManage* tips = doubleHitManage::instance()) tips->showTip(n - kComboTip);
     if (n >= kComboLight)
         if (troughControl* t = nowTroughControl()) t->showComLight(colorIndexOf(layer));
     if (n >= kComboLongVibration) miniManage::Vibrate(true, 0);

@@ -10,6 +10,11 @@ gameContext*& gameContext::inUse() {
     return ctx;
 }
 
+size_t gameContext::nextSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 gameContext& gameContext::current() {
     static gameContext fallback;  // before any run was installed (tools, benches)
     gameContext* ctx = inUse();

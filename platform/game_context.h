@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/common_data.h"
 #include "engine/math.h"
@@ -84,9 +85,43 @@ public:
                       EventCallBack allcallfunc);
     static float get3dDis(eng::Vec3 p0, eng::Vec3 p1);
 
+    // --- the run's screens and board controllers --------------------------------------
+
+    // The one holder of kind T (the board, the HUD, a screen, the wallet, ...), or null
+    // when none was made in this context or it is gone (destroyed, or its scene unloaded).
+    // The context knows no kind: each holder puts itself in when made (place(this)), and
+    // reaching it reads as its kind's instance() in the layer that declares it.
+    template <class T>
+    T* find() const {
+        const size_t i = slotOf<T>();
+        if (i >= holders_.size()) return nullptr;
+        const holderSlot& slot = holders_[i];
+        return slot.alive && *slot.alive ? static_cast<T*>(slot.holder) : nullptr;
+    }
+    // Makes `holder` the one of its kind from now on (a later one replaces it).
+    template <class T>
+    void place(T* holder) {
+        const size_t i = slotOf<T>();
+        if (i >= holders_.size()) holders_.resize(i + 1);
+        holders_[i] = {holder, holder ? holder->liveToken() : nullptr};
+    }
+
 private:
     friend std::unique_ptr<gameContext> makeGameContext();
     static gameContext*& inUse();
+
+    struct holderSlot {
+        void* holder = nullptr;
+        eng::LiveToken alive;
+    };
+    // A slot number for each kind, given out in the order kinds are first asked for.
+    static size_t nextSlot();
+    template <class T>
+    static size_t slotOf() {
+        static const size_t slot = nextSlot();
+        return slot;
+    }
+    std::vector<holderSlot> holders_;
 };
 
 // A fresh context, in use from now on; the one before it stops being used and its bridge

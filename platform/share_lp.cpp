@@ -48,7 +48,7 @@ eng::Image shareLp::cutBand(const eng::Image& frame, const shareBand& band) {
 }
 
 void shareLp::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
     eng::traceLine("截屏");
     CaptureScreenshot();
 }
@@ -101,7 +101,7 @@ void shareLp::closeMyself() {
 }
 
 static RegisterScreenDump dump("shareLp", []() -> nlohmann::ordered_json {
-    shareLp* s = shareLp::instance.get();
+    shareLp* s = shareLp::instance();
     if (!s) return nullptr;
     eng::UiRawImage* raw = s->preView.get();
     nlohmann::ordered_json size = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui_raw_image.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
@@ -20,7 +21,8 @@ struct shareBand {
 
 class shareLp : public eng::Component {
 public:
-    static inline eng::Ref<shareLp> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static shareLp* instance() { return gameContext::current().find<shareLp>(); }
 
     // Set by the scene. Everything the screen shows lies under viewM, which stays
     // inactive until the capture is ready, so the capture sees the game, not this screen.

@@ -8,7 +8,7 @@ namespace {
 
 // The facade's way in: false while no toast is alive, so it can fall back to the host.
 bool showInGame(const std::string& text) {
-    toastManage* toast = toastManage::instance.get();
+    toastManage* toast = toastManage::instance();
     if (!toast) return false;
     toast->showMsg(text);
     return true;
@@ -21,7 +21,7 @@ toastManage::toastManage() {
 }
 
 void toastManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
     miniManage::relay().toastHook = &showInGame;
 }
 
@@ -37,7 +37,7 @@ void toastManage::hideMsg() {
 }
 
 static RegisterScreenDump dump("toastManage", []() -> nlohmann::ordered_json {
-    toastManage* t = toastManage::instance.get();
+    toastManage* t = toastManage::instance();
     if (!t) return nullptr;
     eng::UiText* text = t->msg.get();
     eng::Object* bg = t->msgBg.get();

@@ -7,12 +7,14 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui_text.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class toastManage : public eng::Component {
 public:
-    static inline eng::Ref<toastManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static toastManage* instance() { return gameContext::current().find<toastManage>(); }
     static constexpr float kShowSeconds = 2;
 
     toastManage();

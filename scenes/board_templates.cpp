@@ -443,7 +443,7 @@ void buildWinEffect2(Object& root) {
 // --- the combo tip --------------------------------------------------------------------------
 // The current trough's inside, between the walls and from the floor to the rail.
 std::optional<eng::Rect> troughScreenArea() {
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     troughControl* t = gm ? gm->nowTroughControl() : nullptr;
     eng::Camera* cam = eng::Camera::main();
     if (!t || !cam) return std::nullopt;

@@ -66,7 +66,7 @@ constexpr float kNextArrowTipY = 5.46f;
 // On tall screens the trough below comes up to the level bar: the bar goes down below its
 // arrows' tips rather than cutting them, as far as the bottom row allows.
 void clearTheArrows(eng::Object* bottom) {
-    gameManage* gm = gameManage::instance.get();
+    gameManage* gm = gameManage::instance();
     eng::Camera* cam = eng::Camera::main();
     eng::Object* next = gm ? gm->nextTrough.get() : nullptr;
     eng::Object* bar = bottom ? bottom->find("levelBar") : nullptr;
@@ -86,7 +86,7 @@ eng::Object* buildHud() {
     eng::Object* root = ui::node(canvas, "mainManage", ui::kStretch, {}, {0, 0});
     auto* hud = root->add<mainManage>();
     // The board drives the HUD that is loaded now.
-    boardScreens::hud = []() -> matchHud* { return mainManage::instance.get(); };
+    boardScreens::hud = []() -> matchHud* { return mainManage::instance(); };
     root->add<eng::UiSafeArea>();  // its top and bottom rows keep clear of a notch
 
     // The play area lies inside the HUD object: while the HUD hides (win, fail, pause,

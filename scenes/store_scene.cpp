@@ -284,7 +284,7 @@ public:
 
 protected:
     void beforeDraw() override {
-        storeManage* s = storeManage::instance.get();
+        storeManage* s = storeManage::instance();
         bool owned = false;
         if (s && s->chooseId >= 0 && size_t(s->chooseId) < s->skinItemList.size())
             if (skinItemManage* it = s->skinItemList[size_t(s->chooseId)].get())

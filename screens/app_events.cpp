@@ -42,8 +42,8 @@ void onAppLifecycle(bool background) {
 }
 
 bool pauseRunningMatch() {
-    gameManage* g = gameManage::instance.get();
-    mainManage* hud = mainManage::instance.get();
+    gameManage* g = gameManage::instance();
+    mainManage* hud = mainManage::instance();
     if (!g || g->match().gameState() != 0 || !hud || !hud->object()->activeInTree()) return false;
     return clickFirst("mainManage.onPauseClick");
 }

@@ -20,7 +20,7 @@ std::string levelText() {
 
 // "revive_start_" / "revive_success_" + mission label + "_level_" + player level.
 std::string revivePage(const char* prefix) {
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     return prefix + (g ? g->getMissionBall() : std::string()) + "_level_" +
            std::to_string(commonData::record().playerLevel);
 }
@@ -33,7 +33,7 @@ failManage::failManage() {
 }
 
 void failManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
 }
 
 void failManage::start() {
@@ -41,7 +41,7 @@ void failManage::start() {
     invoke("showInterstitial", 0.5f);
     miniManage::ReportPageEvent("fail", "1", levelText(), "noraml");
     if (eng::UiText* t = countNum.get()) t->text = std::to_string(m_count);
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     const gameData& r = commonData::record();
     const int score = g ? g->match().score() : 0;
     const int best = g && g->match().dragonMode() ? r.maxDragonScore : r.maxScore;
@@ -80,7 +80,7 @@ void failManage::onBackClick() {
     closeMyself();
     miniManage::ReportButtonEvent("fail", "fail_back", "0", levelText(), "noraml");
     gameContext::current().soundManage(gameContext::m_audioTypes.button);
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     if (!g) return;
     g->backMenu();
     // Saved with the board below (in normal mode: dragon mode saves no board).
@@ -120,7 +120,7 @@ void failManage::onReviveVideoCallback() {
     NativeBridge::Instance()->postFlurry("video", revivePage("revive_success_"), "2");
     closeMyself();
     miniManage::ReportButtonEvent("fail", "fail_revive_video_success", "5", levelText(), "noraml");
-    if (gameManage* g = gameManage::instance.get()) g->revive();
+    if (gameManage* g = gameManage::instance()) g->revive();
 }
 
 void failManage::onReviveVideoFailCallback() {
@@ -136,7 +136,7 @@ namespace mf {
 namespace {
 
 const RegisterScreenDump kDump("failManage", []() -> nlohmann::ordered_json {
-    failManage* f = failManage::instance.get();
+    failManage* f = failManage::instance();
     if (!f) return nullptr;
     nlohmann::ordered_json j;
     j["active"] = f->object()->activeInTree();

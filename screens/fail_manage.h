@@ -4,12 +4,14 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/ui_text.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class failManage : public eng::Component {
 public:
-    static inline eng::Ref<failManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static failManage* instance() { return gameContext::current().find<failManage>(); }
     static constexpr int kCountFrom = 10;
 
     // Set by the scene.

@@ -32,7 +32,7 @@ void showButton(const eng::Ref<eng::Button>& b, bool on) {
 levelUpManage::levelUpManage() = default;
 
 void levelUpManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
 }
 
 void levelUpManage::start() {
@@ -43,9 +43,9 @@ void levelUpManage::start() {
     eng::engine().setTimeScale(0);
     miniManage::ReportPageEvent("levelUp", "0", std::to_string(commonData::record().level),
                                 "noraml");
-    if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->hideMyself();
+    if (myGoldManage* wallet = myGoldManage::instance()) wallet->hideMyself();
     showTable(miniManage::IsEnglish() ? 2 : 0);
-    if (doubleHitManage* tips = doubleHitManage::instance.get()) tips->hideAll();
+    if (doubleHitManage* tips = doubleHitManage::instance()) tips->hideAll();
 }
 
 // Counted in frames, so it runs on although the match is frozen.
@@ -65,7 +65,7 @@ void levelUpManage::setLevelNum() {
 }
 
 void levelUpManage::setrewardBallLayer() {
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     rewardBallLayer = (g ? g->match().targetBallLayer() : 1) - 1;
     if (ballControl* ball = m_ball.get()) ball->initBall(rewardBallLayer, kRewardBallSize, -1);
 }
@@ -80,7 +80,7 @@ void levelUpManage::showInterstitial() {
 void levelUpManage::onQuerenClick() {
     if (closed_) return;
     gameContext::current().soundManage(gameContext::m_audioTypes.button);
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     if (!g || g->match().dragonMode()) {
         closeMySelf();
         return;
@@ -129,11 +129,11 @@ void levelUpManage::closeMySelf() {
     if (closed_) return;
     closed_ = true;
     if (eng::Scene* s = object()->scene()) gameContext::current().closeScene(s->name());
-    if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->showMyself();
+    if (myGoldManage* wallet = myGoldManage::instance()) wallet->showMyself();
     // The HUD comes back only to a stage still in play: a win or fail that began in the
     // frames before the freeze keeps it hidden.
-    gameManage* g = gameManage::instance.get();
-    if (mainManage* hud = mainManage::instance.get(); hud && (!g || g->match().gameState() == 0))
+    gameManage* g = gameManage::instance();
+    if (mainManage* hud = mainManage::instance(); hud && (!g || g->match().gameState() == 0))
         hud->showMyself();
     eng::engine().setTimeScale(1);
     miniManage::deleteBannerPage();
@@ -150,7 +150,7 @@ namespace mf {
 namespace {
 
 const RegisterScreenDump kDump("levelUpManage", []() -> nlohmann::ordered_json {
-    levelUpManage* l = levelUpManage::instance.get();
+    levelUpManage* l = levelUpManage::instance();
     if (!l) return nullptr;
     nlohmann::ordered_json j;
     j["active"] = l->object()->activeInTree();
@@ -163,7 +163,7 @@ const RegisterScreenDump kDump("levelUpManage", []() -> nlohmann::ordered_json {
 
 // The combo tip lives in the HUD scene; its display is the board's, its dump is here.
 const RegisterScreenDump kTipDump("doubleHitManage", []() -> nlohmann::ordered_json {
-    doubleHitManage* d = doubleHitManage::instance.get();
+    doubleHitManage* d = doubleHitManage::instance();
     if (!d) return nullptr;
     nlohmann::ordered_json j;
     j["active"] = d->object()->activeInTree();

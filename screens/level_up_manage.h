@@ -12,6 +12,7 @@
 #include "engine/ref.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
@@ -19,7 +20,8 @@ class ballControl;
 
 class levelUpManage : public eng::Component {
 public:
-    static inline eng::Ref<levelUpManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static levelUpManage* instance() { return gameContext::current().find<levelUpManage>(); }
     static constexpr int kInterstitialFrames = 30;
     static constexpr float kRewardBallSize = 2.7f;
 

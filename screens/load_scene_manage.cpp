@@ -10,7 +10,7 @@
 namespace mf {
 
 void loadSceneManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
     eng::engine().time().targetFrameRate = kFrameRate;
     commonData::initData();
     miniManage::init();
@@ -49,7 +49,7 @@ void loadSceneManage::update() {
 }
 
 static RegisterScreenDump dump("loadSceneManage", []() -> nlohmann::ordered_json {
-    loadSceneManage* m = loadSceneManage::instance.get();
+    loadSceneManage* m = loadSceneManage::instance();
     if (!m) return nullptr;
     eng::UiImage* fill = m->bar.get();
     return {{"active", m->object()->activeInTree()},

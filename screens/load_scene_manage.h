@@ -6,12 +6,14 @@
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "engine/ui_image.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class loadSceneManage : public eng::Component {
 public:
-    static inline eng::Ref<loadSceneManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static loadSceneManage* instance() { return gameContext::current().find<loadSceneManage>(); }
 
     // A load held back from activation stops at this progress once the scene is ready.
     static constexpr float kLoadedProgress = 0.9f;

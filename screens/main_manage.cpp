@@ -36,7 +36,7 @@ const toolInfo kBoomTool{&gameData::boomToolNum, &mainManage::boomTool,   &gameM
                          "main_bombTool"};
 
 std::string missionLabel() {
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     return g ? g->getMissionBall() : std::string();
 }
 
@@ -47,7 +47,7 @@ void reportMain(const std::string& button, const char* type) {
 
 // The best score the HUD shows and raises: the dragon best in dragon mode.
 int gameData::*bestScore() {
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     return g && g->match().dragonMode() ? &gameData::maxDragonScore : &gameData::maxScore;
 }
 
@@ -83,7 +83,7 @@ void useTool(mainManage& hud, const toolInfo& tool) {
             nullptr, nullptr);
         return;
     }
-    if (gameManage* g = gameManage::instance.get()) (g->*tool.change)();
+    if (gameManage* g = gameManage::instance()) (g->*tool.change)();
 }
 
 void toolVideoWatched(mainManage& hud, const toolInfo& tool) {
@@ -95,7 +95,7 @@ void toolVideoWatched(mainManage& hud, const toolInfo& tool) {
     commonData::change(
         [&tool](gameData& d) { d.*tool.stock = addWithin(d.*tool.stock, 1, 0, kMaxCount); });
     hud.setToolNum((hud.*tool.button).get(), r.*tool.stock);
-    if (gameManage* g = gameManage::instance.get()) (g->*tool.change)();
+    if (gameManage* g = gameManage::instance()) (g->*tool.change)();
 }
 
 void spendTool(mainManage& hud, const toolInfo& tool) {
@@ -121,7 +121,7 @@ std::string pointerText(const eng::PointerEvent& e) {
 mainManage::mainManage() = default;
 
 void mainManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
 }
 
 void mainManage::start() {
@@ -130,7 +130,7 @@ void mainManage::start() {
     setLevel();
     showDropCount();
     setTool();
-    if (gameManage* g = gameManage::instance.get(); g && g->match().gameState() != 0) hideMyself();
+    if (gameManage* g = gameManage::instance(); g && g->match().gameState() != 0) hideMyself();
     adjustForTallScreen();
 }
 
@@ -167,16 +167,16 @@ float mainManage::pointerWorldX(const eng::PointerEvent& e) {
 }
 
 void mainManage::OnPointDown(const eng::PointerEvent& eventData) {
-    if (gameManage* g = gameManage::instance.get()) g->moveNowBall(pointerWorldX(eventData));
+    if (gameManage* g = gameManage::instance()) g->moveNowBall(pointerWorldX(eventData));
     eng::traceLine("OnPointDown" + pointerText(eventData));
 }
 
 void mainManage::OnPointMove(const eng::PointerEvent& eventData) {
-    if (gameManage* g = gameManage::instance.get()) g->moveNowBall(pointerWorldX(eventData));
+    if (gameManage* g = gameManage::instance()) g->moveNowBall(pointerWorldX(eventData));
 }
 
 void mainManage::OnPointUp(const eng::PointerEvent& eventData) {
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     if (!g) return;
     g->moveNowBall(pointerWorldX(eventData));
     g->dropNowBall();
@@ -206,7 +206,7 @@ void mainManage::costBoomTool() {
 // --- texts and bar -----------------------------------------------------------------------
 
 void mainManage::setNowScore() {
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     showScore(g ? g->match().score() : 0, bestScore());
 }
 
@@ -237,13 +237,13 @@ void mainManage::onPauseClick() {
 void mainManage::onStoreClick() {
     gameContext::current().soundManage(gameContext::m_audioTypes.button);
     hideMyself();
-    if (gameManage* g = gameManage::instance.get())
+    if (gameManage* g = gameManage::instance())
         if (eng::Object* m = g->models.get()) m->setActive(false);
     gameContext::current().openScene("storeScene");
 }
 
 void mainManage::showModel() {
-    if (gameManage* g = gameManage::instance.get())
+    if (gameManage* g = gameManage::instance())
         if (eng::Object* m = g->models.get()) m->setActive(true);
     showMyself();
 }
@@ -279,7 +279,7 @@ namespace mf {
 namespace {
 
 const RegisterScreenDump kDump("mainManage", []() -> nlohmann::ordered_json {
-    mainManage* m = mainManage::instance.get();
+    mainManage* m = mainManage::instance();
     if (!m) return nullptr;
     nlohmann::ordered_json j = m->dumpDisplay();
     // The tools shrink on tall screens.

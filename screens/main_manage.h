@@ -8,12 +8,14 @@
 #include "engine/ref.h"
 #include "match/board_screens.h"
 #include "match/hud_display.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class mainManage : public hudDisplay, public matchHud {
 public:
-    static inline eng::Ref<mainManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static mainManage* instance() { return gameContext::current().find<mainManage>(); }
 
     // Screens at least this tall (height / width) get the banner and, below the upper
     // bound, smaller tool buttons.

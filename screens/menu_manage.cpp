@@ -34,7 +34,7 @@ void menuManage::start() {
 
 void menuManage::showMyself() {
     object()->setActive(true);
-    if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->showMyself();
+    if (myGoldManage* wallet = myGoldManage::instance()) wallet->showMyself();
     miniManage::addBannerPage();
 }
 
@@ -74,16 +74,16 @@ void menuManage::onStoreClick() {
 
 void menuManage::startGame() {
     hideMyself();
-    if (gameManage* game = gameManage::instance.get()) game->startGame("normal");
+    if (gameManage* game = gameManage::instance()) game->startGame("normal");
 }
 
 void menuManage::startDragon() {
     hideMyself();
-    if (gameManage* game = gameManage::instance.get()) game->startGame("dragon");
+    if (gameManage* game = gameManage::instance()) game->startGame("dragon");
 }
 
 static RegisterScreenDump dump("menuManage", []() -> nlohmann::ordered_json {
-    menuManage* m = menuManage::instance.get();
+    menuManage* m = menuManage::instance();
     if (!m) return nullptr;
     return {{"active", m->object()->activeInTree()}};
 });

@@ -4,12 +4,14 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "match/board_screens.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class menuManage : public eng::Component, public matchMenu {
 public:
-    static inline eng::Ref<menuManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static menuManage* instance() { return gameContext::current().find<menuManage>(); }
 
     void onStartClick();
     void onDragonClick();
@@ -25,7 +27,7 @@ public:
     const char* typeName() const override { return "menuManage"; }
 
 protected:
-    void onCreate() override { instance.reset(this); }
+    void onCreate() override { gameContext::current().place(this); }
     void start() override;
 };
 

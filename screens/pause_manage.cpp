@@ -26,7 +26,7 @@ void pauseButton(const char* button) {
 pauseManage::pauseManage() = default;
 
 void pauseManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
     eng::traceLine("on pause Awake");
 }
 
@@ -56,19 +56,19 @@ void pauseManage::onContinueClick() {
 }
 
 void pauseManage::resume() {
-    if (mainManage* hud = mainManage::instance.get()) hud->showMyself();
+    if (mainManage* hud = mainManage::instance()) hud->showMyself();
     closeMyself();
 }
 
 void pauseManage::onRePlayClick() {
     pauseButton("pause_rePlay");
-    if (gameManage* g = gameManage::instance.get()) g->reStart();
+    if (gameManage* g = gameManage::instance()) g->reStart();
     closeMyself();
 }
 
 void pauseManage::onBackClick() {
     pauseButton("pause_back");
-    if (gameManage* g = gameManage::instance.get()) g->pauseBack();
+    if (gameManage* g = gameManage::instance()) g->pauseBack();
     closeMyself();
 }
 
@@ -78,7 +78,7 @@ namespace mf {
 namespace {
 
 const RegisterScreenDump kDump("pauseManage", []() -> nlohmann::ordered_json {
-    pauseManage* p = pauseManage::instance.get();
+    pauseManage* p = pauseManage::instance();
     if (!p) return nullptr;
     nlohmann::ordered_json j;
     j["active"] = p->object()->activeInTree();

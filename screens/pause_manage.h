@@ -3,12 +3,14 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class pauseManage : public eng::Component {
 public:
-    static inline eng::Ref<pauseManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static pauseManage* instance() { return gameContext::current().find<pauseManage>(); }
 
     pauseManage();
     const char* typeName() const override { return "pauseManage"; }

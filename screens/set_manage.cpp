@@ -57,12 +57,12 @@ void setManage::onSoundClick() {
     if (data->sound) {
         commonData::change([](gameData& d) { d.sound = false; });
         reportButton("set_soundOff");
-        if (gameManage* game = gameManage::instance.get()) game->turnOffMusic();
+        if (gameManage* game = gameManage::instance()) game->turnOffMusic();
     } else {
         reportButton("set_soundOn");
         commonData::change([](gameData& d) { d.sound = true; });
         buttonSound();  // heard: sound is on again
-        if (gameManage* game = gameManage::instance.get()) game->turnOnMusic();
+        if (gameManage* game = gameManage::instance()) game->turnOnMusic();
     }
     setSoundUI();
 }
@@ -107,7 +107,7 @@ nlohmann::ordered_json switchLook(const setManage& m, const eng::Button* button)
 }
 
 RegisterScreenDump dump("setManage", []() -> nlohmann::ordered_json {
-    setManage* m = setManage::instance.get();
+    setManage* m = setManage::instance();
     if (!m) return nullptr;
     return {{"active", m->object()->activeInTree()},
             {"soundSwitch", switchLook(*m, m->soundSwitch.get())},

@@ -7,12 +7,14 @@
 #include "engine/component.h"
 #include "engine/image.h"
 #include "engine/ref.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class setManage : public eng::Component {
 public:
-    static inline eng::Ref<setManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static setManage* instance() { return gameContext::current().find<setManage>(); }
 
     // Set by the scene.
     eng::Ref<eng::Button> close;
@@ -30,7 +32,7 @@ public:
     const char* typeName() const override { return "setManage"; }
 
 protected:
-    void onCreate() override { instance.reset(this); }
+    void onCreate() override { gameContext::current().place(this); }
     void start() override;
 
 private:

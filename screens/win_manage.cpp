@@ -28,7 +28,7 @@ void reportWin(const char* button) {
 
 void grantGold(int gold) {
     addGold(gold);
-    if (myGoldManage* wallet = myGoldManage::instance.get()) wallet->showReward();
+    if (myGoldManage* wallet = myGoldManage::instance()) wallet->showReward();
 }
 
 }  // namespace
@@ -42,14 +42,14 @@ int winManage::rewardFor(int levelScore) {
 }
 
 void winManage::onCreate() {
-    instance.reset(this);
+    gameContext::current().place(this);
 }
 
 void winManage::start() {
     miniManage::addBannerPage();
     invoke("showInterstitial", 0.5f);
     miniManage::ReportPageEvent("win", "0", std::to_string(commonData::record().level), "noraml");
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     goldReward = rewardFor(g ? g->match().levelScore() : 0);
     if (eng::UiText* t = goldNum.get()) t->text = "+ " + std::to_string(goldReward);
     const gameData& r = commonData::record();
@@ -73,14 +73,14 @@ void winManage::onNextClick() {
     gameContext::current().soundManage(gameContext::m_audioTypes.button);
     reportWin("win_next");
     grantGold(goldReward);
-    if (gameManage* g = gameManage::instance.get()) g->winToRePlay();
+    if (gameManage* g = gameManage::instance()) g->winToRePlay();
     closeMyself();
 }
 
 void winManage::onBackClick() {
     if (left_) return;
     left_ = true;
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     if (g) g->backMenu();
     gameContext::current().soundManage(gameContext::m_audioTypes.button);
     reportWin("win_back");
@@ -119,7 +119,7 @@ namespace mf {
 namespace {
 
 const RegisterScreenDump kDump("winManage", []() -> nlohmann::ordered_json {
-    winManage* w = winManage::instance.get();
+    winManage* w = winManage::instance();
     if (!w) return nullptr;
     nlohmann::ordered_json j;
     j["active"] = w->object()->activeInTree();

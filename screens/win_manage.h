@@ -4,12 +4,14 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/ui_text.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
 class winManage : public eng::Component {
 public:
-    static inline eng::Ref<winManage> instance;
+    // The run's one, if any: its slot in the game context in use.
+    static winManage* instance() { return gameContext::current().find<winManage>(); }
 
     // Set by the scene.
     eng::Ref<eng::UiText> goldNum;

@@ -46,7 +46,7 @@ void frame(Game& g, bool checked) {
 }
 
 size_t boardBalls() {
-    mf::gameManage* gm = mf::gameManage::instance.get();
+    mf::gameManage* gm = mf::gameManage::instance();
     return gm ? gm->BallList.size() : 0;
 }
 
@@ -113,14 +113,14 @@ void takeOutGrown(mf::gameManage& gm) {
 // mission ball holds it (readyWin), so the pile can reach the dead line without failing the stage.
 bool fillBoard(Game& g) {
     auto inPlay = [] {
-        mf::gameManage* gm = mf::gameManage::instance.get();
-        mf::mainManage* hud = mf::mainManage::instance.get();
+        mf::gameManage* gm = mf::gameManage::instance();
+        mf::mainManage* hud = mf::mainManage::instance();
         return gm && hud && hud->object()->activeInTree() && gm->match().gameState() == 0 &&
                gm->nowBall && eng::engine().time().timeScale == 1;
     };
     for (int i = 0; i < 20000 && !inPlay(); ++i) frame(g, false);
     if (!inPlay()) return false;
-    mf::gameManage& gm = *mf::gameManage::instance.get();
+    mf::gameManage& gm = *mf::gameManage::instance();
     mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
     // Nine layers in play, as from stage 3 on, whatever stage the bot has reached.
     mf::setMatch(gm.match(), [&](mf::matchModel::values& v) {

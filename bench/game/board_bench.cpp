@@ -49,7 +49,7 @@ bool runUntil(bool (*done)(), int maxFrames) {
 
 // A live number ball of `layer` on the board at (x, y), as a restored board makes them.
 void placeBall(int layer, float x, float y) {
-    mf::gameManage& gm = *mf::gameManage::instance.get();
+    mf::gameManage& gm = *mf::gameManage::instance();
     eng::Object* obj = gm.Ball->instantiate(gm.models.get(), {x, y, 0});
     auto* b = obj->get<mf::ballControl>();
     b->initBall(layer, gm.ballScaleOf(layer), -1);
@@ -71,7 +71,7 @@ void addBall() {
 // Takes out grown balls and lets in up to one row of new ones, towards kBalls; returns
 // how many came in.
 int topUp() {
-    mf::gameManage& gm = *mf::gameManage::instance.get();
+    mf::gameManage& gm = *mf::gameManage::instance();
     for (size_t i = gm.BallList.size(); i-- > 0;) {
         auto* b = gm.BallList[i] ? gm.BallList[i]->get<mf::ballControl>() : nullptr;
         if (b && b->getLayer() >= kRemoveFrom && !b->isCompositing)
@@ -92,21 +92,21 @@ bool setUp() {
         eng::prefs().setString("gameData", r.toJson());
     });
     if (dir.empty()) return false;
-    if (!runUntil([] { return mf::menuManage::instance.get() != nullptr; }, 900)) return false;
+    if (!runUntil([] { return mf::menuManage::instance() != nullptr; }, 900)) return false;
     for (int i = 0; i < 3; ++i) eng::engine().runFrame();
     auto start = eng::UiSystem::buttonsBoundTo("menuManage.onStartClick");
     if (start.empty()) return false;
     start[0]->click();
     for (int i = 0; i < 10; ++i) eng::engine().runFrame();
 
-    mf::setMatch(mf::gameManage::instance->match(),
+    mf::setMatch(mf::gameManage::instance()->match(),
                  [&](mf::matchModel::values& v) { v.readyWin = true; });
     // Let the board settle into a resting pile, topping it up as balls merge.
     for (int i = 0; i < 600; ++i) {
         if (i % 10 == 0) topUp();
         eng::engine().runFrame();
     }
-    return mf::gameManage::instance->match().gameState() == 0;
+    return mf::gameManage::instance()->match().gameState() == 0;
 }
 
 void BM_FullBoardFrame(benchmark::State& state) {
@@ -115,7 +115,7 @@ void BM_FullBoardFrame(benchmark::State& state) {
         state.SkipWithError("the game did not boot into a match");
         return;
     }
-    mf::gameManage& gm = *mf::gameManage::instance.get();
+    mf::gameManage& gm = *mf::gameManage::instance();
     double ballsSum = 0;
     int64_t frames = 0, added = 0;
     for (auto _ : state) {
@@ -146,7 +146,7 @@ constexpr int kPileRows = 10, kPileColumns = 6;
 constexpr float kPileSpacing = 0.87f;  // just over the widest of the three
 
 void buildPile() {
-    mf::gameManage& gm = *mf::gameManage::instance.get();
+    mf::gameManage& gm = *mf::gameManage::instance();
     for (auto& piece : gm.BallList)
         if (eng::Object* p = piece.get()) eng::destroy(p);
     gm.BallList.clear();
@@ -178,7 +178,7 @@ void BM_FullBoardAtPlayerPace(benchmark::State& state) {
         state.SkipWithError("the game did not boot into a match");
         return;
     }
-    mf::gameManage& gm = *mf::gameManage::instance.get();
+    mf::gameManage& gm = *mf::gameManage::instance();
     mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
     mf::setMatch(gm.match(), [&](mf::matchModel::values& v) {
         v.targetBallLayer = mf::maxLayer;
@@ -222,7 +222,7 @@ BENCHMARK(BM_FullBoardAtPlayerPace)->Unit(benchmark::kMicrosecond)->MinTime(2.0)
 bool restingPile() {
     static const bool ready = setUp();
     if (!ready) return false;
-    mf::gameManage& gm = *mf::gameManage::instance.get();
+    mf::gameManage& gm = *mf::gameManage::instance();
     mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
     mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.targetBallLayer = mf::maxLayer; });
     buildPile();
@@ -236,7 +236,7 @@ void BM_RestingBoardFrame(benchmark::State& state) {
         state.SkipWithError("the pile did not come to rest");
         return;
     }
-    mf::gameManage& gm = *mf::gameManage::instance.get();
+    mf::gameManage& gm = *mf::gameManage::instance();
     for (auto _ : state) eng::engine().runFrame();
     state.counters["balls"] = double(gm.BallList.size());
     state.counters["awake_bodies"] = double(eng::engine().physics().awakeBodyCount());
@@ -251,7 +251,7 @@ void BM_RawRestingPileStep(benchmark::State& state) {
     b2World world(b2Vec2(0, -9.81f));
     float left = 1e9f, right = -1e9f, floor = 1e9f;
     int balls = 0;
-    for (auto& piece : mf::gameManage::instance->BallList) {
+    for (auto& piece : mf::gameManage::instance()->BallList) {
         eng::Object* o = piece.get();
         auto* shape = o ? o->get<eng::CircleShape>() : nullptr;
         if (!shape) continue;

@@ -88,7 +88,7 @@ void BM_BootToMenu(benchmark::State& state) {
         mf::installGame(options);
         frames = 0;
         // The menu is up once it has started (counted its banner page) in the start scene.
-        while (!(eng::engine().scenes().getScene("startScene") && mf::menuManage::instance &&
+        while (!(eng::engine().scenes().getScene("startScene") && mf::menuManage::instance() &&
                  mf::miniManage::relay().bannerPage > 0) &&
                frames < 1000) {
             eng::engine().runFrame();

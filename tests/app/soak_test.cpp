@@ -228,10 +228,10 @@ protected:
         fs::remove_all(dir_);
     }
 
-    static mf::gameManage& game() { return *mf::gameManage::instance.get(); }
+    static mf::gameManage& game() { return *mf::gameManage::instance(); }
     static bool ready() {
-        mf::gameManage* gm = mf::gameManage::instance.get();
-        mf::mainManage* hud = mf::mainManage::instance.get();
+        mf::gameManage* gm = mf::gameManage::instance();
+        mf::mainManage* hud = mf::mainManage::instance();
         return gm && hud && hud->object()->activeInTree() && gm->match().gameState() == 0 &&
                gm->nowBall && gm->BallList.size() >= 3 && eng::engine().time().timeScale == 1;
     }
@@ -337,7 +337,7 @@ TEST_F(CheckerTest, AMatchThatCanNeverGoOnIsReported) {
         {"a player who takes time", [] {}, ""},
         {"no ball to drop and nothing to come",
          [] {
-             mf::mainManage::instance->hideMyself();
+             mf::mainManage::instance()->hideMyself();
              game().cancelInvoke();
          },
          "liveness: the match has stood still"},

@@ -362,7 +362,7 @@ struct Glide {
 };
 Glide findGlide() {
     Glide g;
-    for (auto& p : gameManage::instance->BallList) {
+    for (auto& p : gameManage::instance()->BallList) {
         auto* b = p.get() ? p->get<ballControl>() : nullptr;
         if (!b || !b->isCompositing) continue;
         (b->claimant() ? g.receiver : g.mover) = b;

@@ -41,10 +41,10 @@ protected:
         eng::engine().setTimeScale(1);
         eng::engine().scenes().loadScene(scene_);
         run(1);
-        ASSERT_NE(gameManage::instance.get(), nullptr);
+        ASSERT_NE(gameManage::instance(), nullptr);
     }
 
-    static gameManage& gm() { return *gameManage::instance.get(); }
+    static gameManage& gm() { return *gameManage::instance(); }
 
     static inline std::filesystem::path dir_;
     static inline std::string scene_;

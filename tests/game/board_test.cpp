@@ -422,7 +422,7 @@ protected:
         BoardTest::SetUp();
         buildComboTipDisplay();
         run(1);
-        tips_ = doubleHitManage::instance.get();
+        tips_ = doubleHitManage::instance();
         ASSERT_NE(tips_, nullptr);
     }
     void TearDown() override { eng::engine().android().setActivity(nullptr); }

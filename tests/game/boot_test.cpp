@@ -19,7 +19,7 @@ namespace {
 using BootTest = GameTest;
 
 float barFill() {
-    loadSceneManage* m = loadSceneManage::instance.get();
+    loadSceneManage* m = loadSceneManage::instance();
     return m && m->bar ? m->bar->fillAmount() : -1;
 }
 
@@ -33,7 +33,7 @@ TEST_F(BootTest, FastLoadFillsTheBarOverAboutAHundredFramesThenActivates) {
     EXPECT_EQ(barFill(), 0);
 
     eng::engine().runFrame();  // first activation begins the load
-    eng::AsyncOperationPtr op = loadSceneManage::instance->async;
+    eng::AsyncOperationPtr op = loadSceneManage::instance()->async;
     ASSERT_TRUE(op);
     int frames = 1;
     float last = 0;
@@ -62,7 +62,7 @@ TEST_F(BootTest, FastLoadFillsTheBarOverAboutAHundredFramesThenActivates) {
 TEST_F(BootTest, SlowLoadHoldsTheBarAtTheReportedProgress) {
     eng::engine().scenes().loadFrames = 1800;  // 0.0005 of progress a frame
     install();
-    loadSceneManage* m = loadSceneManage::instance.get();
+    loadSceneManage* m = loadSceneManage::instance();
     ASSERT_NE(m, nullptr);
     for (int i = 0; i < 1000; ++i) {
         eng::engine().runFrame();
@@ -86,9 +86,9 @@ TEST_F(BootTest, LaunchHookBringsInTheLoadingScreenAlone) {
     EXPECT_EQ(eng::engine().scenes().loadedSceneNames(), std::vector<std::string>{"loadScene"});
 
     // Launching into the loading screen itself changes nothing.
-    loadSceneManage* before = loadSceneManage::instance.get();
+    loadSceneManage* before = loadSceneManage::instance();
     StartScene::Initialize();
-    EXPECT_EQ(loadSceneManage::instance.get(), before);
+    EXPECT_EQ(loadSceneManage::instance(), before);
     EXPECT_EQ(eng::engine().scenes().loadedSceneNames(), std::vector<std::string>{"loadScene"});
 }
 
@@ -130,8 +130,8 @@ TEST_F(BootTest, RecordHostSeesTheBridgeStartAndTheMenuBanner) {
 // operation that does not exist, but the check linked into every such test does not.
 TEST_F(BootTest, DISABLED_InvokesAMisspeltOperation) {
     bootToStartScene();
-    ASSERT_TRUE(menuManage::instance);
-    menuManage::instance->invoke("noSuchOperation", 0);
+    ASSERT_TRUE(menuManage::instance());
+    menuManage::instance()->invoke("noSuchOperation", 0);
     run(2);
 }
 

@@ -353,7 +353,7 @@ TEST_F(DragonTest, LayerEightDragonWinsAtOnceAndReplayStartsAfresh) {
     ASSERT_TRUE(runUntil([] { return gm().match().gameState() == 1; }, 30));
     EXPECT_FALSE(gm().isInvoking("createNowBall"));  // no further current ball
     EXPECT_EQ(gm().match().score(), 8);
-    EXPECT_FALSE(mainManage::instance->object()->activeSelf());  // the HUD hid
+    EXPECT_FALSE(mainManage::instance()->object()->activeSelf());  // the HUD hid
     auto dragons = boardDragons();
     ASSERT_EQ(dragons.size(), 1u);
     dragonBallControl* king = dragons[0];
@@ -384,7 +384,7 @@ TEST_F(DragonTest, LayerEightDragonWinsAtOnceAndReplayStartsAfresh) {
     ASSERT_NE(dragon(gm().nowBall), nullptr);
     EXPECT_EQ(dragon(gm().nowBall)->getLayer(), 0);
     EXPECT_TRUE(gm().dragonTrough->activeSelf());
-    EXPECT_TRUE(mainManage::instance->object()->activeSelf());
+    EXPECT_TRUE(mainManage::instance()->object()->activeSelf());
 }
 
 // The won round's win flag must not outlive it: a match started afterwards could never fail.
@@ -458,7 +458,7 @@ TEST_F(DragonTest, BackToTheMenuClearsTheBoardAndHidesTheTrough) {
     EXPECT_EQ(gm().match().maxDragon(), 0);
     EXPECT_EQ(gm().models->childCount(), 0u);
     EXPECT_FALSE(sceneLoaded("mainScene"));
-    EXPECT_TRUE(menuManage::instance->object()->activeInTree());
+    EXPECT_TRUE(menuManage::instance()->object()->activeInTree());
     // A normal match afterwards plays in its own trough, with number balls.
     press("menuManage.onStartClick");
     run(5);
@@ -494,11 +494,11 @@ TEST_F(DragonTest, DragonHudFillsInOnceFromTheRecord) {
         saved.goldNum = c.gold;
         saved.maxDragonScore = 12;
         boot(saved);
-        ASSERT_NE(dragonGameManage::instance.get(), nullptr);
-        dragonGameManage::instance->startGame();
-        ASSERT_TRUE(runUntil([] { return dragonMainManage::instance.get() != nullptr; }, 60));
+        ASSERT_NE(dragonGameManage::instance(), nullptr);
+        dragonGameManage::instance()->startGame();
+        ASSERT_TRUE(runUntil([] { return dragonMainManage::instance() != nullptr; }, 60));
         run(2);
-        dragonMainManage& hud = *dragonMainManage::instance.get();
+        dragonMainManage& hud = *dragonMainManage::instance();
         EXPECT_EQ(hud.nowLevel->text, c.nowLevel);
         EXPECT_EQ(hud.nextLevel->text, std::to_string(std::stoi(c.nowLevel) + 1));
         EXPECT_FLOAT_EQ(hud.bar->fillAmount(), c.bar);
@@ -522,18 +522,18 @@ TEST_F(DragonTest, DragonHudRaisesTheBestOnlyForAHigherScore) {
     gameData saved;
     saved.maxDragonScore = 5;
     boot(saved);
-    dragonGameManage::instance->score = 5;
+    dragonGameManage::instance()->score = 5;
     live().goldNum = 4321;  // in memory only: shows whether the HUD saves the record
-    dragonGameManage::instance->startGame();
-    ASSERT_TRUE(runUntil([] { return dragonMainManage::instance.get() != nullptr; }, 60));
+    dragonGameManage::instance()->startGame();
+    ASSERT_TRUE(runUntil([] { return dragonMainManage::instance() != nullptr; }, 60));
     run(2);
     EXPECT_NE(stored().goldNum, 4321);
-    EXPECT_EQ(dragonMainManage::instance->nowScore->text, "5");
+    EXPECT_EQ(dragonMainManage::instance()->nowScore->text, "5");
 
-    dragonGameManage::instance->score = 9;
-    dragonMainManage::instance->setNowScore();
+    dragonGameManage::instance()->score = 9;
+    dragonMainManage::instance()->setNowScore();
     EXPECT_EQ(stored().maxDragonScore, 9);
-    EXPECT_NE(dragonMainManage::instance->maxScore->text.find(">9<"), std::string::npos);
+    EXPECT_NE(dragonMainManage::instance()->maxScore->text.find(">9<"), std::string::npos);
 }
 
 // --- the driver's view ---------------------------------------------------------------------------

@@ -67,7 +67,7 @@ public:
         useRecordHost(lang);
         openData(saved);
         installGame(options(lang));
-        ASSERT_TRUE(runUntil([] { return menuManage::instance.get() != nullptr; }, 900));
+        ASSERT_TRUE(runUntil([] { return menuManage::instance() != nullptr; }, 900));
         run(2);  // the start scene's first activation
         clearLogs();
     }
@@ -82,7 +82,7 @@ public:
         waitForHud();
     }
     static void waitForHud() {
-        ASSERT_TRUE(runUntil([] { return mainManage::instance.get() != nullptr; }, 120));
+        ASSERT_TRUE(runUntil([] { return mainManage::instance() != nullptr; }, 120));
         run(2);
     }
     static void clearLogs() {
@@ -150,11 +150,11 @@ public:
         auto names = eng::engine().scenes().loadedSceneNames();
         return std::find(names.begin(), names.end(), scene) != names.end();
     }
-    static gameManage& gm() { return *gameManage::instance.get(); }
+    static gameManage& gm() { return *gameManage::instance(); }
     static gameData& live() { return commonData::changeUnsaved(); }
     static gameData stored() { return readGameData(eng::prefs().getString("gameData")).record; }
     static bool hudShown() {
-        mainManage* hud = mainManage::instance.get();
+        mainManage* hud = mainManage::instance();
         return hud && hud->object()->activeInTree();
     }
 

@@ -18,7 +18,7 @@ constexpr eng::Vec2 kPlayPoint{375, 500};
 
 class HudTest : public ScreensTest {
 protected:
-    static mainManage& hud() { return *mainManage::instance.get(); }
+    static mainManage& hud() { return *mainManage::instance(); }
     static std::string badgeOf(const eng::Ref<eng::Object>& tool) {
         std::string shown;
         for (const char* b : {"shengyu", "gold", "video"})
@@ -221,7 +221,7 @@ TEST_F(HudTest, AToolIsBoughtForExactly500Gold) {
         EXPECT_EQ(badgeOf(hud().*t.button), "shengyu");
         EXPECT_EQ(nowBallKind(), t.kind);
         EXPECT_EQ(hostCalls("showRewardedVideoAd"), 0);
-        EXPECT_EQ(myGoldManage::instance->goldNum->text, "0");
+        EXPECT_EQ(myGoldManage::instance()->goldNum->text, "0");
 
         tap(kPlayPoint);
         EXPECT_EQ(stored().*t.stock, 0);
@@ -289,7 +289,7 @@ TEST_F(HudTest, AVideoThatEndsAfterTheHudClosedGrantsNothing) {
     press("mainManage.onPauseClick");
     press("pauseManage.onBackClick");
     run(3);
-    ASSERT_EQ(mainManage::instance.get(), nullptr);
+    ASSERT_EQ(mainManage::instance(), nullptr);
     videoOutcome("SuccessCallback_RewardAd");
     EXPECT_EQ(live().colorToolNum, 0);
     EXPECT_FALSE(gm().nowBall) << "no colour ball appears on the menu";

@@ -252,7 +252,7 @@ TEST_F(MatchTest, DropJoinsTheBoardCountsAndTheNextBallComesOneSecondLater) {
     startMatch();
     gm().moveNowBall(-1.0f);
     eng::Ref<eng::Object> dropped = gm().nowBall;
-    mainManage::instance->OnPointUp({eng::PointerPhase::Up, {375, 700}});
+    mainManage::instance()->OnPointUp({eng::PointerPhase::Up, {375, 700}});
     ASSERT_EQ(gm().BallList.size(), 1u);
     EXPECT_EQ(gm().BallList[0], dropped);
     EXPECT_EQ(ball(dropped)->ballState, ballStage::dropped);
@@ -265,7 +265,7 @@ TEST_F(MatchTest, DropJoinsTheBoardCountsAndTheNextBallComesOneSecondLater) {
     // A release within the second does nothing and counts nothing.
     run(30);
     gm().dropNowBall();
-    mainManage::instance->OnPointUp({eng::PointerPhase::Up, {375, 700}});
+    mainManage::instance()->OnPointUp({eng::PointerPhase::Up, {375, 700}});
     EXPECT_EQ(gm().BallList.size(), 1u);
     EXPECT_EQ(commonData::record().dropBallNums, 1);
 
@@ -400,7 +400,7 @@ TEST_F(MatchTest, ComboCountsTipsLightAndLongVibration) {
     boot();
     startMatch();
     gameManage& g = gm();
-    doubleHitManage* tips = doubleHitManage::instance.get();
+    doubleHitManage* tips = doubleHitManage::instance();
     ASSERT_TRUE(tips);
     eng::Color red{0.5f, 0.1f, 0.2f, 0.2f};
     auto merge = [&] {
@@ -494,7 +494,7 @@ TEST_F(MatchTest, MakingTheMissionBallWinsSavesAndOpensTheWinScreen) {
     EXPECT_FALSE(g.isInvoking("createNowBall"));
     runSeconds(1);
     EXPECT_FALSE(g.nowBall) << "the win cancelled the next ball";
-    ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 300));
+    ASSERT_TRUE(runUntil([] { return winManage::instance() != nullptr; }, 300));
     EXPECT_EQ(stored().level, 2) << "saved before the win screen";
     ASSERT_EQ(stored().BallList.size(), 1u) << "the dropped ball, not the winning one";
     EXPECT_LT(stored().BallList[0].z, 4);
@@ -535,7 +535,7 @@ TEST_F(MatchTest, RestoredMissionBallWinsWithoutADrop) {
     clickStart();
     EXPECT_EQ(gm().match().gameState(), 1);
     EXPECT_FALSE(gm().isInvoking("createNowBall"));
-    ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 300));
+    ASSERT_TRUE(runUntil([] { return winManage::instance() != nullptr; }, 300));
     EXPECT_FALSE(hudShown());
     EXPECT_EQ(commonData::record().dropBallNums, 0);
     EXPECT_EQ(commonData::record().level, 2);
@@ -547,7 +547,7 @@ TEST_F(MatchTest, NextStageCarriesTheBoardOverAndSwapsTroughsOnTime) {
     // Stage 3 won at once by the restored mission ball; stage 4 has base layer 1.
     boot(recordAt(3, {savedBall(0, -2.0f, 8)}));
     startMatch();
-    ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 300));
+    ASSERT_TRUE(runUntil([] { return winManage::instance() != nullptr; }, 300));
     gameManage& g = gm();
     eng::Ref<eng::Object> first = g.nowTrough, second = g.nextTrough;
     // Dropped, not yet live balls: they cannot merge while they wait.
@@ -624,7 +624,7 @@ TEST_F(MatchTest, BackFromTheWinScreenKeepsTheOldBaseLayerAndClampsSizes) {
     // Stage 6 (base 3) won at once; the next match from the menu is stage 7 with base 3.
     boot(recordAt(6, {savedBall(0, -2.0f, 11)}));
     startMatch();
-    ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 300));
+    ASSERT_TRUE(runUntil([] { return winManage::instance() != nullptr; }, 300));
     press("winManage.onBackClick");
     run(3);
     EXPECT_EQ(gm().match().levelScore(), 0);
@@ -750,7 +750,7 @@ TEST_F(MatchTest, BackFromPauseSavesTheBoardAndTheNextMatchRestoresIt) {
     EXPECT_EQ(g.models->childCount(), 0u);
     EXPECT_FALSE(g.nowBall);
     EXPECT_FALSE(sceneLoaded("mainScene"));
-    EXPECT_TRUE(menuManage::instance->object()->activeInTree());
+    EXPECT_TRUE(menuManage::instance()->object()->activeInTree());
     EXPECT_FLOAT_EQ(eng::engine().time().timeScale, 1);
     gameData s = stored();
     ASSERT_EQ(s.BallList.size(), 3u);

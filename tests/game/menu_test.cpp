@@ -17,7 +17,7 @@ namespace {
 using MenuTest = GameTest;
 
 bool menuActive() {
-    menuManage* m = menuManage::instance.get();
+    menuManage* m = menuManage::instance();
     return m && m->object()->activeInTree();
 }
 
@@ -26,7 +26,7 @@ eng::SpritePtr switchSprite(const eng::Ref<eng::Button>& b) {
 }
 
 bool musicPlaying() {
-    gameManage* g = gameManage::instance.get();
+    gameManage* g = gameManage::instance();
     return g && g->bgmAudio && g->bgmAudio->isPlaying();
 }
 
@@ -38,7 +38,7 @@ nlohmann::json storedRecord() {
 setManage* openSettings() {
     GameTest::press("menuManage.onSetClick");
     GameTest::run(5);
-    return setManage::instance.get();
+    return setManage::instance();
 }
 
 TEST_F(MenuTest, SettingsOverTheMenuCountTwoBannerPagesAndLeaveOneOnClosing) {
@@ -58,7 +58,7 @@ TEST_F(MenuTest, SettingsOverTheMenuCountTwoBannerPagesAndLeaveOneOnClosing) {
     EXPECT_EQ(miniManage::relay().bannerPage, 1);
     run(1);
     EXPECT_FALSE(loaded("setScene"));
-    EXPECT_EQ(setManage::instance.get(), nullptr);
+    EXPECT_EQ(setManage::instance(), nullptr);
     // Neither shown again nor hidden: a page stayed counted throughout.
     EXPECT_EQ(calls("showBannerAd").size(), 0u);
 }
@@ -74,10 +74,10 @@ TEST_F(MenuTest, StoreHidesTheMenuAndShowMyselfBringsItBackWithTheWallet) {
     run(5);
     EXPECT_TRUE(loaded("storeScene"));
 
-    myGoldManage::instance->hideMyself();
-    menuManage::instance->showMyself();
+    myGoldManage::instance()->hideMyself();
+    menuManage::instance()->showMyself();
     EXPECT_TRUE(menuActive());
-    EXPECT_TRUE(myGoldManage::instance->object()->activeSelf());
+    EXPECT_TRUE(myGoldManage::instance()->object()->activeSelf());
     EXPECT_GE(miniManage::relay().bannerPage, 1);
 }
 
@@ -97,8 +97,8 @@ TEST_F(MenuTest, StartButtonsHideTheMenuAndStartTheirMode) {
         EXPECT_TRUE(log.contains(c.log));
         EXPECT_FALSE(menuActive());
         EXPECT_EQ(miniManage::relay().bannerPage, 0);
-        ASSERT_NE(gameManage::instance.get(), nullptr);
-        EXPECT_EQ(gameManage::instance->match().modelName(), c.mode);
+        ASSERT_NE(gameManage::instance(), nullptr);
+        EXPECT_EQ(gameManage::instance()->match().modelName(), c.mode);
         run(5);
         EXPECT_TRUE(loaded("mainScene"));
     }
@@ -167,7 +167,7 @@ TEST_F(MenuTest, PicturesFollowTheDeviceLanguage) {
         EXPECT_EQ(LanguageManage::languageIndex(), int(c.index));
         // The menu's logo.
         std::vector<LanguageManage*> images;
-        menuManage::instance->object()->collectInTree(images);
+        menuManage::instance()->object()->collectInTree(images);
         ASSERT_FALSE(images.empty());
         for (LanguageManage* lm : images) {
             EXPECT_EQ(lm->image->sprite, lm->sprites[c.index]);

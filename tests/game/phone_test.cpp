@@ -28,11 +28,11 @@ protected:
         ScreensTest::TearDown();
     }
     static bool pauseShown() {
-        pauseManage* p = pauseManage::instance.get();
+        pauseManage* p = pauseManage::instance();
         return p && p->object()->activeInTree();
     }
     static bool menuShown() {
-        menuManage* m = menuManage::instance.get();
+        menuManage* m = menuManage::instance();
         return m && m->object()->activeInTree();
     }
     static void back(const char* key = "back") {
@@ -43,9 +43,9 @@ protected:
     static failManage* openFail() {
         EXPECT_TRUE(gm().checkFail());
         gm().gameOver(false);
-        runUntil([] { return failManage::instance.get() != nullptr; }, 120);
+        runUntil([] { return failManage::instance() != nullptr; }, 120);
         run(1);
-        return failManage::instance.get();
+        return failManage::instance();
     }
     std::string storeFileText() const {
         std::ifstream in(dir_ / "prefs.json");
@@ -159,7 +159,7 @@ TEST_F(PhoneTest, BackClosesTheTopScreenAsItsOwnButtonDoesAndPausesAMatch) {
 
         ASSERT_NE(openFail(), nullptr);
         back(key);
-        EXPECT_TRUE(failManage::instance) << "the fail screen is left to its buttons";
+        EXPECT_TRUE(failManage::instance()) << "the fail screen is left to its buttons";
         uninstallGame();
         closeRun();
     }
@@ -168,10 +168,10 @@ TEST_F(PhoneTest, BackClosesTheTopScreenAsItsOwnButtonDoesAndPausesAMatch) {
 TEST_F(PhoneTest, BackClosesTheLevelUpAndShareScreensAndLeavesTheWinScreenAlone) {
     bootAndStart(record([](gameData& r) { r.dropBallNums = 24; }));  // one drop short
     tap({375, 500});
-    ASSERT_TRUE(runUntil([] { return levelUpManage::instance.get() != nullptr; }, 120));
+    ASSERT_TRUE(runUntil([] { return levelUpManage::instance() != nullptr; }, 120));
     run(1);
     back();
-    EXPECT_TRUE(levelUpManage::instance) << "its first page has no close button";
+    EXPECT_TRUE(levelUpManage::instance()) << "its first page has no close button";
     press("levelUpManage.onQuerenClick");  // the reward page, with its close button
     back();
     run(2);
@@ -179,16 +179,16 @@ TEST_F(PhoneTest, BackClosesTheLevelUpAndShareScreensAndLeavesTheWinScreenAlone)
     EXPECT_EQ(timeScale(), 1);
 
     gm().gameOver(true);
-    ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 120));
+    ASSERT_TRUE(runUntil([] { return winManage::instance() != nullptr; }, 120));
     run(1);
     back();
     run(2);
-    EXPECT_TRUE(winManage::instance) << "the win screen is left to its buttons";
+    EXPECT_TRUE(winManage::instance()) << "the win screen is left to its buttons";
     press("winManage.onShareClick");
-    ASSERT_TRUE(runUntil([] { return shareLp::instance.get() != nullptr; }, 120));
+    ASSERT_TRUE(runUntil([] { return shareLp::instance() != nullptr; }, 120));
     run(3);
     back();
-    EXPECT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 120))
+    EXPECT_TRUE(runUntil([] { return winManage::instance() != nullptr; }, 120))
         << "share: back brings the win screen back";
 }
 
@@ -198,7 +198,7 @@ TEST_F(PhoneTest, TheFailCountdownWaitsBehindTheDesktopInterstitial) {
     ads_ = "stand-in";
     openData();
     installGame(options("en", "desktop"));
-    ASSERT_TRUE(runUntil([] { return menuManage::instance.get() != nullptr; }, 900));
+    ASSERT_TRUE(runUntil([] { return menuManage::instance() != nullptr; }, 900));
     run(2);
     auto* host = dynamic_cast<DesktopHost*>(eng::engine().android().currentActivity());
     ASSERT_NE(host, nullptr);
@@ -207,11 +207,11 @@ TEST_F(PhoneTest, TheFailCountdownWaitsBehindTheDesktopInterstitial) {
     ASSERT_TRUE(runUntil([&] { return host->interstitialShown(); }, 60));
     EXPECT_TRUE(eng::engine().gameHeld());
     EXPECT_TRUE(eng::engine().audio().paused());
-    const int count = failManage::instance->count();
+    const int count = failManage::instance()->count();
     const double gameTime = eng::engine().time().time;
     runSeconds(15);
-    ASSERT_TRUE(failManage::instance) << "still there after 15 s behind the ad";
-    EXPECT_EQ(failManage::instance->count(), count);
+    ASSERT_TRUE(failManage::instance()) << "still there after 15 s behind the ad";
+    EXPECT_EQ(failManage::instance()->count(), count);
     EXPECT_EQ(eng::engine().time().time, gameTime);
     EXPECT_FALSE(pauseShown()) << "no pause screen for the game's own ad";
 
@@ -220,8 +220,8 @@ TEST_F(PhoneTest, TheFailCountdownWaitsBehindTheDesktopInterstitial) {
     EXPECT_FALSE(eng::engine().gameHeld());
     EXPECT_FALSE(eng::engine().audio().paused());
     runSeconds(2);
-    ASSERT_TRUE(failManage::instance);
-    EXPECT_LT(failManage::instance->count(), count) << "the countdown goes on";
+    ASSERT_TRUE(failManage::instance());
+    EXPECT_LT(failManage::instance()->count(), count) << "the countdown goes on";
     press("failManage.onReviveClick");
 }
 

@@ -422,6 +422,33 @@ TEST_F(PlatformTest, EachContextHoldsItsOwnRecord) {
     EXPECT_NE(&commonData::current(), &context_->saved);
 }
 
+struct slotHolder : eng::Component {
+    const char* typeName() const override { return "slotHolder"; }
+};
+struct otherHolder : eng::Component {
+    const char* typeName() const override { return "otherHolder"; }
+};
+
+// A screen or controller is reached through the context it put itself in, only while it
+// lives, and a later one of its kind takes its place.
+TEST_F(PlatformTest, AHolderIsReachedThroughItsContextWhileItLives) {
+    eng::Object* first = eng::Object::create("first");
+    auto* a = first->add<slotHolder>();
+    context_->place(a);
+    EXPECT_EQ(context_->find<slotHolder>(), a);
+    EXPECT_EQ(context_->find<otherHolder>(), nullptr) << "a kind never placed";
+    {
+        std::unique_ptr<gameContext> next = makeGameContext();
+        EXPECT_EQ(next->find<slotHolder>(), nullptr) << "a new context starts empty";
+    }
+    auto* b = eng::Object::create("second")->add<slotHolder>();
+    context_->place(b);
+    EXPECT_EQ(context_->find<slotHolder>(), b);
+    eng::destroy(b->object());
+    EXPECT_EQ(context_->find<slotHolder>(), nullptr) << "absent from the destroy on";
+    eng::destroy(first);
+}
+
 TEST(HostFactory, MakesTheKnownKindsOnly) {
     EXPECT_EQ(makeHost("none", {}), nullptr);
     auto record = makeHost("record", {"zh"});

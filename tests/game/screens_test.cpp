@@ -30,20 +30,20 @@ protected:
         runSeconds(1.2);
     }
     static bool menuShown() {
-        menuManage* m = menuManage::instance.get();
+        menuManage* m = menuManage::instance();
         return m && m->object()->activeInTree();
     }
     // The controller ends the stage the way its win or fail does, and the screen opens.
     template <class Screen>
     static Screen* openStageEnd(bool win) {
         gm().gameOver(win);
-        runUntil([] { return Screen::instance.get() != nullptr; }, 120);
+        runUntil([] { return Screen::instance() != nullptr; }, 120);
         run(1);  // first activation
-        return Screen::instance.get();
+        return Screen::instance();
     }
     static failManage* openFail() { return openStageEnd<failManage>(false); }
     static winManage* openWin() { return openStageEnd<winManage>(true); }
-    static std::string countText() { return failManage::instance->countNum->text; }
+    static std::string countText() { return failManage::instance()->countNum->text; }
 };
 
 // --- pause ----------------------------------------------------------------------------
@@ -59,8 +59,8 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
         EXPECT_EQ(timeScale(), 0);
         EXPECT_FALSE(hudShown());
         run(1);
-        ASSERT_TRUE(pauseManage::instance);
-        EXPECT_TRUE(pauseManage::instance->object()->activeInTree());
+        ASSERT_TRUE(pauseManage::instance());
+        EXPECT_TRUE(pauseManage::instance()->object()->activeInTree());
         EXPECT_EQ(miniManage::relay().bannerPage, pages + 1);
         const double frozenAt = eng::engine().time().time;
         const eng::Vec3 ballAt = gm().BallList.back()->position();
@@ -72,7 +72,7 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
         press(way);
         EXPECT_EQ(timeScale(), 1);
         EXPECT_TRUE(hudShown());
-        EXPECT_FALSE(pauseManage::instance->object()->activeSelf());
+        EXPECT_FALSE(pauseManage::instance()->object()->activeSelf());
         EXPECT_EQ(miniManage::relay().bannerPage, pages);
         runSeconds(1.1);
         EXPECT_TRUE(gm().nowBall) << "the match goes on where it stopped";
@@ -91,7 +91,7 @@ TEST_F(StageScreensTest, ReplayKeepsTheStageAndStartsItEmptyWithScoreZero) {
     EXPECT_TRUE(gm().BallList.empty());
     EXPECT_EQ(gm().match().score(), 0);
     EXPECT_EQ(live().level, 3);
-    EXPECT_EQ(mainManage::instance->nowScore->text, "0");
+    EXPECT_EQ(mainManage::instance()->nowScore->text, "0");
     EXPECT_TRUE(gm().nowBall);
 }
 
@@ -121,12 +121,12 @@ TEST_F(StageScreensTest, FailScreenLeftAloneGoesBackToTheMenuAfterTenSeconds) {
     EXPECT_EQ(fail->maxScore->text, "HIGHEST RECORD:10");
     for (int left = 9; left >= 1; --left) {
         run(60);
-        ASSERT_TRUE(failManage::instance);
+        ASSERT_TRUE(failManage::instance());
         EXPECT_EQ(countText(), std::to_string(left));
     }
     run(59);
-    ASSERT_TRUE(failManage::instance) << "not a frame early";
-    EXPECT_EQ(failManage::instance->count(), 1);
+    ASSERT_TRUE(failManage::instance()) << "not a frame early";
+    EXPECT_EQ(failManage::instance()->count(), 1);
     run(1);  // the count reaches 0 and the screen unloads at the end of this frame
     EXPECT_FALSE(loaded("failScene"));
     EXPECT_FALSE(loaded("mainScene"));
@@ -167,7 +167,7 @@ TEST_F(StageScreensTest, AWatchedReviveEmptiesTheBoardAndKeepsTheScore) {
     setMatch(gm().match(), [&](matchModel::values& v) { v.score = 44; });
     setMatch(gm().match(), [&](matchModel::values& v) { v.levelScore = 30; });
     setMatch(gm().match(), [&](matchModel::values& v) { v.phase = matchPhase(-1); });
-    mainManage::instance->hideMyself();
+    mainManage::instance()->hideMyself();
     openFail();
     press("failManage.onReviveClick");
     videoOutcome("SuccessCallback_RewardAd");
@@ -221,7 +221,7 @@ TEST_F(StageScreensTest, LeavingTheFailScreenRaisesTheNormalBestInEitherMode) {
     setMatch(gm().match(), [&](matchModel::values& v) { v.mode = modeNamed("dragon"); });
     setMatch(gm().match(), [&](matchModel::values& v) { v.score = 300; });
     openFail();
-    EXPECT_EQ(failManage::instance->maxScore->text, "HIGHEST RECORD:20");
+    EXPECT_EQ(failManage::instance()->maxScore->text, "HIGHEST RECORD:20");
     press("failManage.onBackClick");
     EXPECT_EQ(live().maxScore, 300);
     EXPECT_EQ(live().maxDragonScore, 20);
@@ -267,9 +267,9 @@ TEST_F(StageScreensTest, BackFromTheWinScreenPaysTheStageScoreOnce) {
         r.levelScore = 25;
         r.BallList = {{0, -3.5f, 6, 0}};
     }));
-    ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 600));
+    ASSERT_TRUE(runUntil([] { return winManage::instance() != nullptr; }, 600));
     run(1);
-    EXPECT_EQ(winManage::instance->goldNum->text, "+ 2");
+    EXPECT_EQ(winManage::instance()->goldNum->text, "+ 2");
     press("winManage.onBackClick");
     EXPECT_EQ(live().goldNum, 2);
     EXPECT_EQ(stored().levelScore, 0);
@@ -300,9 +300,9 @@ TEST_F(StageScreensTest, NextPaysTheRewardAndGoesOnToTheNextStage) {
         r.goldNum = 1;
         r.BallList = {{0, -3.5f, 6, 0}, {1.5f, -3.9f, 2, 0}};
     }));
-    ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 600));
+    ASSERT_TRUE(runUntil([] { return winManage::instance() != nullptr; }, 600));
     run(1);
-    EXPECT_EQ(winManage::instance->goldNum->text, "+ 5");
+    EXPECT_EQ(winManage::instance()->goldNum->text, "+ 5");
     EXPECT_EQ(live().level, 2);
     press("winManage.onNextClick");
     EXPECT_EQ(live().goldNum, 6);
@@ -331,14 +331,14 @@ TEST_F(StageScreensTest, ShareOpensTheShareScreenAndItsCloseBringsTheWinScreenBa
     openWin();
     const int pages = miniManage::relay().bannerPage;
     press("winManage.onShareClick");
-    ASSERT_TRUE(runUntil([] { return shareLp::instance.get() != nullptr; }, 120));
+    ASSERT_TRUE(runUntil([] { return shareLp::instance() != nullptr; }, 120));
     run(3);
     EXPECT_FALSE(loaded("winScene"));
     EXPECT_EQ(live().goldNum, 0) << "sharing pays nothing";
     press("shareLp.onCloseClick");
-    ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 120));
+    ASSERT_TRUE(runUntil([] { return winManage::instance() != nullptr; }, 120));
     run(1);
-    EXPECT_EQ(winManage::instance->goldNum->text, "+ 4");
+    EXPECT_EQ(winManage::instance()->goldNum->text, "+ 4");
     EXPECT_EQ(miniManage::relay().bannerPage, pages);
     press("winManage.onBackClick");
     EXPECT_EQ(live().goldNum, 4);
@@ -356,10 +356,10 @@ protected:
                      }),
                      lang);
         tap(kPlayPoint);
-        ASSERT_TRUE(runUntil([] { return levelUpManage::instance.get() != nullptr; }, 120));
+        ASSERT_TRUE(runUntil([] { return levelUpManage::instance() != nullptr; }, 120));
         run(1);
     }
-    static levelUpManage& screen() { return *levelUpManage::instance.get(); }
+    static levelUpManage& screen() { return *levelUpManage::instance(); }
     static bool shown(const eng::Ref<eng::Button>& b) { return b->object()->activeInTree(); }
     static void closeScreen(const char* handler) {
         press(handler);
@@ -372,7 +372,7 @@ TEST_F(LevelUpTest, FreezesTheMatchAndOffersTheBallBelowTheMission) {
     EXPECT_EQ(timeScale(), 0);
     EXPECT_EQ(screen().levelNum->text, "2");
     EXPECT_FALSE(hudShown());
-    EXPECT_FALSE(myGoldManage::instance->object()->activeSelf());
+    EXPECT_FALSE(myGoldManage::instance()->object()->activeSelf());
     EXPECT_FALSE(screen().onRewardPage());
     EXPECT_FALSE(screen().m_ball->object()->activeSelf());
     EXPECT_FALSE(shown(screen().video));
@@ -443,7 +443,7 @@ TEST_F(LevelUpTest, AChineseDeviceShowsTheChinesePlates) {
 TEST_F(LevelUpTest, TheInterstitialComesOnceOnTheThirtiethFrameThoughFrozen) {
     bootAndStart(record([](gameData& r) { r.dropBallNums = 24; }));
     tap(kPlayPoint);
-    ASSERT_TRUE(runUntil([] { return levelUpManage::instance.get() != nullptr; }, 120));
+    ASSERT_TRUE(runUntil([] { return levelUpManage::instance() != nullptr; }, 120));
     host()->clearCalls();
     int frame = 0;
     while (hostCalls("showInterstitialAd") == 0 && frame < 100) {
@@ -465,7 +465,7 @@ TEST_F(LevelUpTest, AWatchedVideoMakesTheRewardBallTheNextBall) {
     EXPECT_EQ(posted("video", "levelUp_getReward_success", "2"), 1);
     EXPECT_EQ(timeScale(), 1);
     EXPECT_TRUE(hudShown());
-    EXPECT_TRUE(myGoldManage::instance->object()->activeSelf());
+    EXPECT_TRUE(myGoldManage::instance()->object()->activeSelf());
     EXPECT_EQ(live().nextNowBall, 5);
     run(2);
     EXPECT_FALSE(loaded("levelUpScene"));
@@ -513,7 +513,7 @@ TEST_F(LevelUpTest, TheRatingIsAskedForOnceFromLevelTwo) {
     runSeconds(1.2);
     live().dropBallNums = 24;
     tap(kPlayPoint);
-    ASSERT_TRUE(runUntil([] { return levelUpManage::instance.get() != nullptr; }, 120));
+    ASSERT_TRUE(runUntil([] { return levelUpManage::instance() != nullptr; }, 120));
     run(1);
     EXPECT_EQ(screen().levelNum->text, "3");
     press("levelUpManage.onQuerenClick");
@@ -530,7 +530,7 @@ TEST_F(LevelUpTest, ClosingLeavesTheHudHiddenWhenTheStageLeftPlayBeforeTheFreeze
     closeScreen("levelUpManage.onCloseClick");
     EXPECT_EQ(timeScale(), 1);
     EXPECT_FALSE(hudShown());
-    EXPECT_TRUE(myGoldManage::instance->object()->activeSelf());
+    EXPECT_TRUE(myGoldManage::instance()->object()->activeSelf());
 }
 
 TEST_F(LevelUpTest, OutsideNormalModeConfirmClosesAtOnce) {

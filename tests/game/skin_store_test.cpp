@@ -52,21 +52,21 @@ protected:
     }
     // A fresh store for each case of a table.
     void reopenFromMenu() {
-        if (storeManage::instance.get()) {
+        if (storeManage::instance()) {
             press("storeManage.onBackClick");
             run(2);
         }
         openFromMenu();
     }
     void waitForStore() {
-        ASSERT_TRUE(runUntil([] { return storeManage::instance.get() != nullptr; }, 60));
+        ASSERT_TRUE(runUntil([] { return storeManage::instance() != nullptr; }, 60));
         run(2);  // its first activation builds the list
         clearLogs();
     }
 
     static void chooseItem(int itemId) { press("skinItemManage.onItemClick", size_t(itemId)); }
 
-    static storeManage& store() { return *storeManage::instance.get(); }
+    static storeManage& store() { return *storeManage::instance(); }
     // None while nothing is saved: some checks are that a step writes nothing.
     static std::optional<gameData> stored() {
         if (!eng::prefs().hasKey("gameData")) return std::nullopt;
@@ -171,7 +171,7 @@ gameData richRecord(int gold, std::vector<int> owned = {0}, int usingSkin = 0) {
 TEST_F(StoreTest, FirstOpeningChoosesTheDefaultSkinAndLocksTheOthers) {
     boot();
     openFromMenu();
-    EXPECT_FALSE(menuManage::instance->object()->activeSelf());
+    EXPECT_FALSE(menuManage::instance()->object()->activeSelf());
     EXPECT_EQ(store().chooseId, 2);
     EXPECT_EQ(items(),
               (std::vector<ItemLook>{{2, true, false}, {1, true, false}, {0, false, true}}));
@@ -252,7 +252,7 @@ TEST_F(StoreTest, ClickingTheChosenItemAgainOnlyPlaysTheButtonSound) {
 TEST_F(StoreTest, ChoosingAnOwnedSkinReskinsTheBoardAndIsSavedWithTheNextSave) {
     boot(richRecord(0, {0, 1}));
     openFromMatch();
-    gameManage& game = *gameManage::instance.get();
+    gameManage& game = *gameManage::instance();
     ballControl* now = game.nowBall->get<ballControl>();
     ASSERT_EQ(faceSkin(now), 0);
     const int storedBefore = stored() ? stored()->usingSkinId : 0;
@@ -300,7 +300,7 @@ TEST_F(StoreTest, BuyingChecksOwnershipAndTheBalanceAndToastsInTheDeviceLanguage
             EXPECT_EQ(stored()->goldNum, 0);
             EXPECT_EQ(stored()->skinData[2], 1);
             EXPECT_EQ(stored()->usingSkinId, 2);
-            EXPECT_EQ(myGoldManage::instance->goldNum->text, "0");
+            EXPECT_EQ(myGoldManage::instance()->goldNum->text, "0");
             EXPECT_FALSE(items()[0].locked);
         } else {
             EXPECT_EQ(live().goldNum, c.gold);
@@ -332,7 +332,7 @@ TEST_F(StoreTest, AWatchedVideoGrantsAThousandGoldWithTheCoinBurst) {
     EXPECT_EQ(stored()->goldNum, 1040);
     EXPECT_EQ(posted("store_addGold_success"), 1);
     std::vector<goldIconmanage*> coins;
-    myGoldManage::instance->object()->collectInTree(coins);
+    myGoldManage::instance()->object()->collectInTree(coins);
     EXPECT_EQ(coins.size(), size_t(myGoldManage::kBurstCoins));
 }
 
@@ -347,7 +347,7 @@ TEST_F(StoreTest, AFailedVideoOrOneEndingAfterTheStoreClosedGrantsNothing) {
     press("storeManage.onVideoClick");
     press("storeManage.onBackClick");
     run(2);
-    ASSERT_FALSE(storeManage::instance.get());
+    ASSERT_FALSE(storeManage::instance());
     eng::engine().android().sendMessage("NativeBridge", "SuccessCallback_RewardAd");
     run(1);
     EXPECT_EQ(live().goldNum, 40);
@@ -500,10 +500,10 @@ TEST_F(StoreTest, ClosingReturnsToTheMenuWhenNoMatchIsRunning) {
     boot();
     openFromMenu();
     press("storeManage.onBackClick");
-    EXPECT_TRUE(menuManage::instance->object()->activeSelf());
+    EXPECT_TRUE(menuManage::instance()->object()->activeSelf());
     run(2);
     EXPECT_FALSE(eng::engine().scenes().getScene("storeScene"));
-    EXPECT_FALSE(storeManage::instance.get());
+    EXPECT_FALSE(storeManage::instance());
     EXPECT_EQ(miniManage::relay().bannerPage, 1) << "the store's page went, the menu's came back";
     openFromMenu();
     EXPECT_EQ(store().midBallLayer, 1) << "a new opening starts the carousel afresh";
@@ -512,13 +512,13 @@ TEST_F(StoreTest, ClosingReturnsToTheMenuWhenNoMatchIsRunning) {
 TEST_F(StoreTest, ClosingReturnsToTheMatchWhenItsHudIsAlive) {
     boot();
     openFromMatch();
-    gameManage& game = *gameManage::instance.get();
-    EXPECT_FALSE(mainManage::instance->object()->activeSelf());
+    gameManage& game = *gameManage::instance();
+    EXPECT_FALSE(mainManage::instance()->object()->activeSelf());
     EXPECT_FALSE(game.models->activeSelf());
     press("storeManage.onBackClick");
-    EXPECT_TRUE(mainManage::instance->object()->activeSelf());
+    EXPECT_TRUE(mainManage::instance()->object()->activeSelf());
     EXPECT_TRUE(game.models->activeSelf());
-    EXPECT_FALSE(menuManage::instance->object()->activeSelf());
+    EXPECT_FALSE(menuManage::instance()->object()->activeSelf());
     run(2);
     EXPECT_FALSE(eng::engine().scenes().getScene("storeScene"));
 }

@@ -11,22 +11,22 @@ namespace {
 using ToastTest = GameTest;
 
 bool toastUp() {
-    toastManage* t = toastManage::instance.get();
+    toastManage* t = toastManage::instance();
     return t && t->msgBg->activeSelf();
 }
 std::string toastText() {
-    return toastManage::instance->msg->text;
+    return toastManage::instance()->msg->text;
 }
 
 TEST_F(ToastTest, ASecondMessageReplacesTheFirstAndRestartsTheTwoSeconds) {
     bootToStartScene();
-    ASSERT_NE(toastManage::instance.get(), nullptr);
+    ASSERT_NE(toastManage::instance(), nullptr);
     EXPECT_FALSE(toastUp());
-    toastManage::instance->showMsg("first");
+    toastManage::instance()->showMsg("first");
     EXPECT_TRUE(toastUp());
     EXPECT_EQ(toastText(), "first");
     runSeconds(1);
-    toastManage::instance->showMsg("second");
+    toastManage::instance()->showMsg("second");
     EXPECT_EQ(toastText(), "second");
     runSeconds(1.5);  // 2.5 s after the first: the first's hide was dropped
     EXPECT_TRUE(toastUp());
@@ -36,7 +36,7 @@ TEST_F(ToastTest, ASecondMessageReplacesTheFirstAndRestartsTheTwoSeconds) {
 
 TEST_F(ToastTest, StaysUpWhileTimeStandsStill) {
     bootToStartScene();
-    toastManage::instance->showMsg("paused");
+    toastManage::instance()->showMsg("paused");
     runSeconds(1);
     eng::engine().setTimeScale(0);
     runSeconds(10);
@@ -63,7 +63,7 @@ TEST_F(ToastTest, FacadeUsesTheInGameToastOnlyInDebugMode) {
 
     // No toast alive: back to the host.
     eng::engine().scenes().loadScene("setScene");
-    ASSERT_EQ(toastManage::instance.get(), nullptr);
+    ASSERT_EQ(toastManage::instance(), nullptr);
     miniManage::showToast("fallback");
     EXPECT_EQ(calls("showTips").size(), 2u);
 }
@@ -119,9 +119,9 @@ TEST_F(ShareTest, CapturesTheBandOfTheFirstFrameDrawnWithIt) {
     paintBands();
     eng::LogCapture log;
     gameContext::current().openScene("shareScene");
-    while (!shareLp::instance.get()) run(1);
+    while (!shareLp::instance()) run(1);
     EXPECT_TRUE(log.contains("截屏"));
-    shareLp* share = shareLp::instance.get();
+    shareLp* share = shareLp::instance();
     EXPECT_FALSE(share->viewM->activeSelf());
     EXPECT_EQ(share->preView->texture, nullptr);
 
@@ -150,7 +150,7 @@ TEST_F(ShareTest, CapturesTheBandOfTheFirstFrameDrawnWithIt) {
 TEST_F(ShareTest, ShareOnlyPlaysItsSoundAndCloseGoesBackToTheWinScreen) {
     gameContext::current().openScene("shareScene");
     run(6);
-    ASSERT_NE(shareLp::instance.get(), nullptr);
+    ASSERT_NE(shareLp::instance(), nullptr);
     played();
     eng::LogCapture log;
     press("shareLp.onShareClick");

@@ -18,7 +18,7 @@ int storedGold() {
 }
 std::vector<goldIconmanage*> flyingCoins() {
     std::vector<goldIconmanage*> coins;
-    if (myGoldManage* w = myGoldManage::instance.get()) w->object()->collectInTree(coins, true);
+    if (myGoldManage* w = myGoldManage::instance()) w->object()->collectInTree(coins, true);
     return coins;
 }
 
@@ -38,7 +38,7 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
         {499, false, 500, 499, false},  // one short: nothing changes, nothing is saved
     };
     bootToStartScene();
-    myGoldManage* wallet = myGoldManage::instance.get();
+    myGoldManage* wallet = myGoldManage::instance();
     ASSERT_NE(wallet, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + (c.earn ? " + " : " - ") + std::to_string(c.num));
@@ -59,10 +59,10 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
 
 TEST_F(WalletTest, RewardWithoutAMatchSavesShowsAndBurstsTenCoins) {
     bootToStartScene();
-    ASSERT_EQ(mainManage::instance.get(), nullptr);
-    myGoldManage::instance->getGold(500, true);
+    ASSERT_EQ(mainManage::instance(), nullptr);
+    myGoldManage::instance()->getGold(500, true);
     EXPECT_EQ(storedGold(), 500);
-    EXPECT_EQ(myGoldManage::instance->goldNum->text, "500");
+    EXPECT_EQ(myGoldManage::instance()->goldNum->text, "500");
     auto coins = flyingCoins();
     ASSERT_EQ(coins.size(), 10u);
     int last = 0;

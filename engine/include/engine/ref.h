@@ -10,8 +10,8 @@ namespace eng {
 // still be asked after the memory of the object itself is gone.
 using LiveToken = std::shared_ptr<bool>;
 
-// A weak handle that reads as absent once its target is destroyed. This is what a
-// static `instance` of a screen is: after its scene is unloaded it counts as absent.
+// A weak handle that reads as absent once its target is destroyed, as a screen does
+// after its scene is unloaded.
 template <class T>
 class Ref {
 public:
