@@ -453,7 +453,7 @@ std::optional<eng::Rect> troughScreenArea() {
     return eng::Rect::fromCorners(a, b);
 }
 
-void buildComboTipPart(eng::Scene&) {
+void buildComboTipPart(eng::Scene&, gameContext&) {
     buildComboTipDisplay();
 }
 

@@ -139,7 +139,7 @@ Object* buildDragonTrough() {
     return trough;
 }
 
-void buildDragonContent(eng::Scene& scene) {
+void buildDragonContent(eng::Scene& scene, gameContext&) {
     Object* holder = scene.findRoot(kControllerName);
     gameManage* gm = holder ? holder->get<gameManage>() : nullptr;
     if (!gm) {

@@ -50,7 +50,7 @@ void buildLadder(eng::Object* root) {
     }
 }
 
-void buildDragonScene(eng::Scene&) {
+void buildDragonScene(eng::Scene&, gameContext&) {
     eng::Object* canvas = ui::canvas("dragonCanvas", hud_parts::kHudOrder);
     eng::Object* root = ui::node(canvas, "dragonMainManage", ui::kStretch, {}, {0, 0});
     auto* hud = root->add<dragonMainManage>();

@@ -17,7 +17,7 @@ using screens_art::tr;
 
 constexpr int kFailOrder = 30;
 
-void buildFailScene(eng::Scene&) {
+void buildFailScene(eng::Scene&, gameContext&) {
     eng::Object* canvas = ui::canvas("failCanvas", kFailOrder);
     eng::Object* root = ui::node(canvas, "failManage", ui::kStretch, {}, {0, 0});
     auto* fail = root->add<failManage>();

@@ -56,7 +56,7 @@ void installGame(const GameOptions& options) {
     eng::SceneLoader& scenes = eng::engine().scenes();
     for (auto& [name, parts] : sceneBuilders())
         scenes.registerScene(name, [&parts = parts](eng::Scene& s) {
-            for (auto& [order, part] : parts) part(s);
+            for (auto& [order, part] : parts) part(s, gameContext::current());
         });
     if (gLaunchHook) scenes.setLaunchHook(gLaunchHook);
     // The game boots through its loading screen.

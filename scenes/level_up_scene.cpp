@@ -97,7 +97,7 @@ ballControl* buildRewardBall() {
     return obj->get<ballControl>();
 }
 
-void buildLevelUpScene(eng::Scene&) {
+void buildLevelUpScene(eng::Scene&, gameContext&) {
     eng::SpriteRenderer* dim =
         worldSprite("dim", art::get("ui/white"), kDimOrder, ui::color::dim, {kDimSize, kDimSize});
     eng::SpriteRenderer* backdrop = worldSprite("rewardBackdrop", screens_art::rewardBackdrop(),

@@ -22,7 +22,7 @@ void byLanguage(eng::UiImage* image, const char* zh, const char* en) {
     lang->paint = [zh, en](int index) { return art::get(index == 1 ? en : zh); };
 }
 
-void buildLoadScene(eng::Scene&) {
+void buildLoadScene(eng::Scene&, gameContext&) {
     eng::Object* cam = eng::Object::create("Main Camera");
     cam->setLocalPosition({0, 0, -70});
     auto* camera = cam->add<eng::Camera>();

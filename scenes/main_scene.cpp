@@ -168,7 +168,7 @@ eng::Object* buildPause() {
     return view;
 }
 
-void buildMainScene(eng::Scene&) {
+void buildMainScene(eng::Scene&, gameContext&) {
     eng::Object* hud = buildHud();
     eng::Object* pause = buildPause();
     hud->get<mainManage>()->pauseView.reset(pause);

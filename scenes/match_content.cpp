@@ -38,7 +38,7 @@ eng::ClipPtr musicClip() {
     return clip;
 }
 
-void buildMatchController(eng::Scene& scene) {
+void buildMatchController(eng::Scene& scene, gameContext&) {
     // The board container and the camera's parent stay at the world origin, so the
     // board's local positions are world positions.
     eng::Object* models = eng::Object::create("models");

@@ -1,6 +1,7 @@
 // Self-registration of the scenes: each scene's content registers its builder from its
 // own file. A scene that several subsystems fill is built from named parts, in the order
-// of its list below.
+// of its list below. A builder receives the game context the scene is built for (the one
+// in use), whose services and holders its content reaches.
 #pragma once
 
 #include <functional>
@@ -8,10 +9,11 @@
 #include <string>
 
 #include "engine/scene.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
-using SceneBuilder = std::function<void(eng::Scene&)>;
+using SceneBuilder = std::function<void(eng::Scene&, gameContext&)>;
 
 // "startScene": the camera and canvas first, then the match controller, the dragon
 // content it hands to the controller, the menu and the wallet over them.

@@ -58,7 +58,7 @@ eng::Button* settingRow(eng::Object* panel, const char* name, const char* icon,
     return sw;
 }
 
-void buildSetScene(eng::Scene&) {
+void buildSetScene(eng::Scene&, gameContext&) {
     eng::Object* canvas = ui::canvas("Canvas", 10);
     eng::Object* root = ui::node(canvas, "setView", ui::kStretch, {}, {0, 0});
     auto* screen = root->add<setManage>();

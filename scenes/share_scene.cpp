@@ -22,7 +22,7 @@ void bind(eng::Button* b, shareLp* screen) {
 
 constexpr eng::Vec2 kPreview{600, 448};  // the band's shape: 750 × 560
 
-void buildShareScene(eng::Scene&) {
+void buildShareScene(eng::Scene&, gameContext&) {
     eng::Object* canvas = ui::canvas("Canvas", 20);
     eng::Object* root = ui::node(canvas, "shareLp", ui::kStretch, {}, {0, 0});
     auto* screen = root->add<shareLp>();

@@ -30,7 +30,7 @@ using eng::Vec2;
 
 // --- order 0: camera, background, canvas, sound player, toast ---------------------------
 
-void buildBase(eng::Scene&) {
+void buildBase(eng::Scene&, gameContext&) {
     eng::Object* cam = eng::Object::create("Main Camera");
     cam->setLocalPosition({0, -0.23f, -70});
     auto* camera = cam->add<eng::Camera>();
@@ -59,7 +59,7 @@ void bind(eng::Button* b, menuManage* menu) {
     };
 }
 
-void buildMenu(eng::Scene& scene) {
+void buildMenu(eng::Scene& scene, gameContext&) {
     eng::Object* canvas = scene.findRoot("Canvas");
     eng::Object* root = ui::node(canvas, "menu", ui::kStretch, {}, {0, 0});
     auto* menu = root->add<menuManage>();
@@ -142,7 +142,7 @@ eng::Template coinTemplate() {
             }};
 }
 
-void buildWallet(eng::Scene&) {
+void buildWallet(eng::Scene&, gameContext&) {
     eng::Object* canvas = ui::canvas("goldCanvas");
     canvas->add<canvasOrigin>();
     // The wallet's pivot is its centre, the coins' starting point; its children hang from

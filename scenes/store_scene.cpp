@@ -382,7 +382,7 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
     ui::image(video->object(), "coin", art::get("ui/coin"), ui::kCenter, {100, 6}, {52, 52});
 }
 
-void buildStoreScene(eng::Scene&) {
+void buildStoreScene(eng::Scene&, gameContext&) {
     Object* host = Object::create("storeManage");
     auto* store = host->add<storeManage>();
     store->m_camera.reset(eng::Camera::main());

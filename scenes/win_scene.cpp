@@ -24,7 +24,7 @@ void spin(eng::Object* rays) {
     eng::tw::rotateBy(rays, {0, 0, -360}, 12)->setEase(eng::Ease::Linear)->setLoops(-1);
 }
 
-void buildWinScene(eng::Scene&) {
+void buildWinScene(eng::Scene&, gameContext&) {
     eng::Object* canvas = ui::canvas("winCanvas", kWinOrder);
     eng::Object* root = ui::node(canvas, "winManage", ui::kStretch, {}, {0, 0});
     auto* win = root->add<winManage>();
