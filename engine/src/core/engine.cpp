@@ -147,10 +147,12 @@ Rect Engine::frameRect() const {
     return {float((w - fw) / 2), 0, float(fw), float(h)};
 }
 
-void Engine::setSafeArea(int top, int bottom) {
-    int half = screenHeight() / 2;
-    safeTop_ = std::clamp(top, 0, half);
-    safeBottom_ = std::clamp(bottom, 0, half);
+void Engine::setSafeArea(const SafeArea& insets) {
+    const int halfH = screenHeight() / 2, halfW = screenWidth() / 2;
+    safe_.top = std::clamp(insets.top, 0, halfH);
+    safe_.bottom = std::clamp(insets.bottom, 0, halfH);
+    safe_.left = std::clamp(insets.left, 0, halfW);
+    safe_.right = std::clamp(insets.right, 0, halfW);
 }
 
 void Engine::setScreenSize(int w, int h) {
@@ -260,12 +262,24 @@ void Engine::enterForeground() {
     for (const auto& listener : std::vector(lifecycle_)) listener(false);
 }
 
+void Engine::loseFocus() {
+    logLine("app: focus lost");
+    if (focusLost_) focusLost_();
+}
+
 void Engine::addLifecycleListener(std::function<void(bool)> listener) {
     lifecycle_.push_back(std::move(listener));
 }
 
+void Engine::setAudioFocus(bool has) {
+    if (has == audioFocus_) return;
+    audioFocus_ = has;
+    logLine(has ? "app: audio focus back; sound goes on" : "app: audio focus lost; sound paused");
+    updateAudioPause();
+}
+
 void Engine::updateAudioPause() {
-    audio_->setPaused(background_ || held_);
+    audio_->setPaused(background_ || held_ || !audioFocus_);
 }
 
 void Engine::pumpPlatformEvents() {
@@ -303,7 +317,7 @@ void Engine::pumpPlatformEvents() {
                 PointerPhase ph = ev.type == SDL_FINGERDOWN ? PointerPhase::Down
                                   : ev.type == SDL_FINGERUP ? PointerPhase::Up
                                                             : PointerPhase::Move;
-                input_.queuePointer(ph, p);
+                input_.queueTouch(ph, p, int64_t(ev.tfinger.fingerId));
                 break;
             }
             case SDL_KEYDOWN:
@@ -345,6 +359,7 @@ void Engine::pumpPlatformEvents() {
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->handleResize();
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
                 if (ev.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) loseFocus();
                 break;
             default:
                 break;
