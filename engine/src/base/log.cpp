@@ -7,6 +7,10 @@
 #include <deque>
 #include <mutex>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -35,7 +39,12 @@ void writeTo(FILE* f, std::string_view line) {
 void logLine(std::string_view line) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
+#ifdef __ANDROID__
+    // A phone's stderr goes nowhere: the system log (logcat) is where the lines are read.
+    if (!s.quiet) __android_log_write(ANDROID_LOG_INFO, "mergefall", std::string(line).c_str());
+#else
     if (!s.quiet) writeTo(stderr, line);
+#endif
     if (s.file) writeTo(s.file, line);
     s.taken.emplace_back(line);
     if (s.taken.size() > kMaxCapturedLines) s.taken.pop_front();

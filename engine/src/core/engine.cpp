@@ -55,6 +55,9 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
     if (!config.headless) {
         // The phone's back key arrives as a key, not as the end of the app.
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        // A portrait game: the phone's activity turns to portrait only, whatever the
+        // window's shape (SDL otherwise asks for every orientation it allows).
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
             return false;

@@ -19,10 +19,18 @@ void UiSafeArea::beforeDraw() {
     if (now.top == applied_.top && now.right == applied_.right && now.bottom == applied_.bottom &&
         now.left == applied_.left)
         return;
-    if (mode == Mode::Stretch)
+    if (mode == Mode::Stretch) {
         rect->stretch(now.left, now.bottom, now.right, now.top);
-    else
-        rect->setAnchoredPosition(rect->anchoredPosition() - Vec2{0, now.top - applied_.top});
+    } else {
+        // Away from each edge the element is anchored to, by that edge's inset.
+        auto along = [](float anchor, float low, float high) {
+            return anchor <= 0 ? low : anchor >= 1 ? -high : 0.0f;
+        };
+        const Vec2 a = rect->anchorMin;
+        const Vec2 shift{along(a.x, now.left - applied_.left, now.right - applied_.right),
+                         along(a.y, now.bottom - applied_.bottom, now.top - applied_.top)};
+        rect->setAnchoredPosition(rect->anchoredPosition() + shift);
+    }
     applied_ = now;
 }
 
