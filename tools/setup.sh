@@ -13,9 +13,10 @@ packages=(
   default-jdk-headless android-libnativehelper-dev
 )
 if [[ "${1:-}" == "--dev" ]]; then
-  # Sanitizer and fuzzing builds use clang's runtime; the Android build check compiles
-  # with clang and LLVM's libc++ (as the NDK does) against Android's log.h.
-  packages+=(clang libclang-rt-14-dev libc++-dev libc++abi-dev android-liblog-dev)
+  # Sanitizer and fuzzing builds use clang's runtime; tools/tidy.sh runs clang-tidy; the
+  # Android build check compiles with clang and LLVM's libc++ (as the NDK does) against
+  # Android's log.h.
+  packages+=(clang libclang-rt-14-dev clang-tidy libc++-dev libc++abi-dev android-liblog-dev)
 fi
 
 missing=()
