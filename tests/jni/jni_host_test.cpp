@@ -301,19 +301,19 @@ TEST_F(JniHostTest, SafeAreaInsetsFromAJavaThreadReachTheEngineInTheNextFrame) {
 // a late callback (dropped, said so) and to the next host (delivered).
 TEST_F(JniHostTest, NativesOutliveTheHostForLateCallbacksAndTheNextHost) {
     eng::LogCapture log;
-    jobject stand = env()->NewGlobalRef(host_->activity());  // outlives its host
-    jclass cls = env()->GetObjectClass(stand);
+    JNIEnv* e = env();  // the thread's, valid after the host is gone
+    jobject stand = e->NewGlobalRef(host_->activity());  // outlives its host
+    jclass cls = e->GetObjectClass(stand);
     eng::engine().android().setActivity(nullptr);
-    jstring closed = env()->NewStringUTF("InterstitialAd_Closed");
-    env()->CallVoidMethod(stand,
-                          env()->GetMethodID(cls, "sendFromThreads", "(Ljava/lang/String;II)V"),
-                          closed, jint(1), jint(1));
-    EXPECT_FALSE(jniClearException(env(), "sendFromThreads"));
-    env()->CallVoidMethod(stand, env()->GetMethodID(cls, "reportSafeArea", "(IIII)V"), jint(50),
-                          jint(0), jint(40), jint(0));
-    EXPECT_FALSE(jniClearException(env(), "reportSafeArea"));
-    for (jobject o : {jobject(closed), jobject(cls)}) env()->DeleteLocalRef(o);
-    env()->DeleteGlobalRef(stand);
+    jstring closed = e->NewStringUTF("InterstitialAd_Closed");
+    e->CallVoidMethod(stand, e->GetMethodID(cls, "sendFromThreads", "(Ljava/lang/String;II)V"),
+                      closed, jint(1), jint(1));
+    EXPECT_FALSE(jniClearException(e, "sendFromThreads"));
+    e->CallVoidMethod(stand, e->GetMethodID(cls, "reportSafeArea", "(IIII)V"), jint(50), jint(0),
+                      jint(40), jint(0));
+    EXPECT_FALSE(jniClearException(e, "reportSafeArea"));
+    for (jobject o : {jobject(closed), jobject(cls)}) e->DeleteLocalRef(o);
+    e->DeleteGlobalRef(stand);
     EXPECT_EQ(linesWith(log, "\"InterstitialAd_Closed\" arrived with no game to take it"), 1);
     SetUp();  // a second host on a new stand-in: the natives still reach the game
     eng::engine().runFrame();
@@ -365,9 +365,10 @@ TEST_F(JniAdTest, AnAdWhoseShowThrowsEndsAtOnce) {
 TEST_F(JniAdTest, AnAdOnAnActivityWithoutTheMethodEndsAtOnce) {
     // Any Java object will do as an activity that lacks every method.
     jstring notAnActivity = env()->NewStringUTF("no methods here");
-    eng::engine().android().setActivity(
-        std::make_unique<JniHost>(host_->vm(), notAnActivity, /*recordCalls=*/false));
+    auto bare = std::make_unique<JniHost>(host_->vm(), notAnActivity, /*recordCalls=*/false);
     env()->DeleteLocalRef(notAnActivity);
+    host_ = bare.get();
+    eng::engine().android().setActivity(std::move(bare));
     showVideo();
     showInterstitial();
     EXPECT_TRUE(seen().up);
