@@ -304,5 +304,30 @@ TEST_F(PhoneTest, BackAtTheMenuSendsAPhoneAppToTheBackground) {
     EXPECT_EQ(movesToBack(), 1u);
 }
 
+// Two fingers on the board: the first one aims and drops; the second, down and lifted
+// while the first is still down, neither moves the ball nor drops it.
+TEST_F(PhoneTest, TheFirstFingerAimsAndDropsAndASecondIsIgnored) {
+    bootAndStart(record([](gameData& r) { r.dropBallNums = 3; }));
+    run(60);
+    eng::Object* ball = gm().nowBall.get();
+    ASSERT_NE(ball, nullptr);
+    eng::Input& in = eng::engine().input();
+    const eng::Vec2 left{200, 500}, right{550, 500};
+    in.queueTouch(eng::PointerPhase::Down, left, 1);
+    run(2);
+    const float aimed = ball->position().x;
+    in.queueTouch(eng::PointerPhase::Down, right, 2);
+    in.queueTouch(eng::PointerPhase::Move, right, 2);
+    run(2);
+    in.queueTouch(eng::PointerPhase::Up, right, 2);
+    run(30);
+    EXPECT_EQ(gm().nowBall.get(), ball) << "the second finger drops nothing";
+    EXPECT_FLOAT_EQ(ball->position().x, aimed) << "nor aims";
+    in.queueTouch(eng::PointerPhase::Up, left, 1);
+    run(30);
+    EXPECT_NE(gm().nowBall.get(), ball) << "the first finger's lift drops the ball";
+    EXPECT_NEAR(ball->position().x, aimed, 0.5f) << "where the first finger aimed";
+}
+
 }  // namespace
 }  // namespace mf
