@@ -35,8 +35,9 @@ struct EngineConfig {
     bool headless = true;
     int width = 750, height = 1334;  // screen pixels (window: initial size)
     std::string title = "mergefall";
-    Image icon;         // the window's picture for the desktop; empty: the system's default
-    bool audio = true;  // false: silent device even in a window
+    Image icon;               // the window's picture for the desktop; empty: the system's default
+    bool audio = true;        // false: silent device even in a window
+    bool fullscreen = false;  // window: start filling the screen
 };
 
 class Engine {
@@ -87,6 +88,15 @@ public:
     // the player goes on from the pause screen.
     void loseFocus();
     void setFocusLostHandler(std::function<void()> handler) { focusLost_ = std::move(handler); }
+
+    // The window fills the screen or not; F11 and Alt+Enter toggle it (neither reaches the
+    // game as a key). The listener hears each change the player makes, to remember it.
+    // Headless: never full screen, and setting it does nothing.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setFullscreenListener(std::function<void(bool on)> listener) {
+        fullscreenListener_ = std::move(listener);
+    }
 
     // Runs once in a frame in which "back" (the phone's back key) or "escape" was
     // pressed, after input and before the host's messages; not while the game is held.
@@ -207,6 +217,7 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<GfxDevice> window_;
+    std::function<void(bool)> fullscreenListener_;
     std::unique_ptr<GfxDevice> offscreen_;
     Input input_;
     AndroidLayer android_;

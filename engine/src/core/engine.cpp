@@ -86,6 +86,7 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
             return false;
         }
         window_->setIcon(config.icon);
+        if (config.fullscreen) window_->setFullscreen(true);
         screenW_ = window_->width();
         screenH_ = window_->height();
         // The phone may suspend the app right after this event: the save is written in
@@ -325,7 +326,14 @@ void Engine::pumpPlatformEvents() {
                 break;
             }
             case SDL_KEYDOWN:
-                if (!ev.key.repeat) {
+                if (!ev.key.repeat &&
+                    (ev.key.keysym.sym == SDLK_F11 ||
+                     ((ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) &&
+                      (ev.key.keysym.mod & KMOD_ALT)))) {
+                    const bool on = !fullscreen();
+                    setFullscreen(on);
+                    if (fullscreen() == on && fullscreenListener_) fullscreenListener_(on);
+                } else if (!ev.key.repeat) {
                     switch (ev.key.keysym.sym) {
                         case SDLK_LEFT:
                             input_.queueKey("left");
@@ -665,6 +673,14 @@ void Engine::endFrame() {
     purgeOwners_.clear();
     freeList_.clear();
     ++time_.frameCount;
+}
+
+void Engine::setFullscreen(bool on) {
+    if (window_ && window_->fullscreen() != on) window_->setFullscreen(on);
+}
+
+bool Engine::fullscreen() const {
+    return window_ && window_->fullscreen();
 }
 
 void Engine::runWindowLoop(const std::function<bool()>& perFrame) {
