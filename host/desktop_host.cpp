@@ -180,6 +180,7 @@ void onPress(eng::Button* b, const std::shared_ptr<DesktopHost::State>& s, Fn fn
 }
 
 eng::Object* modal(eng::Object* parent, const char* name, eng::Color dim) {
+    // The ad covers the whole window; what it shows stays in the middle.
     eng::Object* view = ui::node(parent, name, ui::kStretch, {}, {0, 0});
     ui::blocker(view, dim);
     view->setActive(false);
@@ -243,8 +244,9 @@ void DesktopHost::State::buildView() {
     bannerView.reset(buildBanner(canvas, *this));
     rectView.reset(buildRectAd(canvas, *this, canvasScale));
 
-    // Interstitial: a full-screen ad the player closes.
-    eng::Object* inter = modal(canvas, "interstitial", eng::Color{0.05f, 0.04f, 0.1f, 0.9f});
+    // Interstitial: a full-screen ad the player closes. Opaque, as an ad's own screen is:
+    // the game's texts would show through under its own.
+    eng::Object* inter = modal(canvas, "interstitial", eng::Color{0.05f, 0.04f, 0.1f, 1});
     ui::text(inter, "kind", say("Advertisement", "广告"), 30, eng::Color{1, 1, 1, 0.7f}, ui::kTop,
              {0, -60}, {600, 50});
     ui::image(inter, "promo", promo(canvasScale), ui::kCenter, {0, 80}, {620, 382});
@@ -258,7 +260,7 @@ void DesktopHost::State::buildView() {
     interstitialView.reset(inter);
 
     // Rewarded video: a countdown; closing before it ends forfeits the reward.
-    eng::Object* vid = modal(canvas, "rewardedVideo", eng::Color{0.02f, 0.02f, 0.05f, 0.94f});
+    eng::Object* vid = modal(canvas, "rewardedVideo", eng::Color{0.02f, 0.02f, 0.05f, 1});
     ui::text(vid, "kind", say("Rewarded video", "激励视频"), 32, eng::Color{1, 1, 1, 0.75f},
              ui::kTop, {0, -60}, {600, 50});
     ui::image(vid, "promo", promo(canvasScale), ui::kCenter, {0, 100}, {620, 382});
@@ -322,8 +324,9 @@ void DesktopHost::State::buildView() {
     tipBg->object()->setActive(false);
     tipView.reset(tipBg->object());
 
-    // Vibration: warm glow along the four edges, inside the picture.
+    // Vibration: warm glow along the four edges of the window.
     eng::Object* shake = ui::node(canvas, "vibration", ui::kStretch, {}, {0, 0});
+    if (auto* r = shake->get<eng::UiRect>()) r->coversWindow = true;
     const ui::Anchor kEdges[] = {ui::kStretchTop,
                                  ui::kStretchBottom,
                                  {{0, 0}, {0, 1}, {0, 0.5f}},

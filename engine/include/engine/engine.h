@@ -126,9 +126,12 @@ public:
     void setScreenSize(int w, int h);
     // A portrait game in a wider window: with `maxAspect` (width / height) above 0, a window
     // wider than that lays the game out in a centred frame of that aspect, and the frame is
-    // the screen the game reads; pointer positions are relative to it. The sides show
-    // `sides` stretched (or the camera's background without one). 0: the whole window.
-    void setPortraitFrame(float maxAspect, SpritePtr sides = nullptr);
+    // the screen the game reads; pointer positions are relative to it. The sides continue
+    // `sides` (or show the camera's background without one): the picture as a backdrop
+    // covering the frame shows it (centred, keeping its shape, `sidesCover` times the least
+    // size that covers), repeated outwards mirrored, so it runs on past the frame's edges
+    // without a seam. 0: the whole window.
+    void setPortraitFrame(float maxAspect, SpritePtr sides = nullptr, float sidesCover = 1);
     // The frame in window pixels (the whole window when not framed).
     Rect frameRect() const;
     // Pixels at each edge of the screen that a notch, a rounded corner or the system's bars
@@ -199,6 +202,7 @@ private:
     void renderFrame();
     // The game's frame and the sides around it, into a device of the window's size.
     void drawWindow(GfxDevice& gfx);
+    void drawFrameSides(GfxDevice& gfx);  // a portrait frame's sides in a wider window
     int windowWidth() const;
     int windowHeight() const;
     void runHeldFrame(double dt);
@@ -245,6 +249,7 @@ private:
     int screenW_ = 750, screenH_ = 1334;
     float frameAspect_ = 0;
     SpritePtr frameSides_;
+    float frameSidesCover_ = 1;
     SafeArea safe_;
     std::function<void()> focusLost_;
     bool audioFocus_ = true;
