@@ -24,7 +24,10 @@
 #include "scenes/game.h"
 
 #ifdef __ANDROID__
-#include <SDL_main.h>  // SDL's activity starts the game through SDL_main
+// SDL's activity starts the game through SDL_main: this is the one file of the library
+// where SDL's header may rename main (the build defines SDL_MAIN_HANDLED for the others).
+#undef SDL_MAIN_HANDLED
+#include <SDL_main.h>
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -218,7 +221,7 @@ int runGame(const app::Options& o) {
         return 1;
     }
 
-    eng::engine().setSafeArea(o.safeTop, o.safeBottom);
+    eng::engine().setSafeArea({o.safeTop, o.safeRight, o.safeBottom, o.safeLeft});
     eng::engine().setFullscreenListener(
         [](bool on) { eng::prefs().setString(kFullscreenKey, on ? "1" : "0"); });
 
