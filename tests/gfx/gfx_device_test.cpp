@@ -474,6 +474,77 @@ TEST(SoftwareWindowLike, DrawsTheOffscreenFrameAtEverySize) {
     }
 }
 
+// A scene of a few layers: dots that move, fade and now and then go (what a board with its
+// aim dots shows from frame to frame), a ball and triangles that move once, a text that
+// changes once.
+void drawScene(GfxDevice& dev, const Sprite& backdrop, const Sprite& dot, int t) {
+    dev.fillRect({0, 0, 200, 160}, Color(0.9f, 0.8f, 0.7f, 1));
+    dev.drawSprite(backdrop, Rect{3, 2, 190, 150}, Color(1, 1, 1, 0.7f));
+    dev.setClipRect({0, 0, 80, 80});
+    for (int i = 0; i < 4; ++i)
+        if ((i + t) % 5 != 0)  // one dot goes now and then: the list grows and shrinks
+            dev.drawSprite(dot, Rect{40.5f, 5.25f + float(i * 15 + t) * 0.75f, 6, 6},
+                           Color(1, 1, 1, 0.9f - 0.1f * float(t % 3)));
+    dev.clearClipRect();
+    SphereShade ball;
+    ball.center = {t < 3 ? 20.0f : 21.5f, 55}, ball.radius = {12, 12};
+    ball.color = Color(0.3f, 0.6f, 1, 1);
+    dev.drawSphere(nullptr, ball);
+    dev.drawTriangles(nullptr,
+                      {{{60, 60}, Color(1, 0, 0, 1), {}},
+                       {{95, t < 7 ? 50.0f : 52.5f}, Color(0, 1, 0, 0.5f), {}},
+                       {{80, 78}, Color(0, 0, 1, 1), {}}},
+                      {});
+    TextOptions opt;
+    opt.sizePx = 14;
+    dev.drawText(t < 6 ? "12" : "13", {60, 2, 40, 20}, opt, Color(0.2f, 0.1f, 0, 1));
+}
+
+// A window frame that shows nothing new is neither drawn nor shown; one that changes in a
+// part is drawn again in that part only, and must hold exactly what the whole frame drawn
+// afresh holds.
+TEST(FramesIfNew, DrawOnlyWhatChangedAndMatchAFreshFrame) {
+    SpritePtr backdrop = twoTone(30, 24), dot = solid(Color(0.1f, 0.7f, 0.2f, 0.8f), 8, 8);
+    // The frame is twice the scene's size: what changes is small enough to draw alone.
+    auto win = GfxDevice::createSoftwareWindowLike(200, 160);
+    ASSERT_NE(win, nullptr);
+    // Frames 0..9 step everything in turn; each is shown twice (the second time it is the
+    // same) and the text changes once (a whole frame).
+    for (int t = 0; t < 10; ++t) {
+        for (int again = 0; again < 2; ++again) {
+            const uint64_t drawn = win->frameCount();
+            win->beginFrameIfNew(Color(0, 0, 0, 1));
+            drawScene(*win, *backdrop, *dot, t);
+            const bool isNew = win->drawFrameIfNew();
+            EXPECT_EQ(isNew, again == 0) << t;
+            EXPECT_EQ(win->frameCount(), drawn + (isNew ? 1 : 0));
+            if (isNew) win->endFrame();
+        }
+        auto fresh = GfxDevice::createSoftwareWindowLike(200, 160);
+        fresh->beginFrame(Color(0, 0, 0, 1));
+        drawScene(*fresh, *backdrop, *dot, t);
+        ASSERT_TRUE(win->readPixels().pixels == fresh->readPixels().pixels) << "frame " << t;
+    }
+    // Asked to, the same frame is drawn again; a sprite without an id, which may have
+    // changed under the same address, is drawn at once.
+    win->redrawNext();
+    win->beginFrameIfNew(Color(0, 0, 0, 1));
+    drawScene(*win, *backdrop, *dot, 9);
+    EXPECT_TRUE(win->drawFrameIfNew());
+    win->endFrame();
+    Sprite anonymous = *dot;
+    anonymous.id = 0;
+    const uint64_t before = win->frameCount();
+    win->beginFrameIfNew(Color(0, 0, 0, 1));
+    drawScene(*win, *backdrop, *dot, 9);
+    win->drawSprite(anonymous, Rect{0, 0, 10, 10});
+    EXPECT_EQ(win->frameCount(), before + 1) << "begun at the sprite without an id";
+    win->fillRect({90, 70, 10, 10}, Color(1, 1, 1, 1));
+    EXPECT_TRUE(win->drawFrameIfNew());
+    EXPECT_TRUE(near(px(win->readPixels(), 95, 75), {255, 255, 255, 255}, 0));
+    win->endFrame();
+}
+
 #ifdef __GLIBC__
 // Such a window draws right in the window's surface: it holds no frame of its own (a frame
 // in memory and the texture it was uploaded to were 8 MB of a 750 x 1334 window).

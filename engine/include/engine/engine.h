@@ -220,6 +220,7 @@ private:
     SpritePtr frameSides_;
     int safeTop_ = 0, safeBottom_ = 0;
     bool quitRequested_ = false;
+    bool presented_ = true;  // the last window frame was drawn and shown (not the same again)
     bool background_ = false, held_ = false;
     std::vector<std::function<void(bool)>> lifecycle_;
     std::function<void()> backHandler_;

@@ -196,6 +196,43 @@ uint64_t hashOf(const PictureKey& k) {
 
 }  // namespace
 
+// A draw of a frame that may show nothing new, noted to be compared with the frame shown
+// and drawn only when it differs. A sprite is known by its id: sprites with one never
+// change, and no two share one.
+struct NotedDraw {
+    enum Kind : uint8_t { Clip, NoClip, Picture, Triangles, Fill, Ball, Text } kind = Fill;
+    const Sprite* sprite = nullptr;
+    uint64_t spriteId = 0;
+    Affine2D xf;
+    Rect rect;  // the clip, the fill, the sprite's part, the text's box
+    bool hasPart = false;
+    Color color;
+    BlendMode blend = BlendMode::Alpha;
+    SphereShade ball;
+    TextOptions text;
+    uint32_t first = 0, count = 0;  // vertices or text runs, in the frame's own lists
+    uint32_t firstIndex = 0, indexCount = 0;
+    bool operator==(const NotedDraw&) const = default;
+};
+
+namespace {
+
+struct NotedFrame {
+    Color clear;
+    int w = 0, h = 0;
+    std::vector<NotedDraw> draws;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<TextRun> runs;
+    bool operator==(const NotedFrame&) const = default;
+    void reset(Color c, int width, int height) {
+        clear = c, w = width, h = height;
+        draws.clear(), vertices.clear(), indices.clear(), runs.clear();
+    }
+};
+
+}  // namespace
+
 // A screen's sprites take a few MB (the level-up panel the most); the budget leaves room
 // for several screens and the board. What has not shown for two seconds goes anyway: a
 // screen closed gives its mip chains back soon (they are as large again as its painted
@@ -243,6 +280,15 @@ struct GfxDevice::Impl {
     bool shareRows = false;    // this frame's large CPU draws share their rows
     uint64_t drawStarted = 0;  // the performance counter when the frame began
     size_t textBudget = gfx::TextTextures::kDefaultBudget;
+    // A frame begun with beginFrameIfNew: noted until it is drawn or found the same as
+    // `shown`, the frame last drawn that way (valid while the frame in memory still holds
+    // it); or drawn at once after all.
+    enum class Noting { No, Notes, DrawnAtOnce } noting = Noting::No;
+    NotedFrame noted, shown;
+    bool shownValid = false;
+    // A frame drawn again only where it changed (`shown` is in the frame around it): every
+    // clip is cut to this, and only this is shown.
+    std::optional<SDL_Rect> within;
 
     ~Impl() { release(); }
 
@@ -251,6 +297,7 @@ struct GfxDevice::Impl {
 
     // The frame in memory and what is bound to its renderer; sprite mip chains stay.
     void releaseFrame() {
+        shownValid = false;
         textures.reset();  // textures go before their renderer
         texts.reset();
         if (surface) {
@@ -320,7 +367,96 @@ struct GfxDevice::Impl {
     // (a resize): the frame is then made again before the next one is drawn.
     void present() {
         SDL_RenderFlush(renderer);
-        if (window && SDL_UpdateWindowSurface(window) != 0) releaseFrame();
+        if (!window) return;
+        if (within ? SDL_UpdateWindowSurfaceRects(window, &*within, 1) != 0
+                   : SDL_UpdateWindowSurface(window) != 0)
+            releaseFrame();
+    }
+
+    // The box of the frame a noted draw of a picture, fill, ball or triangles may touch.
+    gfx::PixelBox boundsOf(const NotedFrame& f, const NotedDraw& d) const {
+        const gfx::PixelBox all{0, 0, w, h};
+        switch (d.kind) {
+            case NotedDraw::Picture:
+                return gfx::spriteBounds(all, d.xf).grown(1);
+            case NotedDraw::Fill:
+                return gfx::PixelBox::around(d.rect);
+            case NotedDraw::Ball:
+                return gfx::sphereBounds(d.ball).grown(1);
+            case NotedDraw::Triangles: {
+                if (d.count == 0) return {};
+                Rect r{f.vertices[d.first].pos.x, f.vertices[d.first].pos.y, 0, 0};
+                float x1 = r.x, y1 = r.y;
+                for (uint32_t i = d.first; i < d.first + d.count; ++i) {
+                    const Vec2 p = f.vertices[i].pos;
+                    r.x = std::min(r.x, p.x), r.y = std::min(r.y, p.y);
+                    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                }
+                return gfx::PixelBox::around({r.x, r.y, x1 - r.x, y1 - r.y}).grown(1);
+            }
+            default:
+                return {0, 0, w, h};
+        }
+    }
+
+    // Where `noted` differs from `shown`, when that is known and small enough to draw again
+    // alone: only a frame in memory that holds `shown` around it can be drawn in part (a
+    // GPU's back buffer is undefined after it is presented). Empty `*box`: nothing shows
+    // differently.
+    bool changedPart(gfx::PixelBox* box) const {
+        const NotedFrame &a = noted, &b = shown;
+        if (!soft() || !presents() || a.clear != b.clear || a.w != b.w || a.h != b.h) return false;
+        auto same = [&](size_t i, size_t j) {
+            const NotedDraw &x = a.draws[i], &y = b.draws[j];
+            if (!(x.kind == y.kind && x.sprite == y.sprite && x.spriteId == y.spriteId &&
+                  x.xf == y.xf && x.rect == y.rect && x.hasPart == y.hasPart &&
+                  x.color == y.color && x.blend == y.blend && x.ball == y.ball &&
+                  x.text == y.text && x.count == y.count && x.indexCount == y.indexCount))
+                return false;
+            if (x.kind == NotedDraw::Triangles)
+                return std::equal(a.vertices.begin() + x.first,
+                                  a.vertices.begin() + x.first + x.count,
+                                  b.vertices.begin() + y.first) &&
+                       std::equal(a.indices.begin() + x.firstIndex,
+                                  a.indices.begin() + x.firstIndex + x.indexCount,
+                                  b.indices.begin() + y.firstIndex);
+            if (x.kind == NotedDraw::Text)
+                return std::equal(a.runs.begin() + x.first, a.runs.begin() + x.first + x.count,
+                                  b.runs.begin() + y.first);
+            return true;
+        };
+        // What both frames begin and end with is drawn the same; between them draws may
+        // differ, come or go (an aim dot fading out).
+        const size_t na = a.draws.size(), nb = b.draws.size();
+        size_t head = 0, tail = 0;
+        while (head < na && head < nb && same(head, head)) ++head;
+        while (tail < na - head && tail < nb - head && same(na - 1 - tail, nb - 1 - tail)) ++tail;
+        // Between them, every picture, fill, ball and triangles may touch only its own box
+        // (what changes lies in their boxes, old and new); clips and texts hold for what is
+        // unchanged around, so both frames must have the same ones in the same order.
+        gfx::PixelBox u{};
+        std::vector<size_t> unboxedA, unboxedB;
+        auto add = [&](const NotedFrame& f, size_t i, std::vector<size_t>& unboxed) {
+            const NotedDraw& d = f.draws[i];
+            if (d.kind == NotedDraw::Clip || d.kind == NotedDraw::NoClip ||
+                d.kind == NotedDraw::Text) {
+                unboxed.push_back(i);
+                return;
+            }
+            const gfx::PixelBox p = boundsOf(f, d);
+            if (p.empty()) return;
+            u = u.empty() ? p
+                          : gfx::PixelBox{std::min(u.x0, p.x0), std::min(u.y0, p.y0),
+                                          std::max(u.x1, p.x1), std::max(u.y1, p.y1)};
+        };
+        for (size_t i = head; i < na - tail; ++i) add(a, i, unboxedA);
+        for (size_t i = head; i < nb - tail; ++i) add(b, i, unboxedB);
+        if (unboxedA.size() != unboxedB.size()) return false;
+        for (size_t k = 0; k < unboxedA.size(); ++k)
+            if (!same(unboxedA[k], unboxedB[k])) return false;
+        *box = u.intersect({0, 0, w, h});
+        // Drawing most of the frame through a clip saves little.
+        return int64_t(box->width()) * box->height() * 2 <= int64_t(w) * h || box->empty();
     }
 
     // A frame is drawn when it is shown or read: whether the next one shares its rows.
@@ -660,11 +796,111 @@ void GfxDevice::beginFrame(Color clear) {
     impl_->drawStarted = SDL_GetPerformanceCounter();
     if (impl_->shareRows) gfx::DrawThreads::shared().takeSpent();  // this frame's alone
     impl_->beginCaches();
-    impl_->clip.reset();
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
     SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+    if (impl_->within) {
+        // Cleared only where it is drawn again: as a clear, the colour replaces the pixels.
+        clearClipRect();
+        SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(impl_->renderer, &*impl_->within);
+        return;
+    }
+    impl_->clip.reset();
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
     SDL_RenderClear(impl_->renderer);
+}
+
+void GfxDevice::beginFrameIfNew(Color clear) {
+    if (isWindow()) handleResize();
+    if (!impl_->renderer) return;
+    impl_->noting = Impl::Noting::Notes;
+    impl_->noted.reset(clear, impl_->w, impl_->h);
+}
+
+NotedDraw* GfxDevice::note(int kind, const Sprite* sprite) {
+    if (impl_->noting != Impl::Noting::Notes) return nullptr;
+    if (sprite && sprite->id == 0) {
+        drawNotes();
+        return nullptr;
+    }
+    NotedDraw& d = impl_->noted.draws.emplace_back();
+    d.kind = NotedDraw::Kind(kind);
+    if (sprite) d.sprite = sprite, d.spriteId = sprite->id;
+    return &d;
+}
+
+// The frame noted so far drawn, and the rest of it drawn as it comes.
+void GfxDevice::drawNotes() {
+    Impl& im = *impl_;
+    im.noting = Impl::Noting::No;
+    const NotedFrame& f = im.noted;
+    beginFrame(f.clear);
+    for (const NotedDraw& d : f.draws) {
+        switch (d.kind) {
+            case NotedDraw::Clip:
+                setClipRect(d.rect);
+                break;
+            case NotedDraw::NoClip:
+                clearClipRect();
+                break;
+            case NotedDraw::Picture:
+                drawSprite(*d.sprite, d.xf, d.color, d.blend,
+                           d.hasPart ? std::optional<Rect>(d.rect) : std::nullopt);
+                break;
+            case NotedDraw::Triangles: {
+                // Through the same lists a caller passes.
+                std::vector<Vertex> v(f.vertices.begin() + d.first,
+                                      f.vertices.begin() + d.first + d.count);
+                std::vector<int> idx(f.indices.begin() + d.firstIndex,
+                                     f.indices.begin() + d.firstIndex + d.indexCount);
+                drawTriangles(d.sprite, v, idx, d.blend);
+                break;
+            }
+            case NotedDraw::Fill:
+                fillRect(d.rect, d.color, d.blend);
+                break;
+            case NotedDraw::Ball:
+                drawSphere(d.sprite, d.ball);
+                break;
+            case NotedDraw::Text:
+                drawText(std::vector<TextRun>(f.runs.begin() + d.first,
+                                              f.runs.begin() + d.first + d.count),
+                         d.rect, d.text);
+                break;
+        }
+    }
+    im.shownValid = false;
+    im.noting = Impl::Noting::DrawnAtOnce;
+}
+
+bool GfxDevice::drawFrameIfNew() {
+    Impl& im = *impl_;
+    if (im.noting == Impl::Noting::No) return false;
+    if (im.noting == Impl::Noting::DrawnAtOnce) {
+        im.noting = Impl::Noting::No;
+        return true;
+    }
+    if (im.shownValid && im.noted == im.shown) {
+        im.noting = Impl::Noting::No;
+        return false;
+    }
+    gfx::PixelBox part;
+    const bool inPart = im.shownValid && im.changedPart(&part);
+    if (inPart && part.empty()) {  // changes nowhere on the frame
+        im.noting = Impl::Noting::No;
+        std::swap(im.noted, im.shown);
+        return false;
+    }
+    if (inPart) im.within = SDL_Rect{part.x0, part.y0, part.width(), part.height()};
+    drawNotes();
+    im.noting = Impl::Noting::No;
+    std::swap(im.noted, im.shown);
+    im.shownValid = true;
+    return true;
+}
+
+void GfxDevice::redrawNext() {
+    impl_->shownValid = false;
 }
 
 void GfxDevice::endFrame() {
@@ -676,14 +912,20 @@ void GfxDevice::endFrame() {
         SDL_RenderPresent(impl_->renderer);
     else
         SDL_RenderFlush(impl_->renderer);
+    impl_->within.reset();
     if (impl_->texts) impl_->texts->trim(impl_->frame);  // gone if the window's surface went
 }
 
 void GfxDevice::setClipRect(const Rect& r) {
     if (!impl_->renderer) return;
+    if (NotedDraw* d = note(NotedDraw::Clip)) {
+        d->rect = r;
+        return;
+    }
     SDL_Rect c{int(std::floor(r.x)), int(std::floor(r.y)),
                std::max(0, int(std::ceil(r.right())) - int(std::floor(r.x))),
                std::max(0, int(std::ceil(r.bottom())) - int(std::floor(r.y)))};
+    if (impl_->within && !SDL_IntersectRect(&c, &*impl_->within, &c)) c = {};
     if (c.w == 0 || c.h == 0) {
         // SDL treats an empty clip as no clip; a 1x1 clip far outside hides everything.
         c = {-10, -10, 1, 1};
@@ -694,6 +936,12 @@ void GfxDevice::setClipRect(const Rect& r) {
 
 void GfxDevice::clearClipRect() {
     if (!impl_->renderer) return;
+    if (note(NotedDraw::NoClip)) return;
+    if (impl_->within) {
+        impl_->clip = impl_->within;
+        SDL_RenderSetClipRect(impl_->renderer, &*impl_->within);
+        return;
+    }
     impl_->clip.reset();
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
 }
@@ -703,6 +951,11 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
     if (!impl_->renderer || tint.a <= 0) return;
     float det = xf.determinant();
     if (!(std::fabs(det) > 1e-6f)) return;  // no area: nothing shows
+    if (NotedDraw* d = note(NotedDraw::Picture, &sprite)) {
+        d->xf = xf, d->color = tint, d->blend = blend;
+        if (uv) d->rect = *uv, d->hasPart = true;
+        return;
+    }
     Rect part = uv.value_or(Rect{0, 0, 1, 1});
     if (impl_->soft()) {
         gfx::MipChain* mip = impl_->mips->get(sprite, impl_->frame);
@@ -839,6 +1092,15 @@ void GfxDevice::drawTriangles(const Sprite* texture, const std::vector<Vertex>& 
     if (indices.empty() ? n % 3 != 0 : indices.size() % 3 != 0) return;
     for (int i : indices)
         if (i < 0 || i >= n) return;  // a bad index would read past the vertices
+    if (NotedDraw* d = note(NotedDraw::Triangles, texture)) {
+        NotedFrame& f = impl_->noted;
+        d->blend = blend;
+        d->first = uint32_t(f.vertices.size()), d->count = uint32_t(vertices.size());
+        d->firstIndex = uint32_t(f.indices.size()), d->indexCount = uint32_t(indices.size());
+        f.vertices.insert(f.vertices.end(), vertices.begin(), vertices.end());
+        f.indices.insert(f.indices.end(), indices.begin(), indices.end());
+        return;
+    }
     if (impl_->soft()) {
         const gfx::MipChain* mip = nullptr;
         if (texture && !(mip = impl_->mips->get(*texture, impl_->frame))) return;
@@ -867,6 +1129,10 @@ void GfxDevice::drawTriangles(const Sprite* texture, const std::vector<Vertex>& 
 
 void GfxDevice::fillRect(const Rect& r, Color color, BlendMode blend) {
     if (!impl_->renderer || r.empty()) return;
+    if (NotedDraw* d = note(NotedDraw::Fill)) {
+        d->rect = r, d->color = color, d->blend = blend;
+        return;
+    }
     SDL_Color c = toSdl(color);
     // An opaque blended fill equals a plain one, which the software renderer does as a
     // fast block fill instead of blending every pixel.
@@ -886,6 +1152,13 @@ void GfxDevice::drawText(std::string_view utf8, const Rect& box, const TextOptio
 void GfxDevice::drawText(const std::vector<TextRun>& runs, const Rect& box,
                          const TextOptions& opt) {
     if (!impl_->renderer || runs.empty()) return;
+    if (NotedDraw* d = note(NotedDraw::Text)) {
+        NotedFrame& f = impl_->noted;
+        d->rect = box, d->text = opt;
+        d->first = uint32_t(f.runs.size()), d->count = uint32_t(runs.size());
+        f.runs.insert(f.runs.end(), runs.begin(), runs.end());
+        return;
+    }
     TextLayout layout = RichTextLayout(FontCache::shared()).layout(runs, box, opt);
     int outline = int(std::lround(std::max(0.0f, opt.outlineWidth)));
     for (const PlacedRun& r : layout.runs) {
@@ -918,6 +1191,7 @@ Image GfxDevice::readPixels(const Rect& r) {
     int x = int(std::floor(r.x)), y = int(std::floor(r.y));
     int w = int(r.w), h = int(r.h);
     if (w <= 0 || h <= 0 || !impl_->renderer) return Image();
+    if (impl_->noting == Impl::Noting::Notes) drawNotes();
     impl_->frameDrawn();
     Image out(w, h);
     SDL_Rect want{x, y, w, h}, frame{0, 0, impl_->w, impl_->h}, part;
@@ -990,6 +1264,10 @@ bool GfxDevice::drawsOnCpu() const {
 
 void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
     if (!drawsOnCpu()) return;
+    if (NotedDraw* d = note(NotedDraw::Ball, texture)) {
+        d->ball = ball;
+        return;
+    }
     const gfx::MipChain* mip = nullptr;
     if (texture && !(mip = impl_->mips->get(*texture, impl_->frame))) return;
     gfx::SurfaceView view = impl_->surfaceView();
