@@ -74,12 +74,12 @@ public:
     // passes leave it out from then on; an override must not call them.
     virtual void update() { noUpdate_ = true; }
     virtual void beforeDraw() { noBeforeDraw_ = true; }
-    // Likewise for the contact reports, which a resting pile sends every step.
+    // Likewise for the contact and trigger reports, which a resting pile sends every step.
     virtual void onContactBegin(const Contact&) { noContactBegin_ = true; }
     virtual void onContactStay(const Contact&) { noContactStay_ = true; }
-    virtual void onSensorEnter(Shape*) {}
-    virtual void onSensorStay(Shape*) {}
-    virtual void onSensorExit(Shape*) {}
+    virtual void onSensorEnter(Shape*) { noSensor_[0] = true; }
+    virtual void onSensorStay(Shape*) { noSensor_[1] = true; }
+    virtual void onSensorExit(Shape*) { noSensor_[2] = true; }
     virtual void onParticlesStopped() {}
 
     // --- named operations: timers and host messages reach a behaviour by name -----
@@ -105,6 +105,8 @@ public:
     bool isRenderer() const { return renderer_; }
     // Engine-internal: false once the base contact hook has run.
     bool hearsCollision(bool enter) const { return enter ? !noContactBegin_ : !noContactStay_; }
+    // Likewise for the trigger reports: 0 enter, 1 stay, 2 exit.
+    bool hearsSensor(int phase) const { return !noSensor_[phase]; }
 
 protected:
     Component();
@@ -130,6 +132,7 @@ private:
     bool noBeforeDraw_ = false;  // found to have the base beforeDraw
     bool noContactBegin_ = false;
     bool noContactStay_ = false;
+    bool noSensor_[3] = {false, false, false};
     LiveToken token_;
     bool alive_ = true;
     std::map<std::string, std::function<void()>> ops_;
