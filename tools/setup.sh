@@ -13,8 +13,8 @@ packages=(
   default-jdk-headless android-libnativehelper-dev
 )
 if [[ "${1:-}" == "--dev" ]]; then
-  # Sanitizer and fuzzing builds use clang's runtime.
-  packages+=(clang libclang-rt-14-dev)
+  # Sanitizer and fuzzing builds use clang's runtime; tools/tidy.sh runs clang-tidy.
+  packages+=(clang libclang-rt-14-dev clang-tidy)
 fi
 
 missing=()

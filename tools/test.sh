@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (plain, and with AddressSanitizer +
-# UndefinedBehaviorSanitizer) and runs every test of both builds through ctest, then
+# UndefinedBehaviorSanitizer) and runs every test of both builds through ctest (the
+# format check among them), clang-tidy over the engine after the plain build, then
 # runs each fuzz target for a bounded time (MF_FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,8 @@ run_build() {
 
 echo "== plain build"
 run_build build
+echo "== clang-tidy over the engine"
+tools/tidy.sh build "$jobs"
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \

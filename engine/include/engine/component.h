@@ -37,9 +37,10 @@ struct Contact {
     mutable Reader reader = nullptr;
     void* source = nullptr;
     bool flip = false;  // the source's normal points the other way
-    mutable Vec2 point_, normal_;
 
 private:
+    mutable Vec2 point_, normal_;
+
     void settle() const {
         if (!reader) return;
         reader(source, point_, normal_);

@@ -227,9 +227,9 @@ bool copyAside(const std::string& path, const std::string& text, std::string* as
     return false;
 }
 
-// kDamaged: something that is no store file (not a regular file, or far too large);
-// kUnreadable: a file the game may not or cannot read, which is no reason to replace it.
-enum class ReadResult { kMissing, kRead, kDamaged, kUnreadable };
+// Damaged: something that is no store file (not a regular file, or far too large);
+// Unreadable: a file the game may not or cannot read, which is no reason to replace it.
+enum class ReadResult { Missing, Read, Damaged, Unreadable };
 
 std::string kindOfNode(mode_t mode) {
     if (S_ISDIR(mode)) return "a directory";
@@ -246,28 +246,28 @@ ReadResult readFile(const std::string& path, std::string* text, std::string* why
     if (::stat(path.c_str(), &st) != 0) {
         int err = errno;
         struct stat link;
-        if (err == ENOENT) return ReadResult::kMissing;  // a dangling link too
+        if (err == ENOENT) return ReadResult::Missing;  // a dangling link too
         *why = errorText(err);
-        return err == ELOOP && ::lstat(path.c_str(), &link) == 0 ? ReadResult::kDamaged
-                                                                 : ReadResult::kUnreadable;
+        return err == ELOOP && ::lstat(path.c_str(), &link) == 0 ? ReadResult::Damaged
+                                                                 : ReadResult::Unreadable;
     }
     auto tooBig = [&] {
         *why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
-        return ReadResult::kDamaged;
+        return ReadResult::Damaged;
     };
-    if (!S_ISREG(st.st_mode)) return *why = kindOfNode(st.st_mode), ReadResult::kDamaged;
+    if (!S_ISREG(st.st_mode)) return *why = kindOfNode(st.st_mode), ReadResult::Damaged;
     if (st.st_size > kMaxFileBytes) return tooBig();
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::kMissing;
+        if (errno == ENOENT) return ReadResult::Missing;
         *why = errorText(errno);
-        return ReadResult::kUnreadable;
+        return ReadResult::Unreadable;
     }
     // The name may have been replaced between the look and the open.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         *why = kindOfNode(st.st_mode);
         ::close(fd);
-        return ReadResult::kDamaged;
+        return ReadResult::Damaged;
     }
     text->clear();
     char buf[16384];
@@ -277,7 +277,7 @@ ReadResult readFile(const std::string& path, std::string* text, std::string* why
         if (n < 0) {
             *why = errorText(errno);
             ::close(fd);
-            return ReadResult::kUnreadable;
+            return ReadResult::Unreadable;
         }
         if (n == 0) break;
         text->append(buf, size_t(n));
@@ -287,7 +287,7 @@ ReadResult readFile(const std::string& path, std::string* text, std::string* why
         }
     }
     ::close(fd);
-    return ReadResult::kRead;
+    return ReadResult::Read;
 }
 
 void setAsideDamaged(const std::string& path, const std::string& why) {
@@ -341,12 +341,12 @@ std::map<std::string, std::string> load(const std::string& path, bool mayChange,
         return values;
     };
     ReadResult read = readFile(path, &text, &error);
-    if (read == ReadResult::kMissing) return values;
-    if (read == ReadResult::kUnreadable) {
+    if (read == ReadResult::Missing) return values;
+    if (read == ReadResult::Unreadable) {
         *unreadable = "cannot read " + path + " (" + error + ")";
         return values;
     }
-    if (read == ReadResult::kDamaged) return damaged(error);
+    if (read == ReadResult::Damaged) return damaged(error);
     // A repeated key loads its last value only, so the file is kept as for a skipped one.
     std::vector<std::string> repeated;
     Json doc = parseNotingRepeats(text, repeated);

@@ -144,7 +144,8 @@ Rect Engine::frameRect() const {
     if (frameAspect_ <= 0 || float(w) <= float(h) * frameAspect_ + 0.5f)
         return {0, 0, float(w), float(h)};
     const int fw = std::max(1, int(std::lround(float(h) * frameAspect_)));
-    return {float((w - fw) / 2), 0, float(fw), float(h)};
+    // Whole pixels: the frame starts on a pixel edge.
+    return {float((w - fw) / 2), 0, float(fw), float(h)};  // NOLINT(bugprone-integer-division)
 }
 
 void Engine::setSafeArea(int top, int bottom) {
