@@ -409,7 +409,7 @@ TEST(KeptSprites, DrawLikeFreshOnes) {
 }
 
 // Sprite pictures stay within a frame's worth of bytes (what does not fit is drawn fresh),
-// and only offscreen.
+// offscreen and in a window alike.
 TEST(KeptSprites, StayWithinTheirBudget) {
     std::vector<SpritePtr> sheets;
     for (int i = 0; i < 6; ++i) {
@@ -423,10 +423,13 @@ TEST(KeptSprites, StayWithinTheirBudget) {
         for (const SpritePtr& s : sheets) gfx.drawSprite(*s, half);
         return gfx.readPixels();
     };
-    // A window keeps none: its memory is the player's for the whole session.
+    // A window keeps them as an offscreen frame does, within the budget it tells.
     std::unique_ptr<GfxDevice> window = GfxDevice::createSoftwareWindowLike(100, 80);
-    for (int frame = 0; frame < 3; ++frame) draw(*window);
-    EXPECT_EQ(window->keptPictureBytes(), 0u);
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_EQ(draw(*window).pixels, draw(*GfxDevice::createSoftwareWindowLike(100, 80)).pixels);
+    EXPECT_GE(window->keptPictureBytes(), size_t(6) * 50 * 80 * 4);
+    EXPECT_EQ(window->spritePictureBudget(), size_t(4) << 20);
+    EXPECT_EQ(GfxDevice::createSdlDrawnOffscreen(100, 80)->spritePictureBudget(), 0u);
     for (auto [w, h, fit] : {std::tuple{100, 80, 6}, std::tuple{1600, 1200, 1}}) {
         std::unique_ptr<GfxDevice> kept = GfxDevice::createOffscreen(w, h);
         for (int frame = 0; frame < 3; ++frame) {

@@ -157,9 +157,10 @@ public:
     size_t textureBytes() const;
     size_t textTextureCount() const;
     // Frames drawn on the CPU keep the shaded pictures of balls and sprites drawn again
-    // the same way (sprites on offscreen frames only, within the frame's own size in bytes,
-    // at least 4 MB).
+    // the same way (sprites within the frame's own size in bytes, at least 4 MB: the
+    // budget, 0 where frames are not drawn on the CPU).
     size_t keptPictureBytes() const;
+    size_t spritePictureBudget() const;
 
     SDL_Renderer* sdlRenderer() const;
 

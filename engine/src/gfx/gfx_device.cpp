@@ -194,6 +194,16 @@ uint64_t hashOf(const PictureKey& k) {
     return h;
 }
 
+// The pixels a clip rect takes in: every pixel it touches. SDL treats an empty clip as no
+// clip, so an empty one is a pixel far outside.
+SDL_Rect clipRectOf(const Rect& r) {
+    SDL_Rect c{int(std::floor(r.x)), int(std::floor(r.y)),
+               std::max(0, int(std::ceil(r.right())) - int(std::floor(r.x))),
+               std::max(0, int(std::ceil(r.bottom())) - int(std::floor(r.y)))};
+    if (c.w == 0 || c.h == 0) c = {-10, -10, 1, 1};
+    return c;
+}
+
 }  // namespace
 
 // A draw of a frame that may show nothing new, noted to be compared with the frame shown
@@ -259,7 +269,8 @@ struct GfxDevice::Impl {
     int w = 0, h = 0;
     int maxW = kMaxOffscreenSide, maxH = kMaxOffscreenSide;  // the largest window drawn
     uint64_t frame = 0;
-    std::optional<SDL_Rect> clip;
+    std::optional<SDL_Rect> clip;     // what SDL and our code clip to
+    std::optional<SDL_Rect> ownClip;  // the caller's, which a frame drawn in part cuts further
     std::unique_ptr<gfx::SpriteCache<gfx::Texture>> textures;  // drawn through SDL
     std::unique_ptr<gfx::SpriteCache<gfx::MipChain>> mips;     // drawn by our code
     std::unique_ptr<gfx::TextTextures> texts;
@@ -373,6 +384,35 @@ struct GfxDevice::Impl {
             releaseFrame();
     }
 
+    // What the caller's clip leaves of the frame: a kept sprite picture is shaded within
+    // it, and drawn within the clip it is cut to.
+    gfx::PixelBox ownClipBox() const {
+        gfx::PixelBox all{0, 0, w, h};
+        if (!ownClip) return all;
+        return all.intersect(
+            {ownClip->x, ownClip->y, ownClip->x + ownClip->w, ownClip->y + ownClip->h});
+    }
+
+    // Whether the noted sprite draw, under the caller's clip `own`, is drawn from a kept
+    // picture (made in the frame shown, so used in this one).
+    bool keptFor(const NotedDraw& d, const gfx::PixelBox& own) {
+        const Rect part = d.hasPart ? d.rect : Rect{0, 0, 1, 1};
+        const PictureKey key = spriteKey(d.spriteId, own, d.xf, part, d.color, d.blend);
+        auto it = pictures.find(hashOf(key));
+        return it != pictures.end() && it->second.key == key && it->second.made &&
+               !it->second.fresh;
+    }
+
+    // A texture of a few texels of one colour (a dimmer): every read of it is that
+    // colour, wherever a run starts.
+    static bool flat(const Sprite& s) {
+        const std::vector<uint8_t>& px = s.image.pixels;
+        if (px.empty() || px.size() > 16 * 4) return false;
+        for (size_t i = 4; i < px.size(); ++i)
+            if (px[i] != px[i % 4]) return false;
+        return true;
+    }
+
     // The box of the frame a noted draw of a picture, fill, ball or triangles may touch.
     gfx::PixelBox boundsOf(const NotedFrame& f, const NotedDraw& d) const {
         const gfx::PixelBox all{0, 0, w, h};
@@ -449,11 +489,43 @@ struct GfxDevice::Impl {
                           : gfx::PixelBox{std::min(u.x0, p.x0), std::min(u.y0, p.y0),
                                           std::max(u.x1, p.x1), std::max(u.y1, p.y1)};
         };
-        for (size_t i = head; i < na - tail; ++i) add(a, i, unboxedA);
-        for (size_t i = head; i < nb - tail; ++i) add(b, i, unboxedB);
+        if (na == nb) {
+            // As many draws: those drawn alike in the same place changed nothing.
+            for (size_t i = head; i < na - tail; ++i)
+                if (!same(i, i)) add(a, i, unboxedA), add(b, i, unboxedB);
+        } else {
+            for (size_t i = head; i < na - tail; ++i) add(a, i, unboxedA);
+            for (size_t i = head; i < nb - tail; ++i) add(b, i, unboxedB);
+        }
         if (unboxedA.size() != unboxedB.size()) return false;
         for (size_t k = 0; k < unboxedA.size(); ++k)
             if (!same(unboxedA[k], unboxedB[k])) return false;
+        // A sprite or triangles drawn afresh start their runs at the clip: cut across by the
+        // box, they could round otherwise than in a whole frame. The box takes in all of
+        // them that cross it, unless drawn from a kept picture (shaded within the caller's
+        // own clip, the same whatever cuts it); balls, fills and texts are the same at any
+        // clip.
+        for (int pass = 0; pass < 4 && !u.empty(); ++pass) {
+            bool grew = false;
+            gfx::PixelBox own{0, 0, w, h};
+            for (const NotedDraw& d : a.draws) {
+                if (d.kind == NotedDraw::Clip) {
+                    const SDL_Rect c = clipRectOf(d.rect);
+                    own = gfx::PixelBox{0, 0, w, h}.intersect({c.x, c.y, c.x + c.w, c.y + c.h});
+                }
+                if (d.kind == NotedDraw::NoClip) own = {0, 0, w, h};
+                if (d.kind != NotedDraw::Picture && d.kind != NotedDraw::Triangles) continue;
+                const gfx::PixelBox p = boundsOf(a, d).intersect(own);
+                if (p.empty() || p.intersect(u).empty() || (p.x0 >= u.x0 && p.x1 <= u.x1)) continue;
+                if (d.kind == NotedDraw::Picture &&
+                    (flat(*d.sprite) || const_cast<Impl*>(this)->keptFor(d, own)))
+                    continue;
+                u = {std::min(u.x0, p.x0), std::min(u.y0, p.y0), std::max(u.x1, p.x1),
+                     std::max(u.y1, p.y1)};
+                grew = true;
+            }
+            if (!grew) break;
+        }
         *box = u.intersect({0, 0, w, h});
         // Drawing most of the frame through a clip saves little.
         return int64_t(box->width()) * box->height() * 2 <= int64_t(w) * h || box->empty();
@@ -547,14 +619,16 @@ struct GfxDevice::Impl {
         return e.fresh ? nullptr : &e.picture;
     }
 
-    // A board's balls take a few MB. Sprites of offscreen frames no more than the frame
-    // itself (at least 4 MB): the trough behind the pile and the board's pieces, or the
-    // backdrop. A window keeps none: it is what a player's machine holds all session, and
-    // it draws a frame well within its time without them.
+    // A board's balls take a few MB. Sprites offscreen no more than the frame itself (at
+    // least 4 MB): the trough behind the pile and the board's pieces, or the backdrop. A
+    // window holds its pictures all session; the game's art cache gives some of that up
+    // (see spritePictureBudget).
     size_t pictureBudget(uint32_t kind) const {
         if (kind == kBallPicture) return kBallBudget;
-        if (presents()) return 0;
-        return std::max(size_t(4) << 20, size_t(w) * size_t(h) * 4);
+        const size_t frameBytes = size_t(w) * size_t(h) * 4;
+        // A window draws most frames in part, over pictures of what did not change: the
+        // backdrop and the trough behind the pile take more than a frame's worth.
+        return std::max(size_t(4) << 20, presents() ? 2 * frameBytes : frameBytes);
     }
 
     void drawTexturedQuad(SDL_Texture* tex, const Vec2 pos[4], const Vec2 uv[4], Color tint) {
@@ -806,6 +880,7 @@ void GfxDevice::beginFrame(Color clear) {
         return;
     }
     impl_->clip.reset();
+    impl_->ownClip.reset();
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
     SDL_RenderClear(impl_->renderer);
 }
@@ -922,14 +997,9 @@ void GfxDevice::setClipRect(const Rect& r) {
         d->rect = r;
         return;
     }
-    SDL_Rect c{int(std::floor(r.x)), int(std::floor(r.y)),
-               std::max(0, int(std::ceil(r.right())) - int(std::floor(r.x))),
-               std::max(0, int(std::ceil(r.bottom())) - int(std::floor(r.y)))};
-    if (impl_->within && !SDL_IntersectRect(&c, &*impl_->within, &c)) c = {};
-    if (c.w == 0 || c.h == 0) {
-        // SDL treats an empty clip as no clip; a 1x1 clip far outside hides everything.
-        c = {-10, -10, 1, 1};
-    }
+    SDL_Rect c = clipRectOf(r);
+    impl_->ownClip = c;
+    if (impl_->within && !SDL_IntersectRect(&c, &*impl_->within, &c)) c = {-10, -10, 1, 1};
     impl_->clip = c;
     SDL_RenderSetClipRect(impl_->renderer, &c);
 }
@@ -937,6 +1007,7 @@ void GfxDevice::setClipRect(const Rect& r) {
 void GfxDevice::clearClipRect() {
     if (!impl_->renderer) return;
     if (note(NotedDraw::NoClip)) return;
+    impl_->ownClip.reset();
     if (impl_->within) {
         impl_->clip = impl_->within;
         SDL_RenderSetClipRect(impl_->renderer, &*impl_->within);
@@ -967,12 +1038,14 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
         const gfx::MipChain::Level& texels = mip->level(0);
         bool keep = sprite.id != 0 && size_t(texels.w) * size_t(texels.h) > 16 &&
                     impl_->pictureBudget(kSpritePicture) > 0;
+        // Shaded within the caller's clip: a frame drawn in part cuts only its blend.
+        const gfx::PixelBox own = impl_->ownClipBox();
         auto shade = [&](gfx::ShadedPicture& p) {
-            gfx::shadeSprite(view.clip, *mip, xf, part, tint, blend, p);
+            gfx::shadeSprite(own, *mip, xf, part, tint, blend, p);
         };
         const gfx::ShadedPicture* kept =
-            keep ? impl_->keptPicture(spriteKey(sprite.id, view.clip, xf, part, tint, blend), true,
-                                      gfx::spritePictureBound(view.clip, xf), shade)
+            keep ? impl_->keptPicture(spriteKey(sprite.id, own, xf, part, tint, blend), true,
+                                      gfx::spritePictureBound(own, xf), shade)
                  : nullptr;
         if (kept)
             drawByRows(
@@ -1252,6 +1325,10 @@ size_t GfxDevice::textureBytes() const {
 }
 size_t GfxDevice::textTextureCount() const {
     return impl_->texts ? impl_->texts->count() : 0;
+}
+
+size_t GfxDevice::spritePictureBudget() const {
+    return drawsOnCpu() ? impl_->pictureBudget(kSpritePicture) : 0;
 }
 
 size_t GfxDevice::keptPictureBytes() const {
