@@ -463,6 +463,29 @@ TEST_F(MatchTest, MakingTheMissionBallWinsSavesAndOpensTheWinScreen) {
     EXPECT_TRUE(g.winRffect1->object()->activeSelf());
 }
 
+// Counts and scores at the bound the saved record is read with stay there: past it the
+// next start would read the record as damaged and keep it aside.
+TEST_F(MatchTest, CountsAndScoresStopAtTheRecordsBounds) {
+    gameData r = recordAt(kMaxCount, {savedBall(-0.45f, -3.2f, 5), savedBall(0.45f, -3.2f, 5)});
+    r.dropBallNums = kMaxCount;
+    r.nowScore = r.levelScore = kMaxAmount;
+    boot(r);
+    clickStart();
+    gameManage& g = gm();
+    ASSERT_EQ(g.score, kMaxAmount);
+    g.dropNowBall();
+    EXPECT_EQ(commonData::m_gameData->dropBallNums, kMaxCount);
+    g.compositeBall(6);
+    EXPECT_EQ(g.score, kMaxAmount);
+    EXPECT_EQ(g.levelScore, kMaxAmount);
+    g.gameWin(nullptr);
+    EXPECT_EQ(commonData::m_gameData->level, kMaxCount);
+    gameDataReadResult back = readGameData(eng::prefs().getString(commonData::kStoreKey));
+    EXPECT_TRUE(back.dropped.empty()) << back.dropped[0];
+    EXPECT_EQ(back.record.level, kMaxCount);
+    EXPECT_EQ(back.record.levelScore, kMaxAmount);
+}
+
 TEST_F(MatchTest, RestoredMissionBallWinsWithoutADrop) {
     boot(recordAt(1, {savedBall(0, -2.5f, 6)}));
     clickStart();
