@@ -479,14 +479,22 @@ TEST(SoftwareWindowLike, DrawsTheOffscreenFrameAtEverySize) {
 
 // A scene of a few layers: dots that move, fade and now and then go (what a board with its
 // aim dots shows from frame to frame), a ball and triangles that move once, a text that
-// changes once.
+// changes once, over sprites that stay.
 void drawScene(GfxDevice& dev, const Sprite& backdrop, const Sprite& dot, int t) {
-    dev.fillRect({0, 0, 200, 160}, Color(0.9f, 0.8f, 0.7f, 1));
-    dev.drawSprite(backdrop, Rect{3, 2, 190, 150}, Color(1, 1, 1, 0.7f));
-    dev.setClipRect({0, 0, 80, 80});
+    dev.fillRect({0, 0, 400, 300}, Color(0.9f, 0.8f, 0.7f, 1));
+    // Each drawn twice alike: the second is drawn afresh every frame (its picture's place
+    // is taken), upright and turned, under whatever changes.
+    for (int twice = 0; twice < 2; ++twice) {
+        dev.drawSprite(backdrop, Rect{3.3f, 2.6f, 370.37f, 283.9f}, Color(1, 1, 1, 0.4f));
+        dev.drawSprite(backdrop,
+                       Affine2D::translation({45, 40}) * Affine2D::rotation(0.3f) *
+                           Affine2D::unitToRect({-40, -30, 80, 60}),
+                       Color(1, 1, 1, 0.5f));
+    }
+    dev.setClipRect({0, 0, 170, 80});
     for (int i = 0; i < 4; ++i)
         if ((i + t) % 5 != 0)  // one dot goes now and then: the list grows and shrinks
-            dev.drawSprite(dot, Rect{40.5f, 5.25f + float(i * 15 + t) * 0.75f, 6, 6},
+            dev.drawSprite(dot, Rect{140.5f, 5.25f + float(i * 15 + t) * 0.75f, 36, 36},
                            Color(1, 1, 1, 0.9f - 0.1f * float(t % 3)));
     dev.clearClipRect();
     SphereShade ball;
@@ -507,9 +515,19 @@ void drawScene(GfxDevice& dev, const Sprite& backdrop, const Sprite& dot, int t)
 // part is drawn again in that part only, and must hold exactly what the whole frame drawn
 // afresh holds.
 TEST(FramesIfNew, DrawOnlyWhatChangedAndMatchAFreshFrame) {
-    SpritePtr backdrop = twoTone(30, 24), dot = solid(Color(0.1f, 0.7f, 0.2f, 0.8f), 8, 8);
-    // The frame is twice the scene's size: what changes is small enough to draw alone.
-    auto win = GfxDevice::createSoftwareWindowLike(200, 160);
+    // Texels that differ everywhere, so any rounding of where a read falls shows.
+    Image uneven(37, 23);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) {
+            uint8_t* p = uneven.at(x, y);
+            const int a = 128 + (x * y) % 128;
+            p[0] = uint8_t((x * 7 + y * 3) % (a + 1)), p[1] = uint8_t((x * x + y) % (a + 1));
+            p[2] = uint8_t((y * 11) % (a + 1)), p[3] = uint8_t(a);
+        }
+    SpritePtr backdrop = Sprite::make("uneven", std::move(uneven));
+    SpritePtr dot = solid(Color(0.1f, 0.7f, 0.2f, 0.8f), 8, 8);
+    // The frame is larger than the scene: what changes is small enough to draw alone.
+    auto win = GfxDevice::createSoftwareWindowLike(400, 300);
     ASSERT_NE(win, nullptr);
     // Frames 0..9 step everything in turn; each is shown twice (the second time it is the
     // same) and the text changes once (a whole frame).
@@ -523,7 +541,7 @@ TEST(FramesIfNew, DrawOnlyWhatChangedAndMatchAFreshFrame) {
             EXPECT_EQ(win->frameCount(), drawn + (isNew ? 1 : 0));
             if (isNew) win->endFrame();
         }
-        auto fresh = GfxDevice::createSoftwareWindowLike(200, 160);
+        auto fresh = GfxDevice::createSoftwareWindowLike(400, 300);
         fresh->beginFrame(Color(0, 0, 0, 1));
         drawScene(*fresh, *backdrop, *dot, t);
         ASSERT_TRUE(win->readPixels().pixels == fresh->readPixels().pixels) << "frame " << t;

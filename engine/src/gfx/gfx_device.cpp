@@ -500,11 +500,11 @@ struct GfxDevice::Impl {
         if (unboxedA.size() != unboxedB.size()) return false;
         for (size_t k = 0; k < unboxedA.size(); ++k)
             if (!same(unboxedA[k], unboxedB[k])) return false;
-        // A sprite or triangles drawn afresh start their runs at the clip: cut across by the
-        // box, they could round otherwise than in a whole frame. The box takes in all of
-        // them that cross it, unless drawn from a kept picture (shaded within the caller's
-        // own clip, the same whatever cuts it); balls, fills and texts are the same at any
-        // clip.
+        // A turned sprite drawn afresh starts its runs at the clip: cut across by the box,
+        // it could round otherwise than in a whole frame. The box takes in every one that crosses
+        // it, unless drawn from a kept picture (shaded within the caller's own clip, the
+        // same whatever cuts it) or of one colour; balls, upright sprites and triangles (which
+        // start from their own clip's box), fills and texts are the same at any clip.
         for (int pass = 0; pass < 4 && !u.empty(); ++pass) {
             bool grew = false;
             gfx::PixelBox own{0, 0, w, h};
@@ -514,7 +514,8 @@ struct GfxDevice::Impl {
                     own = gfx::PixelBox{0, 0, w, h}.intersect({c.x, c.y, c.x + c.w, c.y + c.h});
                 }
                 if (d.kind == NotedDraw::NoClip) own = {0, 0, w, h};
-                if (d.kind != NotedDraw::Picture && d.kind != NotedDraw::Triangles) continue;
+                // Upright sprites lay their runs out within their own clip too.
+                if (d.kind != NotedDraw::Picture || (d.xf.b == 0 && d.xf.c == 0)) continue;
                 const gfx::PixelBox p = boundsOf(a, d).intersect(own);
                 if (p.empty() || p.intersect(u).empty() || (p.x0 >= u.x0 && p.x1 <= u.x1)) continue;
                 if (d.kind == NotedDraw::Picture &&
@@ -575,6 +576,7 @@ struct GfxDevice::Impl {
         v.clip = {0, 0, surface->w, surface->h};
         if (clip)
             v.clip = v.clip.intersect({clip->x, clip->y, clip->x + clip->w, clip->y + clip->h});
+        if (within) v.own = ownClipBox();
         return v;
     }
 
