@@ -101,7 +101,7 @@ void ballControl::onBallContact(const eng::Contact& c, bool begins) {
     if (isCompositing || ballState != ballStage::live) return;
     gameManage* gm = gameManage::instance.get();
     if (!gm || gm->gameState != 0) return;
-    ballControl* bro = c.object ? c.object->get<ballControl>() : nullptr;
+    ballControl* bro = c.otherComponent<ballControl>();
     if (!bro) return;
     if (begins && canVibrate) {
         gm->vibrate();

@@ -32,6 +32,21 @@ struct Contact {
         return normal_;
     }
 
+    // A component of the other side's object, as `object->get<T>()` finds it, looked up
+    // once per pair and side and kept while no component anywhere comes, goes or is
+    // switched: a resting pile reports every pair every step.
+    template <class T>
+    T* otherComponent() const;
+
+    // Engine-internal: the pair's memory of otherComponent's last look-up (none: it asks
+    // the object every time).
+    struct Memo {
+        const void* type = nullptr;
+        const Object* object = nullptr;
+        uint64_t epoch = 0;
+        void* hit = nullptr;
+    };
+    Memo* memo = nullptr;
     // Engine-internal: what the physics gives, or where to read it from.
     using Reader = void (*)(void* source, Vec2& point, Vec2& normal);
     mutable Reader reader = nullptr;

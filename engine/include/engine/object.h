@@ -213,4 +213,16 @@ private:
 void destroy(Object* obj);
 void destroy(Component* c);
 
+template <class T>
+T* Contact::otherComponent() const {
+    if (!object) return nullptr;
+    if (!memo) return object->get<T>();
+    const uint64_t epoch = Object::treeEpoch();
+    if (memo->type == &typeid(T) && memo->object == object && memo->epoch == epoch)
+        return static_cast<T*>(memo->hit);
+    T* hit = object->get<T>();
+    *memo = {&typeid(T), object, epoch, hit};
+    return hit;
+}
+
 }  // namespace eng

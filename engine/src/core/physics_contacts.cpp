@@ -241,8 +241,9 @@ void readPair(void* source, Vec2& point, Vec2& normal) {
 }
 
 // The other side as `l` was resolved with it.
-Contact describe(ContactPair& p, const Listeners& l, bool flip) {
+Contact describe(ContactPair& p, Listeners& l, bool flip) {
     Contact info;
+    info.memo = &l.memo;
     info.collider = l.otherCollider;
     info.rigidbody = l.otherBody;
     info.object = l.otherObject;
