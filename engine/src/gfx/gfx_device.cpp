@@ -300,6 +300,9 @@ struct GfxDevice::Impl {
     // A frame drawn again only where it changed (`shown` is in the frame around it): every
     // clip is cut to this, and only this is shown.
     std::optional<SDL_Rect> within;
+    // The frame's clear, until the first draw: one that paints every pixel opaque (the
+    // camera's backdrop) leaves it out.
+    std::optional<SDL_Color> pendingClear;
 
     ~Impl() { release(); }
 
@@ -567,8 +570,33 @@ struct GfxDevice::Impl {
         }
     }
 
+    void settleClear() {
+        if (!pendingClear || !renderer) return;
+        const SDL_Color c = *pendingClear;
+        pendingClear.reset();
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer);
+    }
+
+    // An opaque fill of the whole frame with no clip, done in place of the clear, as
+    // plain stores: SDL fills a frame in memory with non-temporal ones, several times
+    // slower for a frame that is read again at once. The pixel is SDL's for the colour.
+    bool fillsFrame(const Rect& r, SDL_Color c, BlendMode blend) {
+        if (!soft() || clip || c.a != 255 || blend != BlendMode::Alpha || r.x > 0 || r.y > 0 ||
+            r.right() < float(w) || r.bottom() < float(h))
+            return false;
+        pendingClear.reset();
+        SDL_RenderFlush(renderer);
+        const uint32_t px = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
+        for (int y = 0; y < h; ++y)
+            std::fill_n(static_cast<uint32_t*>(surface->pixels) + size_t(y) * (surface->pitch / 4),
+                        size_t(w), px);
+        return true;
+    }
+
     // The frame buffer for a CPU draw, with SDL's queued work done first.
     gfx::SurfaceView surfaceView() {
+        settleClear();
         SDL_RenderFlush(renderer);
         gfx::SurfaceView v;
         v.pixels = static_cast<uint32_t*>(surface->pixels);
@@ -884,7 +912,7 @@ void GfxDevice::beginFrame(Color clear) {
     impl_->clip.reset();
     impl_->ownClip.reset();
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
-    SDL_RenderClear(impl_->renderer);
+    impl_->pendingClear = c;
 }
 
 void GfxDevice::beginFrameIfNew(Color clear) {
@@ -982,6 +1010,7 @@ void GfxDevice::redrawNext() {
 
 void GfxDevice::endFrame() {
     if (!impl_->renderer) return;
+    impl_->settleClear();
     impl_->frameDrawn();
     if (impl_->presents())
         impl_->present();
@@ -1062,6 +1091,7 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
                 });
         return;
     }
+    impl_->settleClear();
     gfx::Texture* texture = impl_->textures->get(sprite, impl_->frame);
     if (!texture) return;
     SDL_Texture* tex = texture->sdl;
@@ -1182,6 +1212,7 @@ void GfxDevice::drawTriangles(const Sprite* texture, const std::vector<Vertex>& 
         gfx::softDrawTriangles(impl_->surfaceView(), mip, vertices, indices, blend);
         return;
     }
+    impl_->settleClear();
     SDL_Texture* tex = nullptr;
     if (texture) {
         gfx::Texture* t = impl_->textures->get(*texture, impl_->frame);
@@ -1209,6 +1240,8 @@ void GfxDevice::fillRect(const Rect& r, Color color, BlendMode blend) {
         return;
     }
     SDL_Color c = toSdl(color);
+    if (impl_->fillsFrame(r, c, blend)) return;
+    impl_->settleClear();
     // An opaque blended fill equals a plain one, which the software renderer does as a
     // fast block fill instead of blending every pixel.
     bool opaque = blend == BlendMode::Alpha && c.a == 255;
@@ -1234,6 +1267,7 @@ void GfxDevice::drawText(const std::vector<TextRun>& runs, const Rect& box,
         f.runs.insert(f.runs.end(), runs.begin(), runs.end());
         return;
     }
+    impl_->settleClear();
     TextLayout layout = RichTextLayout(FontCache::shared()).layout(runs, box, opt);
     int outline = int(std::lround(std::max(0.0f, opt.outlineWidth)));
     for (const PlacedRun& r : layout.runs) {
@@ -1267,6 +1301,7 @@ Image GfxDevice::readPixels(const Rect& r) {
     int w = int(r.w), h = int(r.h);
     if (w <= 0 || h <= 0 || !impl_->renderer) return Image();
     if (impl_->noting == Impl::Noting::Notes) drawNotes();
+    impl_->settleClear();
     impl_->frameDrawn();
     Image out(w, h);
     SDL_Rect want{x, y, w, h}, frame{0, 0, impl_->w, impl_->h}, part;
