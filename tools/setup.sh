@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game, its tests and its tools need.
-# Idempotent: packages already present are skipped, so it is cheap to rerun.
+# Installs the Debian 12 packages the game needs, through apt-get (with sudo when not
+# root). Idempotent: packages already present are skipped, so it is cheap to rerun.
+#   tools/setup.sh            what building and playing the game needs
+#   tools/setup.sh --package  that, and what building its Debian package needs
+#   tools/setup.sh --dev      everything: the tests, the JDK of the jni host, the
+#                             sanitizer and fuzzing builds, the package and its checks
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config clang-format
-  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  g++ cmake make pkg-config
+  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev
   fonts-wqy-microhei
-  xvfb xdotool
-  pngquant  # tools/screenshots.sh
-  default-jdk-headless android-libnativehelper-dev
 )
-if [[ "${1:-}" == "--dev" ]]; then
-  # Sanitizer and fuzzing builds use clang's runtime; tools/tidy.sh runs clang-tidy.
-  packages+=(clang libclang-rt-14-dev clang-tidy)
-fi
+package_tools=(dpkg-dev file)  # dpkg-buildflags, dpkg-shlibdeps; file: cpack finds the binaries with it
+case "${1:-}" in
+  "") ;;
+  --package) packages+=("${package_tools[@]}") ;;
+  --dev)
+    packages+=(
+      "${package_tools[@]}"
+      libgtest-dev libgmock-dev libbenchmark-dev clang-format
+      xvfb xauth xdotool
+      pngquant  # tools/screenshots.sh
+      default-jdk-headless android-libnativehelper-dev
+      clang libclang-rt-14-dev clang-tidy  # sanitizer and fuzzing builds, tools/tidy.sh
+      lintian desktop-file-utils appstream  # the package test
+    )
+    ;;
+  *)
+    echo "usage: tools/setup.sh [--package|--dev]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,8 +41,15 @@ if ((${#missing[@]} == 0)); then
   exit 0
 fi
 
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup: these packages are missing: ${missing[*]}" >&2
+    echo "setup: install them as root (apt-get install ${missing[*]}), or install sudo" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 echo "setup: installing ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
