@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "platform/game_context.h"
 
 namespace mf {
 namespace {
@@ -23,7 +24,6 @@ double gameTime() {
 
 }  // namespace
 
-eng::Ref<NativeBridge> NativeBridge::nativeBridge;
 std::mutex NativeBridge::syncObject;
 
 std::string FlurryParams::toJson() const {
@@ -37,12 +37,13 @@ NativeBridge* NativeBridge::Instance() {
     // The test and the creation both run under the lock: no unguarded read of the
     // handle, and a destroyed bridge reads as empty and is made anew.
     std::lock_guard<std::mutex> lock(syncObject);
-    if (!nativeBridge) {
+    eng::Ref<NativeBridge>& bridge = gameContext::current().bridge;
+    if (!bridge) {
         eng::Object* obj = eng::Object::create("NativeBridge");
-        nativeBridge.reset(obj->add<NativeBridge>());
+        bridge.reset(obj->add<NativeBridge>());
         obj->keepAcrossScenes();
     }
-    return nativeBridge.get();
+    return bridge.get();
 }
 
 NativeBridge::NativeBridge() {

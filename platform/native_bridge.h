@@ -26,8 +26,8 @@ class NativeBridge : public eng::Component {
 public:
     using rewardCallback_Delegate = std::function<void()>;
 
-    // The one bridge, on its own object "NativeBridge" that survives scene changes.
-    // Made on first use, and again if the earlier one was destroyed.
+    // The run's one bridge (its context holds it), on its own object "NativeBridge" that
+    // survives scene changes. Made on first use, and again if the earlier one was destroyed.
     static NativeBridge* Instance();
 
     NativeBridge();  // public for Object::add; use Instance()
@@ -84,8 +84,7 @@ private:
 
     eng::AndroidLayer* ajc = nullptr;  // the engine's player class, set by Init
 
-    static eng::Ref<NativeBridge> nativeBridge;
-    static std::mutex syncObject;  // guards the creation of nativeBridge
+    static std::mutex syncObject;  // guards the creation of the context's bridge
 };
 
 }  // namespace mf

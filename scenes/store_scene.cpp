@@ -188,7 +188,7 @@ protected:
     void beforeDraw() override {
         const skinItemManage* it = item.get();
         const bool inUse =
-            it && commonData::m_gameData && commonData::m_gameData->usingSkinId == it->m_skinId;
+            it && commonData::loaded() && commonData::loaded()->usingSkinId == it->m_skinId;
         if (Object* c = check.get(); c && c->activeSelf() != inUse) c->setActive(inUse);
     }
 };

@@ -44,7 +44,7 @@ void onAppLifecycle(bool background) {
 bool pauseRunningMatch() {
     gameManage* g = gameManage::instance.get();
     mainManage* hud = mainManage::instance.get();
-    if (!g || g->gameState != 0 || !hud || !hud->object()->activeInTree()) return false;
+    if (!g || g->match().gameState() != 0 || !hud || !hud->object()->activeInTree()) return false;
     return clickFirst("mainManage.onPauseClick");
 }
 

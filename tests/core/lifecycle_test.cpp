@@ -2,6 +2,9 @@
 // holding the game, the back key.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/audio.h"
 #include "engine/tween.h"
 #include "engine_fixture.h"
@@ -27,8 +30,29 @@ protected:
         engine().enterForeground();
         engine().clearLifecycleListeners();
         engine().setBackHandler({});
+        engine().clearStoreWriters();
     }
 };
+
+// Store writers run after everything else of a frame, held or not, out of the frame, and
+// before the store is written on going to the background.
+TEST_F(LifecycleTest, StoreWritersRunLastInEachFrameAndBeforeTheBackgroundWrite) {
+    Object* o = Object::create("ticker");
+    auto* t = o->add<Ticker>();
+    t->invoke("tick", 0);
+    std::vector<std::string> seen;
+    engine().addStoreWriter([&] {
+        seen.push_back(std::string(engine().inFrame() ? "in" : "out") + " u" +
+                       std::to_string(t->updates) + " t" + std::to_string(t->timers));
+    });
+    EXPECT_FALSE(engine().inFrame());
+    frames(1);
+    engine().holdGame(true);
+    frames(1);
+    engine().holdGame(false);
+    engine().enterBackground();
+    EXPECT_EQ(seen, (std::vector<std::string>{"out u1 t1", "out u1 t1", "out u1 t1"}));
+}
 
 TEST_F(LifecycleTest, AHeldGameRunsNoGameFrameButTakesMessagesAndKeepsTheWallClock) {
     Object* o = Object::create("ticker");

@@ -53,6 +53,13 @@ public:
     // One frame, in the order documented in ARCHITECTURE.md. In a window the frame
     // lasts as long as it really took (clamped); headless it lasts exactly 1/60 s.
     void runFrame();
+    // True from the start of runFrame until its store writers have run.
+    bool inFrame() const { return inFrame_; }
+    // Code that keeps its changes back while a frame runs and then puts them into the
+    // store: run when the frame ends (after everything else in it), before the store is
+    // written on going to the background, and at shutdown.
+    void addStoreWriter(std::function<void()> writer);
+    void clearStoreWriters() { storeWriters_.clear(); }
     // Window main loop until quit; polls platform events and paces to the frame rate.
     void runWindowLoop(const std::function<bool()>& perFrame = {});
     void quit() { quitRequested_ = true; }
@@ -239,6 +246,9 @@ private:
     bool presented_ = true;  // the last window frame was drawn and shown (not the same again)
     bool background_ = false, held_ = false;
     std::vector<std::function<void(bool)>> lifecycle_;
+    std::vector<std::function<void()>> storeWriters_;
+    bool inFrame_ = false;
+    void runStoreWriters();
     std::function<void()> backHandler_;
     bool initialized_ = false;
     uint64_t lastCounter_ = 0;

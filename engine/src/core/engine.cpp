@@ -110,6 +110,7 @@ void Engine::setAudioDevice(std::unique_ptr<AudioDevice> device) {
 
 void Engine::shutdown() {
     if (!initialized_) return;
+    runStoreWriters();
     // Free every scene's objects while the systems they use still exist.
     while (!scenes_->scenes().empty()) {
         auto op = scenes_->unloadSceneAsync(scenes_->scenes().front()->name());
@@ -165,6 +166,16 @@ void Engine::setScreenSize(int w, int h) {
 // --- the frame -------------------------------------------------------------------
 
 void Engine::runFrame() {
+    // Whatever way the frame ends, the writers run last, out of the frame: what they
+    // cause is written at once.
+    struct EndOfFrame {
+        Engine& e;
+        ~EndOfFrame() {
+            e.inFrame_ = false;
+            e.runStoreWriters();
+        }
+    } end{*this};
+    inFrame_ = true;
     // 1. Time.
     // Headless clocks count frames and divide, so 3000 frames are exactly 50 s; a
     // window accumulates measured seconds.
@@ -251,6 +262,7 @@ void Engine::enterBackground() {
     background_ = true;
     logLine("app: to the background");
     // The phone may end the process without another word once it is in the background.
+    runStoreWriters();
     prefs().flush();
     updateAudioPause();
     for (const auto& listener : std::vector(lifecycle_)) listener(true);
@@ -262,6 +274,14 @@ void Engine::enterForeground() {
     logLine("app: back in the foreground");
     updateAudioPause();
     for (const auto& listener : std::vector(lifecycle_)) listener(false);
+}
+
+void Engine::addStoreWriter(std::function<void()> writer) {
+    storeWriters_.push_back(std::move(writer));
+}
+
+void Engine::runStoreWriters() {
+    for (const auto& writer : std::vector(storeWriters_)) writer();
 }
 
 void Engine::addLifecycleListener(std::function<void(bool)> listener) {
