@@ -652,16 +652,13 @@ struct GfxDevice::Impl {
         return e.fresh ? nullptr : &e.picture;
     }
 
-    // A board's balls take a few MB. Sprites offscreen no more than the frame itself (at
-    // least 4 MB): the trough behind the pile and the board's pieces, or the backdrop. A
-    // window holds its pictures all session; the game's art cache gives some of that up
-    // (see spritePictureBudget).
+    // A board's balls take a few MB. Sprites no more than the frame itself (at least
+    // 4 MB): the trough behind the pile and the board's pieces, or the backdrop. A window
+    // holds its pictures all session; the game's art cache gives that up (see
+    // spritePictureBudget).
     size_t pictureBudget(uint32_t kind) const {
         if (kind == kBallPicture) return kBallBudget;
-        const size_t frameBytes = size_t(w) * size_t(h) * 4;
-        // A window draws most frames in part, over pictures of what did not change: the
-        // backdrop and the trough behind the pile take more than a frame's worth.
-        return std::max(size_t(4) << 20, presents() ? 2 * frameBytes : frameBytes);
+        return std::max(size_t(4) << 20, size_t(w) * size_t(h) * 4);
     }
 
     void drawTexturedQuad(SDL_Texture* tex, const Vec2 pos[4], const Vec2 uv[4], Color tint) {
