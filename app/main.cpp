@@ -26,7 +26,10 @@
 #include "scenes/game.h"
 
 #ifdef __ANDROID__
-#include <SDL_main.h>  // SDL's activity starts the game through SDL_main
+// SDL's activity starts the game through SDL_main: this is the one file of the library
+// where SDL's header may rename main (the build defines SDL_MAIN_HANDLED for the others).
+#undef SDL_MAIN_HANDLED
+#include <SDL_main.h>
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -220,7 +223,7 @@ int runGame(const app::Options& o) {
         return 1;
     }
 
-    eng::engine().setSafeArea(o.safeTop, o.safeBottom);
+    eng::engine().setSafeArea({o.safeTop, o.safeRight, o.safeBottom, o.safeLeft});
     // A window drawn on the CPU keeps its sprites' shaded pictures all session: the art
     // cache keeps 4 of its 6 MB less of the pictures nothing shows.
     if (const eng::GfxDevice* w = eng::engine().window(); w && w->spritePictureBudget() > 0)

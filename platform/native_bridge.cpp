@@ -52,16 +52,18 @@ NativeBridge::NativeBridge() {
 
 const std::vector<std::string>& NativeBridge::messageNames() {
     static const std::vector<std::string> names{"SuccessCallback_RewardAd", "FailCallback_RewardAd",
-                                                "ErrorCallback_RewardAd", "InterstitialAd_Closed"};
+                                                "ErrorCallback_RewardAd",   "InterstitialAd_Closed",
+                                                "AudioFocus_Lost",          "AudioFocus_Gained"};
     return names;
 }
 
-// Only these four are registered, so the engine ignores any other message name. Their
-// text is never read: the host activity reports an outcome by the name alone.
+// Only these are registered, so the engine ignores any other message name. Their text is
+// never read: the host activity reports an outcome by the name alone.
 void NativeBridge::registerHostMessages() {
     const std::vector<void (NativeBridge::*)()> ops{
         &NativeBridge::SuccessCallback_RewardAd, &NativeBridge::FailCallback_RewardAd,
-        &NativeBridge::ErrorCallback_RewardAd, &NativeBridge::InterstitialAd_Closed};
+        &NativeBridge::ErrorCallback_RewardAd,   &NativeBridge::InterstitialAd_Closed,
+        &NativeBridge::AudioFocus_Lost,          &NativeBridge::AudioFocus_Gained};
     for (size_t i = 0; i < ops.size(); ++i) {
         const std::string name = messageNames()[i];
         auto op = ops[i];
@@ -123,6 +125,19 @@ void NativeBridge::ShowRewardedVideoAd(rewardCallback_Delegate successCallback,
     eng::traceLine(kLogPrefix + "ShowRewardedVideoAd");
     callHost("showRewardedVideoAd");
     fullScreenAdUp = currentActivity() != nullptr;
+}
+
+void NativeBridge::moveToBackground() {
+    eng::logLine(kLogPrefix + "moveToBackground");
+    callHost("moveToBackground");
+}
+
+void NativeBridge::AudioFocus_Lost() {
+    eng::engine().setAudioFocus(false);
+}
+
+void NativeBridge::AudioFocus_Gained() {
+    eng::engine().setAudioFocus(true);
 }
 
 void NativeBridge::rateApp() {

@@ -44,6 +44,8 @@ public:
     void ShowRewardedVideoAd(rewardCallback_Delegate successCallback,
                              rewardCallback_Delegate failCallback,
                              rewardCallback_Delegate errorCallback);
+    // Back at the menu on a phone: the activity goes to the background, as Android expects.
+    void moveToBackground();
     void rateApp();
     void ShowTips(const std::string& msg);
     void Vibrate(bool isLong);
@@ -57,6 +59,10 @@ public:
     void FailCallback_RewardAd();
     void ErrorCallback_RewardAd();
     void InterstitialAd_Closed();
+    // The phone's audio focus, which the activity requests: another app (a call, a
+    // navigation voice) took it, or gave it back. The game's sound pauses meanwhile.
+    void AudioFocus_Lost();
+    void AudioFocus_Gained();
 
     // The messages the host activity may send; no other name reaches the bridge.
     static const std::vector<std::string>& messageNames();

@@ -125,3 +125,48 @@ TEST_F(LifecycleTest, BackAndEscapeReachTheBackHandlerOnceAFrameNotWhileHeld) {
 }
 
 }  // namespace
+
+TEST_F(LifecycleTest, AudioFocusPausesTheSoundWithTheBackgroundAndTheHeldGame) {
+    engine().setAudioFocus(false);
+    EXPECT_TRUE(engine().audio().paused());
+    engine().enterBackground();
+    engine().enterForeground();
+    EXPECT_TRUE(engine().audio().paused()) << "still without the focus";
+    engine().setAudioFocus(true);
+    EXPECT_FALSE(engine().audio().paused());
+}
+
+TEST_F(LifecycleTest, FocusLossRunsItsHandlerEachTime) {
+    int lost = 0;
+    engine().setFocusLostHandler([&] { ++lost; });
+    engine().loseFocus();
+    engine().loseFocus();
+    EXPECT_EQ(lost, 2);
+    engine().setFocusLostHandler({});
+    engine().loseFocus();
+    EXPECT_EQ(lost, 2);
+}
+
+// One finger aims: what each finger's event does to the pointer, in order.
+TEST(FingerOwner, TheFirstFingerDownOwnsThePointerUntilItLifts) {
+    using P = PointerPhase;
+    struct Step {
+        P phase;
+        int64_t finger;
+        bool accepted;
+    };
+    const Step steps[] = {
+        {P::Move, 4, false},  // a finger down before anyone listened
+        {P::Down, 1, true},  {P::Down, 2, false}, {P::Move, 2, false},
+        {P::Move, 1, true},  {P::Up, 2, false},   {P::Down, 3, false},
+        {P::Up, 1, true},  // the owner lifts: the others stay ignored
+        {P::Move, 3, false}, {P::Up, 3, false},   {P::Down, 3, true},
+        {P::Down, 3, true},  // its lift was lost: it starts afresh
+        {P::Up, 3, true},
+    };
+    FingerOwner owner;
+    int i = 0;
+    for (const Step& s : steps)
+        EXPECT_EQ(owner.accept(s.phase, s.finger), s.accepted) << "step " << i++;
+    EXPECT_FALSE(owner.owned());
+}

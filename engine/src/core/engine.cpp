@@ -56,6 +56,9 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
     if (!config.headless) {
         // The phone's back key arrives as a key, not as the end of the app.
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        // A portrait game: the phone's activity turns to portrait only, whatever the
+        // window's shape (SDL otherwise asks for every orientation it allows).
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
             return false;
@@ -152,10 +155,12 @@ Rect Engine::frameRect() const {
     return {float((w - fw) / 2), 0, float(fw), float(h)};  // NOLINT(bugprone-integer-division)
 }
 
-void Engine::setSafeArea(int top, int bottom) {
-    int half = screenHeight() / 2;
-    safeTop_ = std::clamp(top, 0, half);
-    safeBottom_ = std::clamp(bottom, 0, half);
+void Engine::setSafeArea(const SafeArea& insets) {
+    const int halfH = screenHeight() / 2, halfW = screenWidth() / 2;
+    safe_.top = std::clamp(insets.top, 0, halfH);
+    safe_.bottom = std::clamp(insets.bottom, 0, halfH);
+    safe_.left = std::clamp(insets.left, 0, halfW);
+    safe_.right = std::clamp(insets.right, 0, halfW);
 }
 
 void Engine::setScreenSize(int w, int h) {
@@ -276,6 +281,11 @@ void Engine::enterForeground() {
     for (const auto& listener : std::vector(lifecycle_)) listener(false);
 }
 
+void Engine::loseFocus() {
+    logLine("app: focus lost");
+    if (focusLost_) focusLost_();
+}
+
 void Engine::addStoreWriter(std::function<void()> writer) {
     storeWriters_.push_back(std::move(writer));
 }
@@ -288,8 +298,15 @@ void Engine::addLifecycleListener(std::function<void(bool)> listener) {
     lifecycle_.push_back(std::move(listener));
 }
 
+void Engine::setAudioFocus(bool has) {
+    if (has == audioFocus_) return;
+    audioFocus_ = has;
+    logLine(has ? "app: audio focus back; sound goes on" : "app: audio focus lost; sound paused");
+    updateAudioPause();
+}
+
 void Engine::updateAudioPause() {
-    audio_->setPaused(background_ || held_);
+    audio_->setPaused(background_ || held_ || !audioFocus_);
 }
 
 void Engine::pumpPlatformEvents() {
@@ -327,7 +344,7 @@ void Engine::pumpPlatformEvents() {
                 PointerPhase ph = ev.type == SDL_FINGERDOWN ? PointerPhase::Down
                                   : ev.type == SDL_FINGERUP ? PointerPhase::Up
                                                             : PointerPhase::Move;
-                input_.queuePointer(ph, p);
+                input_.queueTouch(ph, p, int64_t(ev.tfinger.fingerId));
                 break;
             }
             case SDL_KEYDOWN:
@@ -378,6 +395,7 @@ void Engine::pumpPlatformEvents() {
                 if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) window_->redrawNext();
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
                 if (ev.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) loseFocus();
                 break;
             default:
                 break;

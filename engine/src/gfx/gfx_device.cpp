@@ -723,9 +723,15 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
         impl->startedVideo = true;
     }
+#ifdef __ANDROID__
+    // A phone's game fills the screen; a resizable window would let SDL ask the activity
+    // for every orientation.
+    const Uint32 flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(1, w), std::max(1, h),
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                    std::max(1, w), std::max(1, h), flags);
     if (!impl->window) return fail("cannot create window");
     // Two-dimensional drawing needs no depth buffer; a GL driver would keep one the size of
     // the window.
