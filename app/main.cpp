@@ -17,9 +17,11 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "engine/engine.h"
+#include "engine/gfx.h"
 #include "engine/image.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
+#include "scenes/art/art.h"
 #include "scenes/art/icon_art.h"
 #include "scenes/game.h"
 
@@ -222,6 +224,10 @@ int runGame(const app::Options& o) {
     }
 
     eng::engine().setSafeArea({o.safeTop, o.safeRight, o.safeBottom, o.safeLeft});
+    // A window drawn on the CPU keeps its sprites' shaded pictures all session: the art
+    // cache keeps 4 of its 6 MB less of the pictures nothing shows.
+    if (const eng::GfxDevice* w = eng::engine().window(); w && w->spritePictureBudget() > 0)
+        mf::art::setKeptBudget(mf::art::kDefaultKeptBudget - (size_t(4) << 20));
     eng::engine().setFullscreenListener(
         [](bool on) { eng::prefs().setString(kFullscreenKey, on ? "1" : "0"); });
 

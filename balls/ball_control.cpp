@@ -102,7 +102,7 @@ void ballControl::onBallContact(const eng::Contact& c, bool begins) {
     if (isCompositing || ballState != ballStage::live) return;
     pieceMatch* gm = pieceMatch::live();
     if (!gm || gm->match().gameState() != 0) return;
-    ballControl* bro = c.object ? c.object->get<ballControl>() : nullptr;
+    ballControl* bro = c.otherComponent<ballControl>();
     if (!bro) return;
     if (begins && canVibrate) {
         gm->vibrate();

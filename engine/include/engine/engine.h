@@ -261,6 +261,7 @@ private:
     std::function<void()> focusLost_;
     bool audioFocus_ = true;
     bool quitRequested_ = false;
+    bool presented_ = true;  // the last window frame was drawn and shown (not the same again)
     bool background_ = false, held_ = false;
     std::vector<std::function<void(bool)>> lifecycle_;
     std::vector<std::function<void()>> storeWriters_;

@@ -391,6 +391,8 @@ void Engine::pumpPlatformEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->handleResize();
+                // Uncovered: the window system may have lost the frame it showed.
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) window_->redrawNext();
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
                 if (ev.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) loseFocus();
@@ -569,7 +571,9 @@ void Engine::runTimers() {
 
 void Engine::renderFrame() {
     if (window_) {
-        window_->beginFrame(Color{0, 0, 0, 1});
+        // A frame that shows nothing new is neither drawn nor presented: the window still
+        // shows it. What is drawn is noted first and compared with the frame shown.
+        window_->beginFrameIfNew(Color{0, 0, 0, 1});
         {
             // Physics steps every 0.02 s, the window draws at its own rate: bodies are
             // drawn between their last two states. Headless pictures show the latest
@@ -578,6 +582,9 @@ void Engine::renderFrame() {
                 *physics_, float(physicsAccumulator_ / double(time_.fixedDeltaTime)));
             drawWindow(*window_);
         }
+        if (!captures_.empty()) window_->redrawNext();  // a capture reads the frame drawn
+        presented_ = window_->drawFrameIfNew();
+        if (!presented_) return;
         if (!captures_.empty()) {
             Image img = window_->readPixels(frameRect());
             auto cbs = std::move(captures_);
@@ -742,7 +749,14 @@ void Engine::runWindowLoop(const std::function<bool()>& perFrame) {
             double spent =
                 double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
             double budget = 1.0 / time_.targetFrameRate;
-            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+            const auto wait = Uint32((budget - spent) * 1000.0);
+            if (spent >= budget || wait == 0) continue;
+            // After a frame that showed nothing new, input wakes the loop at once: its
+            // answer is drawn without waiting out the frame.
+            if (presented_)
+                SDL_Delay(wait);
+            else
+                SDL_WaitEventTimeout(nullptr, int(wait));
         }
     }
 }
