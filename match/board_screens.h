@@ -1,7 +1,9 @@
 // What the board tells the screens around it. The screens sit above the board, so the
-// board declares here what it needs of them; the match HUD and the menu implement it,
-// and the scenes that build them tell the board where to find them.
+// board declares here what it needs of them; the match HUD and the menu implement it and
+// put themselves in the game context as such when made.
 #pragma once
+
+#include "platform/game_context.h"
 
 namespace mf {
 
@@ -34,14 +36,11 @@ protected:
     ~matchMenu() = default;
 };
 
-// Where the board finds the screens: each gives the live screen, or null while its scene
-// is not loaded (or before it was ever built).
+// Where the board finds the screens: each gives the live screen of the context in use, or
+// null while its scene is not loaded (or before it was ever built).
 struct boardScreens {
-    static inline matchHud* (*hud)() = nullptr;
-    static inline matchMenu* (*menu)() = nullptr;
-
-    static matchHud* liveHud() { return hud ? hud() : nullptr; }
-    static matchMenu* liveMenu() { return menu ? menu() : nullptr; }
+    static matchHud* liveHud() { return gameContext::current().find<matchHud>(); }
+    static matchMenu* liveMenu() { return gameContext::current().find<matchMenu>(); }
 };
 
 }  // namespace mf

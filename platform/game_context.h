@@ -101,9 +101,15 @@ public:
     // Makes `holder` the one of its kind from now on (a later one replaces it).
     template <class T>
     void place(T* holder) {
+        placeAs<T>(holder, holder ? holder->liveToken() : nullptr);
+    }
+    // The same for an interface a lower layer declares and `holder` implements (the board's
+    // matchHud, ...): found while `alive` holds true.
+    template <class T>
+    void placeAs(T* holder, eng::LiveToken alive) {
         const size_t i = slotOf<T>();
         if (i >= holders_.size()) holders_.resize(i + 1);
-        holders_[i] = {holder, holder ? holder->liveToken() : nullptr};
+        holders_[i] = {holder, holder ? std::move(alive) : nullptr};
     }
 
 private:

@@ -85,8 +85,6 @@ eng::Object* buildHud() {
     eng::Object* canvas = ui::canvas("hudCanvas", hud_parts::kHudOrder);
     eng::Object* root = ui::node(canvas, "mainManage", ui::kStretch, {}, {0, 0});
     auto* hud = root->add<mainManage>();
-    // The board drives the HUD that is loaded now.
-    boardScreens::hud = []() -> matchHud* { return mainManage::instance(); };
     root->add<eng::UiSafeArea>();  // its top and bottom rows keep clear of a notch
 
     // The play area lies inside the HUD object: while the HUD hides (win, fail, pause,

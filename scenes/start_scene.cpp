@@ -64,7 +64,6 @@ void buildMenu(eng::Scene& scene, gameContext&) {
     eng::Object* root = ui::node(canvas, "menu", ui::kStretch, {}, {0, 0});
     auto* menu = root->add<menuManage>();
     // A match that ends shows this menu again.
-    boardScreens::menu = []() -> matchMenu* { return menuManage::instance(); };
     const bool en = miniManage::IsEnglish();
 
     // The column is laid out for 750 × 1334 and shrinks on shorter screens, keeping a

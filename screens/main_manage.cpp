@@ -122,6 +122,8 @@ mainManage::mainManage() = default;
 
 void mainManage::onCreate() {
     gameContext::current().place(this);
+    // The board drives the HUD that is loaded now.
+    gameContext::current().placeAs<matchHud>(this, liveToken());
 }
 
 void mainManage::start() {

@@ -27,7 +27,11 @@ public:
     const char* typeName() const override { return "menuManage"; }
 
 protected:
-    void onCreate() override { gameContext::current().place(this); }
+    void onCreate() override {
+        gameContext::current().place(this);
+        // The board shows the menu that is loaded now.
+        gameContext::current().placeAs<matchMenu>(this, liveToken());
+    }
     void start() override;
 };
 

@@ -33,10 +33,6 @@ struct fakeMenu : matchMenu {
     void showMyself() override { ++shows; }
 };
 
-// What the lookups hand to the board: null while that screen counts as not loaded.
-fakeHud* gHud = nullptr;
-fakeMenu* gMenu = nullptr;
-
 void buildController(eng::Scene&) {
     auto* gm = eng::Object::create("gameManage")->add<gameManage>();
     gm->models.reset(eng::Object::create("models"));
@@ -47,18 +43,19 @@ protected:
     static void SetUpTestSuite() { startSuite("boardScreensTest", buildController); }
     void SetUp() override {
         BoardSceneFixture::SetUp();
-        gHud = &hud_;
-        gMenu = &menu_;
-        boardScreens::hud = []() -> matchHud* { return gHud; };
-        boardScreens::menu = []() -> matchMenu* { return gMenu; };
+        gameContext::current().placeAs<matchHud>(&hud_, hudLoaded_);
+        gameContext::current().placeAs<matchMenu>(&menu_, menuLoaded_);
     }
     void TearDown() override {
-        boardScreens::hud = nullptr;
-        boardScreens::menu = nullptr;
+        gameContext::current().placeAs<matchHud>(nullptr, nullptr);
+        gameContext::current().placeAs<matchMenu>(nullptr, nullptr);
     }
 
     fakeHud hud_;
     fakeMenu menu_;
+    // What the board finds: nothing while that screen counts as not loaded.
+    eng::LiveToken hudLoaded_ = std::make_shared<bool>(true);
+    eng::LiveToken menuLoaded_ = std::make_shared<bool>(true);
 };
 
 TEST_F(BoardScreensTest, LeavingTheMatchClosesTheHudAndShowsTheMenuWhereTheyAreLoaded) {
@@ -70,8 +67,8 @@ TEST_F(BoardScreensTest, LeavingTheMatchClosesTheHudAndShowsTheMenuWhereTheyAreL
         SCOPED_TRACE(c.name);
         hud_.calls.clear();
         menu_.shows = 0;
-        gHud = c.loaded ? &hud_ : nullptr;
-        gMenu = c.loaded ? &menu_ : nullptr;
+        *hudLoaded_ = c.loaded;
+        *menuLoaded_ = c.loaded;
         eng::Object::create("piece")->setParent(gm().models.get(), false);
         gm().backMenu();
         EXPECT_EQ(gm().models->childCount(), 0u) << "the board is cleared either way";
