@@ -64,6 +64,7 @@ private:
     void writerLoop();
     bool writeNow();
     void changed();  // caller holds mutex_
+    void writeInline();  // after a change, where there is no writer thread
     void reportWrite(bool ok, const std::string& error);
 
     mutable std::mutex mutex_;  // the map, generations and path
