@@ -4,6 +4,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
+#include <cstring>
+
+#include "app/dump.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/store.h"
@@ -63,6 +67,15 @@ EMSCRIPTEN_KEEPALIVE void mf_web_take_pointer() {
     emscripten_set_touchmove_callback(canvas, nullptr, 1, nullptr);
     emscripten_set_touchcancel_callback(canvas, nullptr, 1, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, 1, nullptr);
+}
+
+// The driver's state snapshot, for the page's tests: JSON text the caller frees.
+EMSCRIPTEN_KEEPALIVE char* mf_web_dump() {
+    const std::string text =
+        app::makeDump().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
 }
 
 }  // extern "C"

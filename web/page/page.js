@@ -370,6 +370,7 @@
       if (stats.frames % 15 === 0) armBack();
     };
     game.callMain(args);  // returns once the browser owns the frame loop
+    document.title = 'Merge Fall';  // the window's title, as the logo spells it, is SDL's
     game._mf_web_take_pointer();
     takePointer(game);
     followLifecycle(game);
