@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (plain, and with AddressSanitizer +
-# UndefinedBehaviorSanitizer) and runs every test of both builds through ctest, then
-# runs each fuzz target for a bounded time (MF_FUZZ_SECONDS, default 60).
+# UndefinedBehaviorSanitizer) and runs every test of both builds through ctest, builds the
+# browser version and tests it in headless Chromium (tools/web.sh test), then runs each
+# fuzz target for a bounded time (MF_FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --dev
@@ -21,6 +22,8 @@ run_build() {
 
 echo "== plain build"
 run_build build
+echo "== browser build (its tests compare the page with build/mergefall)"
+MF_NATIVE_BINARY=$PWD/build/mergefall tools/web.sh test
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
