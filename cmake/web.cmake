@@ -32,8 +32,9 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 set(MF_BENCH OFF)
 set(MF_FUZZ OFF)
 
-# The record's reader catches the JSON parser's exceptions.
-add_compile_options(-fexceptions)
+# Catching exceptions costs every call that might unwind (emscripten routes it through
+# JavaScript), so only the saved record's reader, which catches the JSON parser's, is
+# built for it (web/CMakeLists.txt); the link takes the runtime that can catch.
 add_link_options(-fexceptions)
 
 # CMake knows no whole-archive link for this platform; wasm-ld takes the usual flags.

@@ -11,22 +11,28 @@
 namespace mf {
 namespace {
 
+// clang-format off
 EM_JS(int, pageVibrate, (int ms), {
     if (typeof navigator === 'undefined' || !navigator.vibrate) return 0;
     try { navigator.vibrate(ms); } catch (e) { return 0; }
     return 1;
 });
+// clang-format on
 
 // Web Share where the browser has it, else the text (and the page's address) copied.
+// clang-format off
 EM_JS(void, pageShare, (const char* text), {
     const words = UTF8ToString(text);
     if (Module.mfShare) Module.mfShare(words);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, pageLanguage, (), {
     const lang = (typeof navigator !== 'undefined' && navigator.language) || 'en';
     return stringToNewUTF8(lang);
 });
+// clang-format on
 
 std::string textArg(const std::vector<eng::HostArg>& args, size_t i) {
     if (i < args.size())
@@ -63,9 +69,9 @@ void BrowserHost::update() {
     if (!toldNotSaving_ && eng::prefs().isOpen() && !eng::prefs().saves()) {
         // The desktop says so on its terminal; a page has none, so the player is told.
         toldNotSaving_ = true;
-        overlay_.call("showTips", {std::string(english_
-                                                   ? "Open in another tab: this tab does not save"
-                                                   : "游戏已在其他标签页打开：此页不保存进度")});
+        overlay_.call("showTips",
+                      {std::string(english_ ? "Open in another tab: this tab does not save"
+                                            : "游戏已在其他标签页打开：此页不保存进度")});
     }
     overlay_.update();
 }
@@ -83,7 +89,8 @@ bool BrowserHost::call(const std::string& method, const std::vector<eng::HostArg
         const bool isLong = boolArg(args, 0);
         const float seconds = isLong ? DesktopHost::kLongShake : DesktopHost::kShortShake;
         if (pageVibrate(int(seconds * 1000))) {
-            eng::logLine(std::string("browser host: vibrate (") + (isLong ? "long" : "short") + ")");
+            eng::logLine(std::string("browser host: vibrate (") + (isLong ? "long" : "short") +
+                         ")");
             return false;
         }
         return overlay_.call(method, args);  // no vibration here: the glowing edges

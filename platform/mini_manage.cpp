@@ -107,9 +107,9 @@ void miniManage::Vibrate(bool islong, int /*time*/) {
 void miniManage::shareRecord(EventCallBack, EventCallBack) {
     eng::HostActivity* activity = eng::engine().android().currentActivity();
     if (!activity || std::string_view(activity->kind()) != "browser") return;
-    activity->call("share", {std::string(lastToldEnglish()
-                                             ? "Merge the balls, reach the top: play Merge Fall!"
-                                             : "合成大球，冲上顶端：来玩球球合成吧！")});
+    activity->call(
+        "share", {std::string(lastToldEnglish() ? "Merge the balls, reach the top: play Merge Fall!"
+                                                : "合成大球，冲上顶端：来玩球球合成吧！")});
 }
 void miniManage::ReportLevelEvent(const std::string&, const std::string&, const std::string&) {}
 void miniManage::ReportPageEvent(const std::string&, const std::string&, const std::string&,

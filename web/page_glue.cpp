@@ -19,7 +19,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void mf_web_pointer(int phase, float x, float y) {
     if (phase < 0 || phase > 2) return;
     const eng::Rect frame = eng::engine().frameRect();
-    eng::engine().input().queuePointer(eng::PointerPhase(phase), eng::Vec2{x - frame.x, y - frame.y});
+    eng::engine().input().queuePointer(eng::PointerPhase(phase),
+                                       eng::Vec2{x - frame.x, y - frame.y});
 }
 
 // A key by the engine's name: "left", "right", "space", "escape", "enter", "back".

@@ -348,6 +348,9 @@
     const args = ['--data-dir', PLAY_DATA_DIR, '--safe-area', `${top},${bottom}`];
     const lang = params.get('lang');
     if (lang === 'en' || lang === 'zh') args.push('--lang', lang);
+    // The bot plays through the real input path: a demo, and the page's figures.
+    const bot = params.get('autoplay');
+    if (bot === 'normal' || bot === 'dragon') args.push('--autoplay', bot);
     window.mfGame = game;
 
     const armBack = guardBack(game);
@@ -452,6 +455,7 @@
     }
     const before = listFiles(FS, '/', new Map());
     let code;
+    const started = performance.now();
     try {
       code = game.callMain(args);
     } catch (e) {
@@ -466,7 +470,8 @@
       if (dir === dataDir && STORE_FILE.test(name)) continue;  // storage tells
       written[path] = toBase64(FS.readFile(path));
     }
-    return { code, out, err, files: written, storage: storedFiles(), dataDir };
+    const mainMs = performance.now() - started;
+    return { code, out, err, files: written, storage: storedFiles(), dataDir, mainMs };
   }
 
   if (driverMode) {

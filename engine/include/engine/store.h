@@ -63,7 +63,7 @@ public:
 private:
     void writerLoop();
     bool writeNow();
-    void changed();  // caller holds mutex_
+    void changed();      // caller holds mutex_
     void writeInline();  // after a change, where there is no writer thread
     void reportWrite(bool ok, const std::string& error);
 

@@ -152,10 +152,14 @@ bool writeAll(int fd, const std::string& text) {
 // (the store, a copy kept aside) and owns the lock that lets one tab of the game save.
 #ifdef __EMSCRIPTEN__
 // False when the page could not keep the store's file (storage full or switched off).
+// clang-format off
 EM_JS(int, storeFileChanged, (const char* path), {
     return !Module.mfStoreChanged || Module.mfStoreChanged(UTF8ToString(path)) ? 1 : 0;
 });
+// clang-format on
+// clang-format off
 EM_JS(int, storeHeldElsewhere, (), { return Module.mfStoreHeldElsewhere ? 1 : 0; });
+// clang-format on
 #else
 bool storeFileChanged(const char*) {
     return true;

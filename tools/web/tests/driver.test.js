@@ -2,7 +2,7 @@
 // Physics may differ by floating point between the two builds, so positions are compared
 // loosely and everything the rules fix (scenes, record, host calls, log, exit codes) exactly.
 'use strict';
-const { describe, test } = require('node:test');
+const { describe, test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -21,9 +21,15 @@ function run(binary, args, cwd) {
   return { code: r.status, out: r.stdout, err: r.stderr };
 }
 
+const scratches = [];
 function scratch() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'mf-page-'));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mf-page-'));
+  scratches.push(dir);
+  return dir;
 }
+after(() => {
+  for (const d of scratches) fs.rmSync(d, { recursive: true, force: true });
+});
 
 // Equal, but for numbers with a fraction, which may differ a little; texts that hold JSON
 // (the saved record) are compared as what they hold.
@@ -111,6 +117,11 @@ describe('the page driver', { skip: !haveNative && `no native binary at ${NATIVE
   const stores = [
     { name: 'a store of an earlier run', seed: { 'prefs.json': '{\n  "dropHintSeen": "1"\n}\n' } },
     { name: 'a store that is not JSON', seed: { 'prefs.json': '{"gameData": broken' } },
+    // The record's reader catches the JSON parser's exceptions: the page must too.
+    { name: 'a saved record that is no JSON',
+      seed: { 'prefs.json': '{"gameData": "{\\"level\\": 3, broken"}' } },
+    { name: 'a saved record with a number too large',
+      seed: { 'prefs.json': '{"gameData": "{\\"level\\": 1e999}"}' } },
     { name: 'a store with a member that is no string and an older aside copy',
       seed: { 'prefs.json': '{"dropHintSeen": "1", "gameData": 7}', 'prefs.json.damaged-1': 'old' } },
   ];
