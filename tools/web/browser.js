@@ -42,6 +42,8 @@ async function launchBrowser(extraArgs = []) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
                 '--autoplay-policy=no-user-gesture-required', '--no-first-run',
                 '--no-default-browser-check', ...extraArgs];
+  // MF_CHROMIUM_FLAGS: more flags, e.g. for figures (space separated).
+  if (process.env.MF_CHROMIUM_FLAGS) args.push(...process.env.MF_CHROMIUM_FLAGS.split(/\s+/).filter(Boolean));
   if (typeof process.geteuid === 'function' && process.geteuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: chromiumPath(),

@@ -71,7 +71,7 @@ while read -r name version sum; do
   }
 done <"$lock"
 
-flags="-O2"
+flags="-O2 -DNDEBUG"
 cmake_lib() {  # source dir, build dir, cmake options...
   local src=$1 build=$2
   shift 2
@@ -104,6 +104,12 @@ cmake_lib "${dir_of[libsdl2-image]}" "$work/b-image" -DSDL2IMAGE_VENDORED=OFF \
 echo "build-libs: building Box2D" >&2
 cmake_lib "${dir_of[box2d]}" "$work/b-box2d" -DBOX2D_BUILD_TESTBED=OFF \
   -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_DOCS=OFF
+
+echo "build-libs: building Google Benchmark" >&2
+# Its version comes from git, which a source package has not: the package's own then.
+cmake_lib "${dir_of[benchmark]}" "$work/b-benchmark" -DGIT_VERSION=0.0.0 \
+  -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
+  -DBENCHMARK_ENABLE_LTO=OFF
 
 cp "$lock" "$prefix/libs.lock"
 rm -rf "$cache"

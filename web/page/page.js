@@ -430,9 +430,14 @@
     for (const name of Object.keys(storedFiles())) localStorage.removeItem(KEY + name);
     for (const [name, text] of Object.entries(storage || {})) localStorage.setItem(KEY + name, text);
     const loaded = await loadGameFiles();
+    const marks = [];  // when the bot's memory lines came, for the page's figures
     const game = await boot(loaded, {
       print: (t) => out.push(t),
-      printErr: (t) => err.push(t),
+      printErr: (t) => {
+        err.push(t);
+        const m = /^autoplay: memory at frame (\d+)/.exec(t);
+        if (m) marks.push([Number(m[1]), performance.now()]);
+      },
     });
     const FS = game.FS;
     for (const d of dirs || []) FS.mkdirTree(d);
@@ -471,7 +476,7 @@
       written[path] = toBase64(FS.readFile(path));
     }
     const mainMs = performance.now() - started;
-    return { code, out, err, files: written, storage: storedFiles(), dataDir, mainMs };
+    return { code, out, err, files: written, storage: storedFiles(), dataDir, mainMs, marks };
   }
 
   if (driverMode) {

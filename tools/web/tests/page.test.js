@@ -97,6 +97,32 @@ describe('the page', () => {
     await context.close();
   });
 
+  test('mouse and keys as on the desktop, in a wide window', async () => {
+    const context = await fresh();
+    const page = await context.newPage();
+    page.lines = [];
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.goto(`${env.url}?lang=en`);
+    await h.waitForMenu(page);
+    // The 9:16 frame stands in the middle of the window.
+    await page.mouse.click(640, 800 * START[1]);
+    await h.until(page, (d) => d.scenes.includes('mainScene') && d.nowBall, 'the match');
+    await page.mouse.move(700, 800 * AIM_Y);
+    await page.mouse.down();
+    await page.mouse.move(560, 800 * AIM_Y, { steps: 4 });
+    let d = await h.dump(page);
+    assert.ok(d.nowBall.x < 0, `the aim did not follow the mouse: x ${d.nowBall.x}`);
+    await page.mouse.up();
+    d = await h.until(page, (s) => s.gameData.dropBallNums === 1 && s.nowBall &&
+                                   s.nowBall.ballState === -2, 'the mouse\'s drop');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Space');
+    await h.until(page, (s) => s.gameData.dropBallNums === 2, 'the space key\'s drop');
+    await page.keyboard.press('Escape');
+    await h.until(page, (s) => s.screens.mainManage.pauseView === true, 'escape pausing');
+    await context.close();
+  });
+
   test('a reload in the middle of a match brings the board back', async () => {
     const context = await fresh();
     let page = await h.openGame(env, context);
