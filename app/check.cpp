@@ -479,7 +479,7 @@ std::optional<std::string> invariantCheck::checkSavedBoard(const Frame& now) {
     gameDataReadResult read = readGameData(eng::prefs().getString(commonData::kStoreKey));
     if (!read.parsed) return "saved board: the saved record does not parse: " + read.parseError;
     ++counts_.savedBoards;
-    const std::vector<Vector4>& saved = read.record.BallList;
+    const std::vector<SavedPiece>& saved = read.record.BallList;
     const float shift = gm->troughLength * float(now.troughLayer);
 
     const auto& before = before_;
@@ -493,7 +493,7 @@ std::optional<std::string> invariantCheck::checkSavedBoard(const Frame& now) {
     float keepBottom = gm->getTargetBallPos().y + 1.0f;
 
     auto near = [](float a, float b, float tol) { return std::fabs(a - b) <= tol; };
-    auto matchesNow = [&](const Vector4& s, const Piece& p) {
+    auto matchesNow = [&](const SavedPiece& s, const Piece& p) {
         if (int(s.w) != p.kind) return false;
         if (p.kind == kCodeBall) {
             auto it = before.find(p.id);
@@ -505,7 +505,7 @@ std::optional<std::string> invariantCheck::checkSavedBoard(const Frame& now) {
         float tol = p.compositing ? kTweenedReach : (speed + 1) * kStepsPerFrame + kSaveSlack;
         return near(s.x, p.local.x, tol) && near(s.y, p.local.y + shift, tol);
     };
-    auto matchesGone = [&](const Vector4& s) {
+    auto matchesGone = [&](const SavedPiece& s) {
         for (const Piece* v : vanished)
             if (int(s.w) == v->kind && (v->kind != kCodeBall || int(s.z) == v->layer) &&
                 near(s.x, v->local.x, kTweenedReach) &&
@@ -513,7 +513,7 @@ std::optional<std::string> invariantCheck::checkSavedBoard(const Frame& now) {
                 return true;
         return false;
     };
-    auto outsideKept = [&](const Vector4& s) {
+    auto outsideKept = [&](const SavedPiece& s) {
         float y = s.y - shift;
         return s.x > 3 || s.x < -3 || y > keepTop || y < keepBottom;
     };
@@ -544,7 +544,7 @@ std::optional<std::string> invariantCheck::checkSavedBoard(const Frame& now) {
         return "[" + s + "]";
     };
     std::vector<std::string> a, b;
-    for (const Vector4& s : saved)
+    for (const SavedPiece& s : saved)
         a.push_back(std::string(kindName(int(s.w))) + " " + std::to_string(int(s.z)) + " (" +
                     num(s.x) + ", " + num(s.y - shift) + ")");
     for (const Piece& p : now.pieces)

@@ -1,6 +1,9 @@
 // mergefall: the window by default, headless with --headless or --script.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -36,8 +39,23 @@ void openWindowLog() {
     }
     const std::string path = dir + "/mergefall.log";
     std::rename(path.c_str(), (path + ".1").c_str());  // none yet is fine
-    if (!eng::setLogFile(path, &err))
+    if (!eng::setLogFile(path, &err, true))
         std::fprintf(stderr, "mergefall: no log file: %s\n", err.c_str());
+}
+
+// A new empty directory under $TMPDIR (else /tmp), left in place for a look afterwards;
+// empty, with the reason on stderr, when none can be made.
+std::string freshDataDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/mergefall-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) {
+        std::fprintf(stderr, "mergefall: cannot create a data dir %s: %s\n", pattern.c_str(),
+                     std::strerror(errno));
+        return {};
+    }
+    return name.data();
 }
 
 int writeIcon(const app::Options& o) {
@@ -99,9 +117,20 @@ int runGame(const app::Options& o) {
     } else if (!o.headless) {
         openWindowLog();
     }
-    std::string dataDir = o.dataDir.empty() ? eng::platformDataDir() : o.dataDir;
+    std::string dataDir = o.dataDir;
+    if (dataDir.empty() && (o.headless || !o.script.empty() || !o.autoplay.empty())) {
+        // A headless run, a script or the bot would otherwise play on the player's own
+        // save and rewrite it.
+        dataDir = freshDataDir();
+        if (dataDir.empty()) return 1;
+        std::fprintf(stderr, "mergefall: no --data-dir: playing in a fresh data dir, %s\n",
+                     dataDir.c_str());
+    } else if (dataDir.empty()) {
+        dataDir = eng::platformDataDir();
+    }
     eng::prefs().open(dataDir);
-    if (eng::prefs().isOpen() && !eng::prefs().saves())
+    // Every way of not saving says so on stderr, also with --quiet: a player must know.
+    if (!eng::prefs().saves())
         std::fprintf(stderr, "mergefall: %s: this run will not save your progress\n",
                      eng::prefs().whyNotSaving().c_str());
     eng::rng().seed(o.seed);

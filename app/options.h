@@ -12,7 +12,7 @@ struct Options {
     bool headless = false;
     std::string script;             // --script FILE (implies headless)
     std::optional<int64_t> frames;  // --frames N
-    std::string dataDir;            // --data-dir DIR (default: XDG data dir)
+    std::string dataDir;            // --data-dir DIR (default: XDG data dir, or a fresh one)
     uint64_t seed = 1;
     int width = 750, height = 1334;
     bool screenGiven = false;

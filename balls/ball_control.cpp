@@ -36,7 +36,7 @@ ballControl::ballControl() : boardPiece(pieceKind::ball) {
     registerOp("hideTrail", [this] { hideTrail(); });
 }
 
-void ballControl::awake() {
+void ballControl::onCreate() {
     fillMaterials();
 }
 
@@ -138,10 +138,10 @@ void ballControl::setSize(float size, float r) {
     invoke("setSizeFinish", kGrowSeconds);
     eng::Object* o = object();
     auto s = eng::tw::sequence();
-    s->append(eng::tw::scale(o, size * 1.2f, 0.1f));
-    s->append(eng::tw::scale(o, size * 0.9f, 0.1f));
-    s->append(eng::tw::scale(o, size * 1.1f, 0.1f));
-    s->append(eng::tw::scale(o, size, 0.1f));
+    s->then(eng::tw::scale(o, size * 1.2f, 0.1f));
+    s->then(eng::tw::scale(o, size * 0.9f, 0.1f));
+    s->then(eng::tw::scale(o, size * 1.1f, 0.1f));
+    s->then(eng::tw::scale(o, size, 0.1f));
     s->setTarget(o);
     o->setRotation(eng::Quat{});
     rotateTime = kSpinFrames;
@@ -182,8 +182,8 @@ void ballControl::moveToMid() {
     float s = o->localScale().x;
     eng::Vec3 w = gm->getMidBallPos();
     auto seq = eng::tw::sequence();
-    seq->append(eng::tw::scale(o, {2 * s, 2 * s, 2 * s}, 1.0f));
-    seq->join(eng::tw::move(o, w, 1.0f));
+    seq->then(eng::tw::scale(o, {2 * s, 2 * s, 2 * s}, 1.0f));
+    seq->with(eng::tw::move(o, w, 1.0f));
     seq->setTarget(o);
     seq->onComplete([o, w] {
         if (gameManage* g = gameManage::instance.get()) g->cameraWinAct(o, w);
@@ -196,8 +196,8 @@ void ballControl::moveToTargetBall() {
     eng::Object* o = object();
     eng::Vec3 t = gm->getTargetBallPos();
     auto seq = eng::tw::sequence();
-    seq->append(eng::tw::scale(o, {1.5f, 1.5f, 1.5f}, 0.3f));
-    seq->join(eng::tw::move(o, t, 0.3f));
+    seq->then(eng::tw::scale(o, {1.5f, 1.5f, 1.5f}, 0.3f));
+    seq->with(eng::tw::move(o, t, 0.3f));
     seq->setTarget(o);
     seq->onComplete([o, t] {
         gameManage* g = gameManage::instance.get();
@@ -215,7 +215,7 @@ void ballControl::turnGray() {
         ballMaterial_2048->material().color = kGray;
         // The second face's crown goes gray with it.
         std::vector<eng::SpriteRenderer*> trim;
-        ballMaterial_2048->object()->getAllInChildren(trim, true);
+        ballMaterial_2048->object()->collectInTree(trim, true);
         for (eng::SpriteRenderer* r : trim) r->color = kGray;
     }
 }
@@ -224,8 +224,8 @@ void ballControl::jump_jump() {
     eng::Object* o = object();
     float s = o->localScale().x;
     auto seq = eng::tw::sequence();
-    seq->append(eng::tw::scale(o, {0.75f * s, 1.25f * s, s}, 0.08f));
-    seq->append(eng::tw::scale(o, {s, s, s}, 0.08f));
+    seq->then(eng::tw::scale(o, {0.75f * s, 1.25f * s, s}, 0.08f));
+    seq->then(eng::tw::scale(o, {s, s, s}, 0.08f));
     seq->setTarget(o);
 }
 

@@ -62,7 +62,7 @@ public:
     void hideTrail();
 
     // --- engine hooks ----------------------------------------------------------------------
-    void awake() override;
+    void onCreate() override;
     void update() override;
     void onContactBegin(const eng::Contact& c) override;
     void onContactStay(const eng::Contact& c) override;

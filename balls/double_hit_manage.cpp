@@ -29,7 +29,7 @@ doubleHitManage::doubleHitManage() {
     registerOp("hideTip", [this] { hideTip(); });
 }
 
-void doubleHitManage::awake() {
+void doubleHitManage::onCreate() {
     instance.reset(this);
 }
 

@@ -51,7 +51,7 @@ public:
     float tipY() const;
     void setTipY(float y);
 
-    void awake() override;
+    void onCreate() override;
 
 private:
     // Scale that lets the tip at its arrival size and its tail fit innerArea (at most 1).

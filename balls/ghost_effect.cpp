@@ -33,7 +33,7 @@ void watchGhost(const eng::Ref<eng::SpriteRenderer>& ghost, const eng::Ref<ghost
 
 }  // namespace
 
-void ghostEffect::awake() {
+void ghostEffect::onCreate() {
     sr = object()->get<eng::SpriteRenderer>();
 }
 

@@ -32,7 +32,7 @@ public:
     eng::SpriteRenderer* sr = nullptr;
     std::vector<eng::Ref<eng::SpriteRenderer>> ghostList;
 
-    void awake() override;
+    void onCreate() override;
     void update() override;
 
 private:

@@ -5,8 +5,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 namespace mf {
@@ -86,11 +88,11 @@ struct TextWriter {
         }
         out += ']';
     }
-    void operator()(const char* k, const std::vector<Vector4>& list) {
+    void operator()(const char* k, const std::vector<SavedPiece>& list) {
         key(k);
         out += '[';
         for (size_t i = 0; i < list.size(); ++i) {
-            const Vector4& e = list[i];
+            const SavedPiece& e = list[i];
             out += i ? ",{\"x\":" : "{\"x\":";
             number(double(e.x));
             out += ",\"y\":";
@@ -110,9 +112,9 @@ struct Writer {
     void operator()(const char* key, int v) { doc[key] = v; }
     void operator()(const char* key, bool v) { doc[key] = v; }
     void operator()(const char* key, const std::vector<int>& v) { doc[key] = v; }
-    void operator()(const char* key, const std::vector<Vector4>& list) {
+    void operator()(const char* key, const std::vector<SavedPiece>& list) {
         Json arr = Json::array();
-        for (const Vector4& e : list) {
+        for (const SavedPiece& e : list) {
             // A double holds every float exactly; the JSON writer prints doubles so
             // they parse back to the same double.
             arr.push_back(Json{
@@ -127,8 +129,6 @@ struct Writer {
 // A number outside its range takes the nearest end of it where that still means what the
 // text meant (a count, an amount), or its default where no nearer value does (an id).
 // The limits leave ample room, so play can never carry a loaded value past INT_MAX.
-constexpr int kMaxCount = 1'000'000;       // stages, player levels, tools in stock
-constexpr int kMaxAmount = 1'000'000'000;  // gold and scores
 constexpr int kTopLayer = 30;
 struct IntRange {
     const char* key;
@@ -157,26 +157,85 @@ constexpr IntRange kRanges[] = {
 // smallest ball (0.71 across) fits about 120 times. A longer saved board is no real one.
 constexpr size_t kMaxSavedPieces = 128;
 
+// What JSON has no number for but a hand edit or another writer may leave: NaN,
+// Infinity and numbers past a double's range. Outside strings each becomes what its field
+// can make of it (NaN null, which is no number; the others +-1e308, past every bound) and
+// is noted in `tamed`; the text is returned as it is when there is none.
+std::string tameNumbers(const std::string& text, std::vector<std::string>& tamed) {
+    std::string out;
+    out.reserve(text.size());
+    auto word = [&](size_t at, const char* w) { return text.compare(at, std::strlen(w), w) == 0; };
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {  // a string, escapes and all
+            size_t end = i + 1;
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            out.append(text, i, end - i);
+            i = end;
+            continue;
+        }
+        const bool minus = c == '-';
+        if (word(i, "NaN") || word(i, "-NaN")) {
+            const size_t n = minus ? 4 : 3;
+            tamed.push_back("the record holds " + text.substr(i, n) +
+                            ", not a number; read as null");
+            out += "null";
+            i += n;
+            continue;
+        }
+        if (word(i + (minus ? 1 : 0), "Infinity")) {
+            const size_t n = minus ? 9 : 8;
+            tamed.push_back("the record holds " + text.substr(i, n) + "; read as " +
+                            (minus ? "-1e308" : "1e308"));
+            out += minus ? "-1e308" : "1e308";
+            i += n;
+            continue;
+        }
+        if (minus || (c >= '0' && c <= '9')) {
+            size_t end = i + 1;
+            while (end < text.size() && std::strchr("0123456789.eE+-", text[end])) ++end;
+            const std::string number = text.substr(i, end - i);
+            if (std::isinf(std::strtod(number.c_str(), nullptr))) {
+                tamed.push_back("the record holds " + number +
+                                ", past any number's range; read as " +
+                                (minus ? "-1e308" : "1e308"));
+                out += minus ? "-1e308" : "1e308";
+            } else {
+                out += number;
+            }
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 const IntRange* rangeOf(const char* key) {
     for (const IntRange& r : kRanges)
         if (std::strcmp(r.key, key) == 0) return &r;
     return nullptr;
 }
 
-bool readInt(const Json& j, int& out) {
-    if (j.is_number_unsigned()) {
-        auto v = j.get<uint64_t>();
-        if (v > uint64_t(INT_MAX)) return false;
-        out = int(v);
-        return true;
-    }
-    if (j.is_number_integer()) {
-        auto v = j.get<int64_t>();
-        if (v < INT_MIN || v > INT_MAX) return false;
-        out = int(v);
-        return true;
-    }
-    return false;
+// A saved number as a whole number: a whole number as it is (one beyond 64 bits is held
+// at the nearest end, past every bound anyway), a float rounded to the nearest. Nothing
+// when `j` is no number, or NaN.
+std::optional<int64_t> readWhole(const Json& j) {
+    if (j.is_number_unsigned()) return int64_t(std::min<uint64_t>(j.get<uint64_t>(), INT64_MAX));
+    if (j.is_number_integer()) return j.get<int64_t>();
+    if (!j.is_number_float()) return std::nullopt;
+    double d = j.get<double>();
+    if (std::isnan(d)) return std::nullopt;
+    // 2^62 is past every bound and rounds without overflow.
+    return int64_t(std::llround(std::clamp(d, -0x1p62, 0x1p62)));
+}
+
+// The number as the text wrote it, for the log (a float as the shortest form that reads
+// back to it).
+std::string numberText(const Json& j) {
+    return j.dump();
 }
 
 bool readFloat(const Json& j, float& out) {
@@ -187,7 +246,7 @@ bool readFloat(const Json& j, float& out) {
     return true;
 }
 
-bool readElement(const Json& j, Vector4& out) {
+bool readElement(const Json& j, SavedPiece& out) {
     if (!j.is_object()) return false;
     for (const char* k : {"x", "y", "z", "w"})
         if (!j.contains(k)) return false;
@@ -214,18 +273,28 @@ struct Reader {
                               ", not " + want + "; it takes its default");
     }
 
+    // A whole number out of range takes the nearest end (or the default, for an id); a
+    // float the nearest whole number in range; anything else the default.
     void operator()(const char* key, int& field) {
         const Json* j = find(key);
         const int def = field;
         if (!j) return;
-        if (!readInt(*j, field)) return wrongType(key, *j, "an int");
+        std::optional<int64_t> v = readWhole(*j);
+        if (!v) return wrongType(key, *j, "an int");
         const IntRange* r = rangeOf(key);
-        if (!r || (field >= r->lo && field <= r->hi)) return;
-        int now = r->toDefault ? def : std::clamp(field, r->lo, r->hi);
-        res.dropped.push_back(std::string("key \"") + key + "\" holds " + std::to_string(field) +
-                              ", outside " + std::to_string(r->lo) + ".." + std::to_string(r->hi) +
-                              "; it takes " + std::to_string(now));
-        field = now;
+        const int64_t lo = r ? r->lo : INT_MIN, hi = r ? r->hi : INT_MAX;
+        const bool inRange = *v >= lo && *v <= hi;
+        field = inRange ? int(*v) : r && r->toDefault ? def : int(std::clamp<int64_t>(*v, lo, hi));
+        if (!inRange) {
+            res.dropped.push_back(std::string("key \"") + key + "\" holds " + numberText(*j) +
+                                  ", outside " + std::to_string(lo) + ".." + std::to_string(hi) +
+                                  "; it takes " + std::to_string(field));
+        } else if (j->is_number_float()) {
+            // 5.0 loses nothing; 2.5 loses its fraction.
+            (double(*v) == j->get<double>() ? res.notes : res.dropped)
+                .push_back(std::string("key \"") + key + "\" holds " + numberText(*j) +
+                           ", not a whole number; it takes " + std::to_string(field));
+        }
     }
     void operator()(const char* key, bool& field) {
         const Json* j = find(key);
@@ -241,17 +310,23 @@ struct Reader {
         if (!j->is_array()) return wrongType(key, *j, "an array");
         // Slots the text lacks keep their defaults; slots beyond kSkinSlots are dropped.
         for (size_t i = 0; i < j->size() && i < field.size(); ++i) {
-            const int def = field[i];
-            if (!readInt((*j)[i], field[i])) {
+            const Json& item = (*j)[i];
+            std::optional<int64_t> v = readWhole(item);
+            if (!v) {
                 res.dropped.push_back(std::string("entry ") + std::to_string(i) + " of \"" + key +
                                       "\" is not an int; it takes its default");
-            } else if ((field[i] != 0 && field[i] != 1) || (i == 0 && field[i] != 1)) {
+            } else if ((*v != 0 && *v != 1) || (i == 0 && *v != 1)) {
                 res.dropped.push_back(
                     std::string("entry ") + std::to_string(i) + " of \"" + key + "\" holds " +
-                    std::to_string(field[i]) +
+                    numberText(item) +
                     (i == 0 ? ", but the first skin is always owned" : ", neither 0 nor 1") +
                     "; it takes its default");
-                field[i] = def;
+            } else {
+                field[i] = int(*v);
+                if (item.is_number_float() && double(*v) != item.get<double>())
+                    res.dropped.push_back(std::string("entry ") + std::to_string(i) + " of \"" +
+                                          key + "\" holds " + numberText(item) +
+                                          ", not a whole number; it takes " + std::to_string(*v));
             }
         }
         if (j->size() < field.size())
@@ -262,14 +337,14 @@ struct Reader {
                                   " entries; only the first " + std::to_string(field.size()) +
                                   " are kept");
     }
-    void operator()(const char* key, std::vector<Vector4>& field) {
+    void operator()(const char* key, std::vector<SavedPiece>& field) {
         const Json* j = find(key);
         if (!j) return;
         if (!j->is_array()) return wrongType(key, *j, "an array");
         size_t extraKeys = 0;
         for (size_t i = 0; i < j->size(); ++i) {
             const Json& item = (*j)[i];
-            Vector4 e;
+            SavedPiece e;
             if (!readElement(item, e)) {
                 res.dropped.push_back(std::string("element ") + std::to_string(i) + " of \"" + key +
                                       "\" is not four numbers x, y, z, w; it is skipped");
@@ -314,25 +389,41 @@ std::string gameData::toJsonByDocument() const {
 gameDataReadResult readGameData(const std::string& text) {
     gameDataReadResult res;
     Json doc;
-    try {
-        // A DOM keeps only the last of a repeated key; the earlier values are lost.
-        std::set<std::string> seen;
-        doc = Json::parse(text, [&](int depth, Json::parse_event_t event, Json& parsed) {
-            if (depth == 1 && event == Json::parse_event_t::key &&
-                !seen.insert(parsed.get<std::string>()).second)
-                res.dropped.push_back("key " + quoted(parsed.get<std::string>()) +
-                                      " is repeated; only its last value is kept");
-            return true;
-        });
-    } catch (const Json::parse_error& e) {
+    auto parse = [&](const std::string& json) {
         res.dropped.clear();
-        res.parseError = "not valid JSON at byte " + std::to_string(e.byte);
-        return res;
-    } catch (const Json::exception& e) {
-        // A number too large for a double is out_of_range, not a parse error.
-        res.dropped.clear();
-        res.parseError = std::string("not readable JSON: ") + e.what();
-        return res;
+        try {
+            // A DOM keeps only the last of a repeated key; the earlier values are lost.
+            std::set<std::string> seen;
+            doc = Json::parse(json, [&](int depth, Json::parse_event_t event, Json& parsed) {
+                if (depth == 1 && event == Json::parse_event_t::key &&
+                    !seen.insert(parsed.get<std::string>()).second)
+                    res.dropped.push_back("key " + quoted(parsed.get<std::string>()) +
+                                          " is repeated; only its last value is kept");
+                return true;
+            });
+        } catch (const Json::parse_error& e) {
+            res.dropped.clear();
+            res.parseError = "not valid JSON at byte " + std::to_string(e.byte);
+            return false;
+        } catch (const Json::exception& e) {
+            // A number too large for a double is out_of_range, not a parse error.
+            res.dropped.clear();
+            res.parseError = std::string("not readable JSON: ") + e.what();
+            return false;
+        }
+        return true;
+    };
+    if (!parse(text)) {
+        // One NaN, Infinity or 1e400 spoils that field alone, not the whole record.
+        const std::string error = res.parseError;
+        std::vector<std::string> tamed;
+        std::string tame = tameNumbers(text, tamed);
+        if (tamed.empty() || !parse(tame)) {
+            res.parseError = error;
+            return res;
+        }
+        res.parseError.clear();
+        res.dropped.insert(res.dropped.begin(), tamed.begin(), tamed.end());
     }
     if (!doc.is_object()) {
         res.parseError = std::string("a JSON ") + doc.type_name() + ", not an object";

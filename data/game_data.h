@@ -7,13 +7,24 @@
 namespace mf {
 
 // One piece of the saved board: x, y, layer and kind code (laid out by the board save).
-struct Vector4 {
+struct SavedPiece {
     float x = 0, y = 0, z = 0, w = 0;
-    bool operator==(const Vector4&) const = default;
+    bool operator==(const SavedPiece&) const = default;
 };
 
 // Skin ownership slots kept in the record, more than the store sells, so new skins fit.
 inline constexpr int kSkinSlots = 20;
+
+// The bounds the reader holds saved values to: stages, player levels, drops and tools in
+// stock to kMaxCount, gold and scores to kMaxAmount. Play keeps inside them as well, so a
+// record always reads back as it was saved.
+inline constexpr int kMaxCount = 1'000'000;
+inline constexpr int kMaxAmount = 1'000'000'000;
+// `value` changed by `delta` and held inside lo..hi (never wraps).
+constexpr int addWithin(int value, long long delta, int lo, int hi) {
+    const long long v = value + delta;
+    return int(v < lo ? lo : v > hi ? hi : v);
+}
 
 // Plain record, read and changed in place through commonData::m_gameData. The field
 // order is the key order of the stored text.
@@ -38,7 +49,7 @@ public:
     int usingSkinId = 0;
     bool showRate = false;
     std::vector<int> skinData;  // kSkinSlots entries: 1 owned, 0 locked
-    std::vector<Vector4> BallList;
+    std::vector<SavedPiece> BallList;
     int nextNowBall = -1;
 
     // Compact JSON, one key per field in declaration order. Floats are written as the

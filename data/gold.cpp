@@ -1,8 +1,6 @@
 #include "data/gold.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -34,7 +32,8 @@ bool enoughGold(int price) {
 
 void addGold(int num) {
     int& gold = commonData::record().goldNum;
-    gold = int(std::clamp<int64_t>(int64_t(gold) + num, 0, INT_MAX));  // never wraps
+    // Past the bound the reader holds it to, the next start would read it as damage.
+    gold = addWithin(gold, num, 0, kMaxAmount);
     changed();
 }
 

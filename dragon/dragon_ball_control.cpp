@@ -95,7 +95,7 @@ void dragonBallControl::setSize() {
     if (!img) return;
     auto seq = eng::tw::sequence();
     for (float s : {1.2f, 0.9f, 1.1f, 1.0f})
-        seq->append(eng::tw::scale(img, {s, s, s}, kPulseStepSeconds));
+        seq->then(eng::tw::scale(img, {s, s, s}, kPulseStepSeconds));
     seq->setTarget(img);
 }
 
@@ -109,8 +109,8 @@ void dragonBallControl::moveToMid() {
     eng::Vec3 w = gm->getMidBallPos();
     // Unlike the winning number ball, the dragon keeps its size.
     auto seq = eng::tw::sequence();
-    seq->append(eng::tw::scale(o, {s, s, s}, kWinMoveSeconds));
-    seq->join(eng::tw::move(o, w, kWinMoveSeconds));
+    seq->then(eng::tw::scale(o, {s, s, s}, kWinMoveSeconds));
+    seq->with(eng::tw::move(o, w, kWinMoveSeconds));
     seq->setTarget(o);
     seq->onComplete([o, w] {
         if (gameManage* g = gameManage::instance.get()) g->cameraWinAct(o, w);
@@ -121,8 +121,8 @@ void dragonBallControl::jump_jump() {
     eng::Object* o = object();
     float s = o->localScale().x;
     auto seq = eng::tw::sequence();
-    seq->append(eng::tw::scale(o, {0.75f * s, 1.25f * s, s}, kJumpSeconds));
-    seq->append(eng::tw::scale(o, {s, s, s}, kJumpSeconds));
+    seq->then(eng::tw::scale(o, {0.75f * s, 1.25f * s, s}, kJumpSeconds));
+    seq->then(eng::tw::scale(o, {s, s, s}, kJumpSeconds));
     seq->setTarget(o);
 }
 

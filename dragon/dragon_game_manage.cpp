@@ -9,7 +9,7 @@ namespace {
 constexpr eng::Vec3 kCameraPosition{0, 0, -70};
 }  // namespace
 
-void dragonGameManage::awake() {
+void dragonGameManage::onCreate() {
     instance.reset(this);
 }
 

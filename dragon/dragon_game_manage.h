@@ -22,7 +22,7 @@ public:
     void initScene();
 
 protected:
-    void awake() override;
+    void onCreate() override;
 };
 
 }  // namespace mf

@@ -9,7 +9,7 @@
 
 namespace mf {
 
-void dragonMainManage::awake() {
+void dragonMainManage::onCreate() {
     instance.reset(this);
 }
 
@@ -33,7 +33,7 @@ void dragonMainManage::setMaxScore() {
 void dragonMainManage::levelUp() {
     gameData& r = commonData::record();
     r.dropBallNums = 0;
-    r.playerLevel += 1;
+    r.playerLevel = addWithin(r.playerLevel, 1, 1, kMaxCount);
     setLevel();
     commonData::saveData();
 }

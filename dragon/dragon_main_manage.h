@@ -16,7 +16,7 @@ public:
     void setMaxScore() override;
 
 protected:
-    void awake() override;
+    void onCreate() override;
     void start() override;
 
 private:

@@ -21,7 +21,7 @@ std::string levelText() {
 
 }  // namespace
 
-void myGoldManage::awake() {
+void myGoldManage::onCreate() {
     instance.reset(this);
     setGoldListener([] {
         if (myGoldManage* wallet = instance.get()) wallet->setGoldNum();
@@ -86,7 +86,7 @@ static RegisterScreenDump dump("myGoldManage", []() -> nlohmann::ordered_json {
     if (!m) return nullptr;
     eng::UiText* text = m->goldNum.get();
     std::vector<goldIconmanage*> coins;
-    m->object()->getAllInChildren(coins, true);
+    m->object()->collectInTree(coins, true);
     return {{"goldNum", text ? nlohmann::ordered_json(text->text) : nlohmann::ordered_json()},
             {"active", m->object()->activeInTree()},
             {"coinsFlying", coins.size()}};

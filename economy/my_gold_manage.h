@@ -45,7 +45,7 @@ public:
     const char* typeName() const override { return "myGoldManage"; }
 
 protected:
-    void awake() override;
+    void onCreate() override;
     void start() override { setGoldNum(); }
 
 private:

@@ -63,7 +63,7 @@ public:
     const char* typeName() const override { return "storeManage"; }
 
 protected:
-    void awake() override { instance.reset(this); }
+    void onCreate() override { instance.reset(this); }
     void start() override;
     void update() override;
 

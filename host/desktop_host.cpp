@@ -1,18 +1,22 @@
 #include "host/desktop_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/gfx.h"
+#include "engine/paths.h"
 #include "host/record_host.h"
 #include "scenes/art/art.h"
 #include "scenes/art/menu_art.h"
@@ -379,13 +383,24 @@ void DesktopHost::State::writeAnalytics(nlohmann::ordered_json line) {
         return;
     }
     std::string path = config.dataDir + "/" + DesktopHost::kAnalyticsFile;
-    std::error_code ec;
-    if (std::filesystem::file_size(path, ec) >= DesktopHost::kAnalyticsMaxBytes && !ec)
-        std::filesystem::rename(path, path + ".1", ec);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out)
-        out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    if (out && out.flush()) return;
+    // lstat: a link's own size; rename moves the link itself, never what it names.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size >= off_t(DesktopHost::kAnalyticsMaxBytes))
+        std::rename(path.c_str(), (path + ".1").c_str());
+    // Beside the save, so as carefully as the store: a link, pipe or device in its place
+    // is refused, never written through or waited on.
+    int fd = eng::openOwnFile(path, O_WRONLY | O_APPEND, nullptr);
+    if (fd >= 0) {
+        std::string text =
+            line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+        // One write of the whole line: O_APPEND puts it at the end in one piece.
+        ssize_t n;
+        do n = ::write(fd, text.data(), text.size());
+        while (n < 0 && errno == EINTR);
+        ::close(fd);
+        if (n == ssize_t(text.size())) return;
+    }
     // Once per run: an unwritable data dir would otherwise fill the log with every event.
     if (!analyticsFailed)
         eng::logLine("desktop host: cannot write analytics events to \"" + path + "\"");

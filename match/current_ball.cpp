@@ -100,7 +100,8 @@ void gameManage::dropNowBall() {
     eng::Object* ball = nowBall.get();
     if (gameState != 0 || !ball) return;
     if (troughControl* t = nowTroughControl()) t->hideAimLine();
-    commonData::record().dropBallNums += 1;
+    int& drops = commonData::record().dropBallNums;
+    drops = addWithin(drops, 1, 0, kMaxCount);
     matchHud* hud = boardScreens::liveHud();
     if (hud) hud->setBar();
     commonData::saveData();

@@ -67,7 +67,7 @@ gameManage::gameManage() {
     registerOp(kCloseTopOp, [this] { closeTop(); });
 }
 
-void gameManage::awake() {
+void gameManage::onCreate() {
     instance.reset(this);
 }
 

@@ -148,7 +148,7 @@ public:
     troughControl* nowTroughControl() const;
 
 protected:
-    void awake() override;
+    void onCreate() override;
     void start() override;
     void update() override;
     void beforeDraw() override;

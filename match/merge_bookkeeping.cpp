@@ -5,6 +5,7 @@
 
 #include "balls/board_piece.h"
 #include "balls/double_hit_manage.h"
+#include "data/game_data.h"
 #include "data/level_table.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
@@ -61,8 +62,9 @@ void gameManage::resumeAfterLostWin() {
 }
 
 void gameManage::compositeBall(int ballLayer) {
-    score += ballLayer;
-    levelScore += ballLayer;
+    // Saved as nowScore and levelScore: inside the bound the saved record keeps.
+    score = addWithin(score, ballLayer, 0, kMaxAmount);
+    levelScore = addWithin(levelScore, ballLayer, 0, kMaxAmount);
     matchHud* hud = boardScreens::liveHud();
     if (hud) hud->setNowScore();
     if (ballLayer == targetBallLayer) {

@@ -72,7 +72,7 @@ void gameManage::gameWin(eng::Object* winball) {
     commonFun::soundManage(commonFun::m_audioTypes.win);
     reportLevel("level_win");
     gameData& r = commonData::record();
-    r.level += 1;
+    r.level = addWithin(r.level, 1, 1, kMaxCount);
     postPlayEvent("unlock_" + getMissionBall() + "_level" + std::to_string(r.playerLevel));
     // The winning ball leaves the board list but stays on screen until the stage change.
     auto it =

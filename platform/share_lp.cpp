@@ -47,7 +47,7 @@ eng::Image shareLp::cutBand(const eng::Image& frame, const shareBand& band) {
     return out;
 }
 
-void shareLp::awake() {
+void shareLp::onCreate() {
     instance.reset(this);
     eng::logLine("截屏");
     CaptureScreenshot();

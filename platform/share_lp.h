@@ -41,7 +41,7 @@ public:
     const char* typeName() const override { return "shareLp"; }
 
 protected:
-    void awake() override;
+    void onCreate() override;
     void start() override;
 
 private:

@@ -20,7 +20,7 @@ toastManage::toastManage() {
     registerOp("hideMsg", [this] { hideMsg(); });
 }
 
-void toastManage::awake() {
+void toastManage::onCreate() {
     instance.reset(this);
     miniManage::toastHook = &showInGame;
 }

@@ -29,7 +29,7 @@ public:
     const char* typeName() const override { return "toastManage"; }
 
 protected:
-    void awake() override;
+    void onCreate() override;
 };
 
 }  // namespace mf

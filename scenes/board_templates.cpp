@@ -303,7 +303,7 @@ eng::ParticleEffect* burst(Object* o, eng::SpritePtr tex, int count, eng::MinMax
     ps->texture = std::move(tex);
     ps->duration = duration;
     ps->looping = false;
-    ps->playOnAwake = false;
+    ps->playOnActivate = false;
     ps->startLifetime = life;
     ps->startSpeed = speed;
     ps->startSize = size;

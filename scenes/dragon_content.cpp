@@ -46,7 +46,7 @@ public:
     const char* typeName() const override { return "dragonLook"; }
 
 protected:
-    void onEnable() override {
+    void onActivate() override {
         auto* r = object()->get<eng::SpriteRenderer>();
         if (r && !r->sprite) r->sprite = art::dragonPicture(layer);
     }

@@ -91,7 +91,7 @@ ballControl* buildRewardBall() {
     eng::Object* obj = ballTemplate().instantiate(nullptr);
     obj->setName("rewardBall");
     std::vector<eng::Renderer*> renderers;
-    obj->getAllInChildren(renderers, true);
+    obj->collectInTree(renderers, true);
     for (eng::Renderer* r : renderers) r->drawOrder += kRewardBallOrder;
     obj->setActive(false);
     return obj->get<ballControl>();

@@ -29,7 +29,7 @@ eng::ParticleEffect* makeWinEffect(const eng::Template& tmpl, const char* name) 
     eng::Object* obj = tmpl.instantiate(nullptr);
     obj->setName(name);
     obj->setActive(false);
-    return obj->getInChildren<eng::ParticleEffect>(true);
+    return obj->findInTree<eng::ParticleEffect>(true);
 }
 
 // The music is synthesised once per run; every start scene shares the clip.
@@ -49,7 +49,7 @@ void buildMatchController(eng::Scene& scene) {
     auto* music = obj->add<eng::AudioSource>();
     music->clip = musicClip();
     music->loop = true;
-    music->playOnAwake = false;
+    music->playOnCreate = false;
 
     auto* gm = obj->add<gameManage>();
     gm->Ball = &ballTemplate();

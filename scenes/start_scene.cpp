@@ -105,7 +105,7 @@ public:
     const char* typeName() const override { return "canvasOrigin"; }
 
 protected:
-    void awake() override { place(); }
+    void onCreate() override { place(); }
     void beforeDraw() override { place(); }
 
 private:

@@ -107,10 +107,10 @@ private:
         float x = std::fabs(ball.localPosition().x);
         float a = std::clamp((kFadeTo - x) / (kFadeTo - kFadeFrom), 0.0f, 1.0f);
         std::vector<eng::MeshRenderer*> meshes;
-        ball.getAllInChildren(meshes, true);
+        ball.collectInTree(meshes, true);
         for (auto* m : meshes) m->material().color.a = a;
         std::vector<eng::SpriteRenderer*> sprites;
-        ball.getAllInChildren(sprites, true);
+        ball.collectInTree(sprites, true);
         for (auto* s : sprites) s->color.a = a;
     }
 };
@@ -141,7 +141,7 @@ Object* sampleBall(Object* carousel, int i) {
     ball->setName("ball" + std::to_string(i));
     if (auto* b = ball->get<ballControl>()) b->hideTrail();  // it slides, it does not fall
     std::vector<eng::Renderer*> looks;
-    ball->getAllInChildren(looks, true);
+    ball->collectInTree(looks, true);
     for (auto* r : looks) r->drawOrder += kBallOrderLift;
     // The floor shadow, in the ball's own units (its face is 0.5 across).
     Object* shadow = Object::create("shadow", ball);

@@ -32,7 +32,7 @@ failManage::failManage() {
     registerOp("showInterstitial", [this] { showInterstitial(); });
 }
 
-void failManage::awake() {
+void failManage::onCreate() {
     instance.reset(this);
 }
 

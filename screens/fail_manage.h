@@ -19,7 +19,7 @@ public:
 
     failManage();
     const char* typeName() const override { return "failManage"; }
-    void awake() override;
+    void onCreate() override;
     void start() override;
 
     void onReviveClick();

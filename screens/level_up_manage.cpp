@@ -31,7 +31,7 @@ void showButton(const eng::Ref<eng::Button>& b, bool on) {
 
 levelUpManage::levelUpManage() = default;
 
-void levelUpManage::awake() {
+void levelUpManage::onCreate() {
     instance.reset(this);
 }
 

@@ -38,7 +38,7 @@ public:
 
     levelUpManage();
     const char* typeName() const override { return "levelUpManage"; }
-    void awake() override;
+    void onCreate() override;
     void start() override;
     void update() override;
 

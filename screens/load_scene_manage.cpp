@@ -9,7 +9,7 @@
 
 namespace mf {
 
-void loadSceneManage::awake() {
+void loadSceneManage::onCreate() {
     instance.reset(this);
     eng::engine().time().targetFrameRate = kFrameRate;
     commonData::initData();

@@ -26,7 +26,7 @@ public:
     const char* typeName() const override { return "loadSceneManage"; }
 
 protected:
-    void awake() override;
+    void onCreate() override;
     void start() override;
     void update() override;
 

@@ -61,7 +61,7 @@ void useTool(mainManage& hud, const toolInfo& tool) {
         reportMain(tool.report, "0");
     } else if (enoughGold(mainManage::kToolPrice)) {
         spendGold(mainManage::kToolPrice);
-        r.*tool.stock += 1;
+        r.*tool.stock = addWithin(r.*tool.stock, 1, 0, kMaxCount);
         commonData::saveData();
         hud.setTool();
         reportMain(std::string(tool.report) + "_gold", "0");
@@ -93,7 +93,7 @@ void toolVideoWatched(mainManage& hud, const toolInfo& tool) {
         "video", tool.videoSuccess + missionLabel() + "_level_" + std::to_string(r.playerLevel),
         "2");
     reportMain(std::string(tool.report) + "_video-success", "5");
-    r.*tool.stock += 1;
+    r.*tool.stock = addWithin(r.*tool.stock, 1, 0, kMaxCount);
     commonData::saveData();
     hud.setToolNum((hud.*tool.button).get(), r.*tool.stock);
     if (gameManage* g = gameManage::instance.get()) (g->*tool.change)();
@@ -104,7 +104,7 @@ void spendTool(mainManage& hud, const toolInfo& tool) {
     NativeBridge::Instance()->postFlurry(
         "normal", tool.used + missionLabel() + "_level" + std::to_string(r.playerLevel), "0");
     reportMain(std::string(tool.report) + "_use", "0");
-    r.*tool.stock -= 1;
+    r.*tool.stock = addWithin(r.*tool.stock, -1, 0, kMaxCount);
     commonData::saveData();
     hud.setToolNum((hud.*tool.button).get(), r.*tool.stock);
 }
@@ -121,7 +121,7 @@ std::string pointerText(const eng::PointerEvent& e) {
 
 mainManage::mainManage() = default;
 
-void mainManage::awake() {
+void mainManage::onCreate() {
     instance.reset(this);
 }
 
@@ -222,7 +222,7 @@ void mainManage::levelUp() {
     NativeBridge::Instance()->postFlurry(
         "normal", "levelUp_level" + std::to_string(p) + "-level" + std::to_string(p + 1), "0");
     r.dropBallNums = 0;
-    r.playerLevel += 1;
+    r.playerLevel = addWithin(r.playerLevel, 1, 1, kMaxCount);
     setLevel();
     commonData::saveData();
     hideMyself();

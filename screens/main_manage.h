@@ -25,7 +25,7 @@ public:
 
     mainManage();
     const char* typeName() const override { return "mainManage"; }
-    void awake() override;
+    void onCreate() override;
     void start() override;
 
     // Pointer on the play area (screen pixels).

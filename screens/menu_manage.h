@@ -25,7 +25,7 @@ public:
     const char* typeName() const override { return "menuManage"; }
 
 protected:
-    void awake() override { instance.reset(this); }
+    void onCreate() override { instance.reset(this); }
     void start() override;
 };
 

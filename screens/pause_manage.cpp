@@ -25,7 +25,7 @@ void pauseButton(const char* button) {
 
 pauseManage::pauseManage() = default;
 
-void pauseManage::awake() {
+void pauseManage::onCreate() {
     instance.reset(this);
     eng::logLine("on pause Awake");
 }
@@ -34,7 +34,7 @@ void pauseManage::start() {
     eng::logLine("on pause start");
 }
 
-void pauseManage::onEnable() {
+void pauseManage::onActivate() {
     eng::logLine("on pause OnEnable");
     miniManage::addBannerPage();
 }

@@ -12,9 +12,9 @@ public:
 
     pauseManage();
     const char* typeName() const override { return "pauseManage"; }
-    void awake() override;
+    void onCreate() override;
     void start() override;
-    void onEnable() override;
+    void onActivate() override;
 
     void onCloseClick();
     void onContinueClick();

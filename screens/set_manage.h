@@ -30,7 +30,7 @@ public:
     const char* typeName() const override { return "setManage"; }
 
 protected:
-    void awake() override { instance.reset(this); }
+    void onCreate() override { instance.reset(this); }
     void start() override;
 
 private:

@@ -41,7 +41,7 @@ int winManage::rewardFor(int levelScore) {
     return std::max(1, levelScore / 10);
 }
 
-void winManage::awake() {
+void winManage::onCreate() {
     instance.reset(this);
 }
 

@@ -18,7 +18,7 @@ public:
 
     winManage();
     const char* typeName() const override { return "winManage"; }
-    void awake() override;
+    void onCreate() override;
     void start() override;
 
     void onNextClick();

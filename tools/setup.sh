@@ -27,8 +27,9 @@ if [[ $mode == --web || $mode == --dev ]]; then
   if ! command -v node >/dev/null || ! command -v npm >/dev/null; then packages+=(nodejs npm); fi
 fi
 if [[ $mode == --dev ]]; then
-  # Sanitizer and fuzzing builds use clang's runtime; the page is tested in Chromium.
-  packages+=(clang libclang-rt-14-dev chromium)
+  # Sanitizer and fuzzing builds use clang's runtime; tools/tidy.sh runs clang-tidy; the
+  # page is tested in Chromium.
+  packages+=(clang libclang-rt-14-dev clang-tidy chromium)
 fi
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The long soak: the bot plays headless with every invariant checked after every frame,
 # 100 000 frames of normal mode and 30 000 of dragon mode, in the AddressSanitizer +
-# UndefinedBehaviorSanitizer build. Any sanitizer report, leak or broken invariant fails
-# it. Resident memory is taken from the bot's progress line every 10 000 frames.
+# UndefinedBehaviorSanitizer build. Any sanitizer report, leak, broken invariant or
+# invoke of an operation that does not exist ("has no operation" in the log) fails it.
+# Resident memory is taken from the bot's progress line every 10 000 frames.
 #
 #   tools/soak.sh [NORMAL_FRAMES [DRAGON_FRAMES]]
 #   SEED=7 tools/soak.sh          another game (the same seed plays the same game)
@@ -42,6 +43,10 @@ for mode in normal dragon; do
     grep -h "^check: frame" "$log" || true
     # Whatever else the run said: sanitizer reports, leaks.
     grep -v "^check: frame" "$work/$mode.err" | tail -n 40 || true
+  fi
+  # A misspelt operation name only logs, and the game goes on without what it meant.
+  if grep -h "has no operation" "$log" | sed 's/^/   FAILED: /' | grep .; then
+    status=1
   fi
   grep -h "^check: [0-9]" "$log" | sed 's/^/   /' || true
   grep -h "^autoplay: done" "$log" | sed 's/^/   /' || true

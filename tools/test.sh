@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (plain, and with AddressSanitizer +
-# UndefinedBehaviorSanitizer) and runs every test of both builds through ctest, builds the
-# browser version and tests it in headless Chromium (tools/web.sh test), then runs each
-# fuzz target for a bounded time (MF_FUZZ_SECONDS, default 60).
+# UndefinedBehaviorSanitizer) and runs every test of both builds through ctest (the
+# format check among them), clang-tidy over the engine after the plain build, builds the
+# browser version and tests it in headless Chromium (tools/web.sh test), builds the tests
+# that run threads with ThreadSanitizer and runs them, then runs each fuzz target for a
+# bounded time (MF_FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --dev
@@ -22,6 +24,8 @@ run_build() {
 
 echo "== plain build"
 run_build build
+echo "== clang-tidy over the engine"
+tools/tidy.sh build "$jobs"
 echo "== browser build (its tests compare the page with build/mergefall)"
 MF_NATIVE_BINARY=$PWD/build/mergefall tools/web.sh test
 echo "== sanitizer build"
@@ -29,6 +33,15 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
   run_build build-asan -DMF_SANITIZE=ON -DMF_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"  # line tables suffice for its reports
+echo "== thread sanitizer build (the tests that run threads)"
+# Only what runs threads, so it stays short: the store, the log, the drawing threads, the
+# bot in a window drawn on the CPU, and the JNI host's floods from Java threads.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_TSAN=ON -DMF_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+cmake --build build-tsan -j "$jobs" --target thread_tests
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan.supp" \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 \
+  -R '^(StoreTest\.|LogTest\.LinesFromThreads|DrawThreads\.|Soak\.TheBotPlaysAWindowDrawnOnTheCpu$|JniHost)'
 echo "== fuzzing the parsers of outside input (${MF_FUZZ_SECONDS:-60} s a target)"
 tools/fuzz.sh "${MF_FUZZ_SECONDS:-60}"
 echo "== all tests passed"

@@ -46,11 +46,11 @@ void BM_TweenPhase100InSequences(benchmark::State& state) {
     for (int i = 0; i < kTweens / 5; ++i) {
         auto* o = eng::Object::create("card");
         auto s = eng::tw::sequence();
-        s->append(eng::tw::moveLocal(o, {1, 2, 0}, 0.5f))
-            ->join(eng::tw::scale(o, 1.2f, 0.5f))
-            ->append(eng::tw::rotate(o, {0, 0, 90}, 0.5f))
-            ->join(eng::tw::moveLocalY(o, 0, 0.5f))
-            ->append(eng::tw::scale(o, 1, 0.5f));
+        s->then(eng::tw::moveLocal(o, {1, 2, 0}, 0.5f))
+            ->with(eng::tw::scale(o, 1.2f, 0.5f))
+            ->then(eng::tw::rotate(o, {0, 0, 90}, 0.5f))
+            ->with(eng::tw::moveLocalY(o, 0, 0.5f))
+            ->then(eng::tw::scale(o, 1, 0.5f));
         s->setLoops(-1, eng::LoopType::Yoyo);
         objs.push_back(o);
     }

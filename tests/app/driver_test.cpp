@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,7 +98,7 @@ TEST_F(AppTest, AWindowLogsToTheStateDirKeepingThePreviousRun) {
     // --log wins, and headless runs write no log unless asked.
     fs::remove_all(path("state"));
     ASSERT_EQ(exec("--quiet --frames 3 --log " + path("own.log"), env).code, 0);
-    ASSERT_EQ(exec("--quiet --headless --frames 3", env).code, 0);
+    ASSERT_EQ(exec("--quiet --headless --frames 3 --data-dir " + path("data"), env).code, 0);
     EXPECT_FALSE(fs::exists(log));
     EXPECT_NE(read(path("own.log")).find("gfx: window renderer"), std::string::npos);
 }
@@ -233,6 +234,87 @@ TEST_F(AppTest, ASecondGameOnADataDirSaysItWillNotSave) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("another game is using"), std::string::npos) << r.err;
     EXPECT_EQ(read(path("data/prefs.json")), saved);
+}
+
+// Every way a run ends up not saving tells the player on stderr, in the one line a held
+// lock gives, also with --quiet.
+TEST_F(AppTest, EveryRunThatWillNotSaveSaysSoOnStderr) {
+    struct Case {
+        const char* name;
+        std::string args, env;
+    };
+    write("afile", "x");
+    fs::create_directories(path("linked"));
+    fs::create_symlink(path("gone"), path("linked/prefs.json.lock"));
+    const std::string window =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME= "
+        "XDG_STATE_HOME=" +
+        path("state") + " ";
+    std::vector<Case> cases = {
+        {"the data dir is a file", "--headless --quiet --frames 3 --data-dir " + path("afile"), ""},
+        {"the data dir's lock is a dangling link",
+         "--headless --quiet --frames 3 --data-dir " + path("linked"), ""},
+        {"a home that cannot exist", "--quiet --frames 3", window + "HOME=" + path("afile/home")},
+    };
+    if (::geteuid() != 0) {  // root writes into a read-only dir all the same
+        fs::create_directories(path("readonly"));
+        fs::permissions(path("readonly"), fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({"a read-only data dir",
+                         "--headless --quiet --frames 3 --data-dir " + path("readonly"), ""});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = exec(c.args, c.env);
+        EXPECT_EQ(r.code, 0) << r.err;
+        const std::string tail = ": this run will not save your progress\n";
+        ASSERT_GE(r.err.size(), tail.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail) << r.err;
+        EXPECT_EQ(r.err.rfind("mergefall: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(path("gone")));
+    if (fs::exists(path("readonly"))) fs::permissions(path("readonly"), fs::perms::owner_all);
+}
+
+// Headless runs, scripts and the bot never play on the player's own save unless a data
+// dir is named: they get a fresh one and say where.
+TEST_F(AppTest, HeadlessRunsWithoutADataDirPlayInAFreshOne) {
+    const std::string env = "XDG_DATA_HOME=" + path("xdg") + " HOME=" + path("home");
+    write("s.script", "until scene startScene 400\npress menuManage.onStartClick\nframes 60\n");
+    for (const std::string& args : std::vector<std::string>{
+             "--headless --quiet --frames 30", "--headless --quiet --autoplay --frames 300",
+             "--quiet --script " + path("s.script")}) {
+        SCOPED_TRACE(args);
+        Result r = exec(args, env);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string say = "mergefall: no --data-dir: playing in a fresh data dir, ";
+        ASSERT_EQ(r.err.rfind(say, 0), 0u) << r.err;
+        const fs::path fresh = r.err.substr(say.size(), r.err.find('\n') - say.size());
+        EXPECT_TRUE(fs::exists(fresh / "prefs.json.lock")) << fresh;  // the store ran there
+        fs::remove_all(fresh);
+        EXPECT_FALSE(fs::exists(path("xdg"))) << "the player's data dir is untouched";
+        EXPECT_FALSE(fs::exists(path("home")));
+    }
+}
+
+// A number ball saved where it overlaps a wall (an older build's save, a hand edit) is
+// placed inside the trough before the first save, so the checks hold from the start.
+TEST_F(AppTest, APieceRestoredInAWallIsPlacedInsideTheTrough) {
+    for (const char* x : {"2.25", "2.99", "-2.99"}) {
+        for (const char* seed : {"1", "2"}) {
+            SCOPED_TRACE(std::string("x ") + x + ", seed " + seed);
+            fs::remove_all(path("data"));
+            fs::create_directories(path("data"));
+            const std::string record =
+                std::string("{\"BallList\":[{\"x\":") + x + ",\"y\":-3.76,\"z\":9,\"w\":0}]}";
+            write("data/prefs.json", nlohmann::json{{"gameData", record}}.dump());
+            Result r = exec("--headless --quiet --check --autoplay normal --frames 600 --seed " +
+                            std::string(seed) + " --data-dir " + path("data") + " --log " +
+                            path("log.txt"));
+            EXPECT_EQ(r.code, 0) << read(path("log.txt"));
+            fs::remove(path("log.txt"));
+        }
+    }
 }
 
 TEST_F(AppTest, DamagedStoreIsKeptAsideAndTheGameStarts) {

@@ -63,6 +63,10 @@ RunResult autoplay(const fs::path& dir, const std::string& mode, int frames, int
     r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     r.log = mf_test::fileText(log);
     r.err = mf_test::fileText(err);
+    // A misspelt operation name only logs and the game goes on without it.
+    size_t missing = r.log.find("has no operation");
+    EXPECT_EQ(missing, std::string::npos) << r.log.substr(
+        r.log.rfind('\n', missing) + 1, r.log.find('\n', missing) - r.log.rfind('\n', missing) - 1);
     return r;
 }
 
@@ -103,6 +107,23 @@ TEST(Soak, NormalModeKeepsEveryRule) {
     mf::gameData rec = storedRecord(dir / "data");
     EXPECT_GT(rec.playerLevel, 5);
     EXPECT_GT(rec.level, 1);
+    fs::remove_all(dir);
+}
+
+// A window with no GPU draws its frames itself on several threads: the bot plays one
+// for a short while (under ThreadSanitizer in its build, which fails the run on a race).
+TEST(Soak, TheBotPlaysAWindowDrawnOnTheCpu) {
+    fs::path dir = scratch("window");
+    fs::path log = dir / "game.log", err = dir / "stderr.txt";
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(MF_BINARY) +
+                      " --quiet --autoplay normal --check --frames 300 --data-dir " +
+                      (dir / "data").string() + " --log " + log.string() + " 2>" + err.string() +
+                      " >/dev/null";
+    int st = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << mf_test::fileText(err);
+    const std::string text = mf_test::fileText(log);
+    EXPECT_NE(text.find("drawing in software"), std::string::npos) << text;
+    EXPECT_GT(figures(text).frames, 100) << text;  // a match, balls dropped
     fs::remove_all(dir);
 }
 

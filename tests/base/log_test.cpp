@@ -1,6 +1,7 @@
 #include "engine/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -104,6 +105,27 @@ TEST_F(LogTest, BadFileIsReportedAndKeepsThePreviousOne) {
     EXPECT_NE(error.find(bad.string()), std::string::npos) << error;
     logLine("still here");
     EXPECT_EQ(mf_test::fileText(good), "still here\n");
+}
+
+// The game's own log never writes through a link or into a pipe; a file named on the
+// command line is opened as named (a link, /dev/stderr).
+TEST_F(LogTest, TheGamesOwnLogIsNeverALinkOrPipe) {
+    fs::path target = dir_ / "elsewhere.txt";
+    fs::path link = dir_ / "link.log";
+    fs::path pipe = dir_ / "pipe.log";
+    std::ofstream(target) << "";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::string error;
+    EXPECT_FALSE(setLogFile(link.string(), &error, true));
+    EXPECT_NE(error.find("a symbolic link"), std::string::npos) << error;
+    EXPECT_FALSE(setLogFile(pipe.string(), &error, true));  // returns at once, no reader
+    logLine("nowhere");
+    EXPECT_EQ(mf_test::fileText(target), "");
+    ASSERT_TRUE(setLogFile(link.string(), &error)) << error;
+    logLine("through the named link");
+    ASSERT_TRUE(setLogFile("", &error));
+    EXPECT_EQ(mf_test::fileText(target), "through the named link\n");
 }
 
 TEST_F(LogTest, LinesFromThreadsArriveWholeAndInThreadOrder) {

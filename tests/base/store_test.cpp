@@ -173,7 +173,6 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndLogged) {
         {"string", "\"just a string\""},
         {"truncated", "{\"a\": \"b\", \"c\": "},
         {"bad utf-8 outside the strings", "{\"a\": \"b\"}\xff"},
-        {"bad utf-8 where the text holds the stand-in", "{\"a\": \"\xff\", \"b\": \"\\uFFFF\"}"},
         {"empty", ""},
     };
     for (const Case& c : cases) {
@@ -214,6 +213,15 @@ TEST_F(StoreTest, TextThatIsNotUtf8SpoilsOnlyItsMember) {
         {"the only value", "{\"a\": \"\xff\xfe\"}", {}, {"a"}},
         {"a key", "{\"ok\": \"1\", \"\xc0\xaf\": \"v\"}", {"ok"}, {}},
         {"a cut-short sequence", "{\"ok\": \"1\", \"b\": \"\xe5\x90\"}", {"ok"}, {"b"}},
+        // A member that holds a noncharacter, escaped or not, is no bad byte.
+        {"beside an escaped U+FFFF",
+         "{\"dropHintSeen\":\"1\",\"a\":\"\\uffff\",\"z\":\"\xff\"}",
+         {"dropHintSeen", "a"},
+         {"z"}},
+        {"beside U+FFFF, U+FFFE and U+FDD0",
+         "{\"a\": \"\\uFFFF\\ufffe\xef\xb7\x90\", \"b\": \"\xff\"}",
+         {"a"},
+         {"b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,6 +430,44 @@ TEST_F(StoreTest, NonStringMembersAreSkippedAndTheOriginalKept) {
     EXPECT_EQ(mf_test::fileText(aside(1)), original);
 }
 
+// A lock that cannot be taken is no lock: two games would overwrite each other, so the
+// store plays without saving, says why, and leaves what is there alone.
+TEST_F(StoreTest, ALockThatCannotBeTakenMeansNoSaving) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a dangling link", [&](const fs::path& f) { fs::create_symlink(root_ / "gone", f); }},
+        {"a link to a device", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }},
+        {"a directory", [](const fs::path& f) { fs::create_directory(f); }},
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        spit(file(), "{\"who\": \"long game\"}");
+        const fs::path lock = dir_ / "prefs.json.lock";
+        c.make(lock);
+        const auto kind = fs::symlink_status(lock).type();
+        Prefs p;
+        LogCapture log;
+        ASSERT_TRUE(p.open(dir_.string()));
+        EXPECT_FALSE(p.saves());
+        EXPECT_NE(p.whyNotSaving().find("cannot lock " + dir_.string()), std::string::npos)
+            << p.whyNotSaving();
+        EXPECT_TRUE(log.contains("will not save")) << testing::PrintToString(log.lines());
+        EXPECT_EQ(p.getString("who"), "long game");
+        p.setString("who", "short game");
+        EXPECT_FALSE(p.flush());
+        p.close();
+        EXPECT_EQ(mf_test::fileText(file()), "{\"who\": \"long game\"}");
+        EXPECT_EQ(fs::symlink_status(lock).type(), kind);
+        EXPECT_FALSE(fs::exists(root_ / "gone"));
+    }
+}
+
 TEST_F(StoreTest, UnusableDirectoryFailsOpenWithALogLine) {
     spit(root_ / "plain", "a regular file");
     fs::path bad = root_ / "plain" / "data";
@@ -430,6 +476,9 @@ TEST_F(StoreTest, UnusableDirectoryFailsOpenWithALogLine) {
     EXPECT_FALSE(p.open(bad.string()));
     EXPECT_TRUE(log.contains(bad.string())) << testing::PrintToString(log.lines());
     EXPECT_FALSE(p.isOpen());
+    EXPECT_FALSE(p.saves());
+    EXPECT_NE(p.whyNotSaving().find("cannot use " + bad.string()), std::string::npos)
+        << p.whyNotSaving();
     // Still usable in memory, but it does not claim to have saved.
     p.setString("k", "v");
     EXPECT_EQ(p.getString("k", ""), "v");

@@ -24,10 +24,10 @@ struct Journal : Component {
     void note(const char* h) {
         if (out) out->push_back(tag + ":" + h);
     }
-    void awake() override { note("awake"); }
+    void onCreate() override { note("create"); }
     void start() override { note("start"); }
-    void onEnable() override { note("enable"); }
-    void onDisable() override { note("disable"); }
+    void onActivate() override { note("activate"); }
+    void onDeactivate() override { note("deactivate"); }
     void update() override { note("update"); }
     void beforeDraw() override { note("gui"); }
 };
@@ -74,21 +74,22 @@ TEST_F(EngineTest, ASwitchMadeInAnUpdateHoldsForTheRestOfThatFrame) {
         c->setActive(false);
     };
     frames(1);
-    EXPECT_EQ(j, (std::vector<std::string>{"a:update", "b:disable", "c:disable", "a:gui"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a:update", "b:deactivate", "c:deactivate", "a:gui"}));
 }
 
 TEST_F(EngineTest, HooksRunInFrameOrder) {
     std::vector<std::string> j;
     Object* o = Object::create("o");
     o->add<Journal>(&j, "o");
-    EXPECT_EQ(j, (std::vector<std::string>{"o:awake", "o:enable"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"o:create", "o:activate"}));
     frames(1);
-    EXPECT_EQ(j, (std::vector<std::string>{"o:awake", "o:enable", "o:start", "o:update", "o:gui"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"o:create", "o:activate", "o:start", "o:update", "o:gui"}));
     j.clear();
     o->setActive(false);
     frames(1);
     o->setActive(true);
-    EXPECT_EQ(j, (std::vector<std::string>{"o:disable", "o:enable"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"o:deactivate", "o:activate"}));
 }
 
 TEST_F(EngineTest, TemplateWakesAfterTheWholeTreeIsBuilt) {
@@ -100,8 +101,8 @@ TEST_F(EngineTest, TemplateWakesAfterTheWholeTreeIsBuilt) {
                    j.push_back("built");
                }};
     Object* r = p.instantiate(nullptr, {1, 2, 0});
-    EXPECT_EQ(j, (std::vector<std::string>{"built", "root:awake", "root:enable", "child:awake",
-                                           "child:enable"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"built", "root:create", "root:activate", "child:create",
+                                           "child:activate"}));
     EXPECT_EQ(r->find("child")->parent(), r);
     EXPECT_EQ(r->localPosition(), Vec3(1, 2, 0));
     Object* copy = instantiateCopy(*r, nullptr);
@@ -119,7 +120,8 @@ TEST_F(EngineTest, InactiveObjectsWakeOnFirstActivation) {
     EXPECT_TRUE(j.empty());
     holder->setActive(true);
     frames(1);
-    EXPECT_EQ(j, (std::vector<std::string>{"c:awake", "c:enable", "c:start", "c:update", "c:gui"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"c:create", "c:activate", "c:start", "c:update", "c:gui"}));
 }
 
 TEST_F(EngineTest, DestroyTakesOutAtOnceAndFreesAtEndOfFrame) {
@@ -253,7 +255,7 @@ TEST_F(EngineTest, EulerAnglesReadBackAsSet) {
 namespace {
 struct Marker : Component {
     static inline Ref<Marker> instance;
-    void awake() override { instance.reset(this); }
+    void onCreate() override { instance.reset(this); }
 };
 }  // namespace
 

@@ -429,7 +429,7 @@ TEST_F(ParticleTest, StopActionsDestroyOrDisableTheObject) {
 }
 
 TEST_F(ParticleTest, EffectTemplateStopsWhenItsActiveChildrenAreDone) {
-    // As the merge effect is used: an instance of a template that plays on awake is
+    // As the merge effect is used: an instance of a template that plays on activation is
     // moved, one child hidden, played, and told to report its stop to a clean-up
     // component that destroys it.
     Template effect{"effect", [](Object& root) {
@@ -474,7 +474,7 @@ TEST_F(ParticleTest, PlayReachesActiveChildrenOnly) {
     parent->play();
     EXPECT_TRUE(child->isPlaying());
     EXPECT_FALSE(hidden->isPlaying());
-    hidden->object()->setActive(true);  // plays on awake when shown
+    hidden->object()->setActive(true);  // plays on activation when shown
     EXPECT_TRUE(hidden->isPlaying());
 }
 

@@ -276,12 +276,12 @@ TEST_F(TweenTest, SequencePlacesPartsIntervalsAndCallbacksInTime) {
     Object* a = make("a");
     Object* b = make("b");
     auto s = tw::sequence();
-    s->append(tw::moveLocalX(a, 2, 1)->setEase(Ease::Linear)->onComplete(note("A")))
-        ->join(tw::scale(b, 3, 0.5f)->setEase(Ease::Linear)->onComplete(note("B")))
-        ->appendInterval(0.5f)
-        ->appendCallback(note("cb"))
-        ->insertCallback(0.75f, note("at 0.75"))
-        ->append(tw::moveLocalY(a, 4, 0.5f)->setEase(Ease::Linear)->onComplete(note("C")));
+    s->then(tw::moveLocalX(a, 2, 1)->setEase(Ease::Linear)->onComplete(note("A")))
+        ->with(tw::scale(b, 3, 0.5f)->setEase(Ease::Linear)->onComplete(note("B")))
+        ->thenWait(0.5f)
+        ->thenCall(note("cb"))
+        ->callAt(0.75f, note("at 0.75"))
+        ->then(tw::moveLocalY(a, 4, 0.5f)->setEase(Ease::Linear)->onComplete(note("C")));
     s->onComplete(note("sequence"));
     EXPECT_EQ(s->duration(), 2);
 
@@ -303,8 +303,8 @@ TEST_F(TweenTest, SequencePartsReadTheirStartWhenReachedEvenInOneBigStep) {
         SCOPED_TRACE(dt);
         Object* a = make("a");
         auto s = tw::sequence();
-        s->append(tw::moveLocal(a, {2, 0}, 0.5f)->setEase(Ease::Linear))
-            ->append(tw::moveLocal(a, {2, 2}, 0.5f)->setEase(Ease::Linear));
+        s->then(tw::moveLocal(a, {2, 0}, 0.5f)->setEase(Ease::Linear))
+            ->then(tw::moveLocal(a, {2, 2}, 0.5f)->setEase(Ease::Linear));
         step(dt, int(0.75f / dt));
         EXPECT_EQ(a->localPosition(), Vec3(2, 1));  // from (2, 0), not from (0, 0)
     }
@@ -313,11 +313,11 @@ TEST_F(TweenTest, SequencePartsReadTheirStartWhenReachedEvenInOneBigStep) {
 TEST_F(TweenTest, NestedSequenceLoopsRestartWithTheirCallbacks) {
     Object* a = make("a");
     auto inner = tw::sequence();
-    inner->append(tw::moveLocalX(a, 1, 0.5f)->setEase(Ease::Linear))->appendCallback(note("inner"));
+    inner->then(tw::moveLocalX(a, 1, 0.5f)->setEase(Ease::Linear))->thenCall(note("inner"));
     auto outer = tw::sequence();
-    outer->appendCallback(note("start"))
-        ->append(inner)
-        ->append(tw::moveLocalX(a, 3, 0.5f)->setEase(Ease::Linear)->onComplete(note("second")));
+    outer->thenCall(note("start"))
+        ->then(inner)
+        ->then(tw::moveLocalX(a, 3, 0.5f)->setEase(Ease::Linear)->onComplete(note("second")));
     outer->setLoops(2, LoopType::Restart);
     outer->onComplete(note("outer"));
     EXPECT_EQ(inner->sequence(), outer.get());
@@ -336,8 +336,8 @@ TEST_F(TweenTest, NestedSequenceLoopsRestartWithTheirCallbacks) {
 TEST_F(TweenTest, YoyoSequencePlaysItsPartsBackwards) {
     Object* a = make("a");
     auto s = tw::sequence();
-    s->append(tw::moveLocalX(a, 1, 0.5f)->setEase(Ease::Linear))
-        ->append(tw::moveLocalX(a, 2, 0.5f)->setEase(Ease::Linear));
+    s->then(tw::moveLocalX(a, 1, 0.5f)->setEase(Ease::Linear))
+        ->then(tw::moveLocalX(a, 2, 0.5f)->setEase(Ease::Linear));
     s->setLoops(2, LoopType::Yoyo);
     const float expected[] = {0.5f, 1, 1.5f, 2, 1.5f, 1, 0.5f, 0};
     for (float x : expected) {
@@ -352,11 +352,11 @@ TEST_F(TweenTest, SequenceRefusesCyclesAndChangesAfterItBegan) {
     Object* a = make("a");
     auto outer = tw::sequence();
     auto inner = tw::sequence();
-    outer->append(inner);
-    inner->append(outer);  // would contain itself
+    outer->then(inner);
+    inner->then(outer);  // would contain itself
     EXPECT_EQ(outer->sequence(), nullptr);
     step(kFrame);
-    outer->append(tw::moveLocalX(a, 1, 1));
+    outer->then(tw::moveLocalX(a, 1, 1));
     EXPECT_EQ(logs.lines().size(), 2u);
     EXPECT_EQ(outer->duration(), 0);
 }
@@ -388,8 +388,8 @@ TEST_F(TweenTest, KillByTargetReachesIntoSequencesWhichGoOn) {
     Object* a = make("a");
     Object* b = make("b");
     auto s = tw::sequence();
-    s->append(tw::moveLocalX(a, 4, 1)->setEase(Ease::Linear))
-        ->join(tw::moveLocalX(b, 4, 1)->setEase(Ease::Linear));
+    s->then(tw::moveLocalX(a, 4, 1)->setEase(Ease::Linear))
+        ->with(tw::moveLocalX(b, 4, 1)->setEase(Ease::Linear));
     s->onComplete(note("sequence"));
     step(kQuarter);
     tw::kill(a);
@@ -400,7 +400,7 @@ TEST_F(TweenTest, KillByTargetReachesIntoSequencesWhichGoOn) {
 
     // A sequence with that target dies whole.
     auto t = tw::sequence();
-    t->append(tw::moveLocalX(b, 0, 1))->setTarget(a);
+    t->then(tw::moveLocalX(b, 0, 1))->setTarget(a);
     t->onComplete(note("never"));
     tw::kill(a);
     step(1);
@@ -420,7 +420,7 @@ TEST_F(TweenTest, DestroyedTargetsStopTheirTweensSilently) {
     float v = 0;
     tw::to([&] { return v; }, [&](float x) { v = x; }, 4, 1, comp)->onComplete(note("c done"));
     auto s = tw::sequence();
-    s->append(tw::moveLocalX(b, 4, 1))->setTarget(b);
+    s->then(tw::moveLocalX(b, 4, 1))->setTarget(b);
     s->onComplete(note("s done"));
 
     step(kQuarter);
@@ -475,7 +475,7 @@ TEST_F(TweenTest, FinishedTweensFreeWhatTheirCallbacksHold) {
         plain = t;
         TweenPtr p = tw::scale(a, 2, kQuarter);
         SequencePtr s = tw::sequence();
-        s->append(p)->appendCallback([s] {});
+        s->then(p)->thenCall([s] {});
         part = p;
         seq = s;
     }

@@ -377,6 +377,64 @@ TEST_F(UiTest, ReceiverTakenAwayMidPressGetsNothingMore) {
     }
 }
 
+// Presses look through what was found at the last tree change: every change of the tree
+// must show in the very next press, and a move (no tree change) too.
+TEST_F(UiTest, PressesSeeEachTreeChangeAtOnce) {
+    struct Case {
+        const char* name;
+        void (*change)(Object* top, Object* below);
+        const char* wants;  // which box the centre press reaches then
+    };
+    const Case cases[] = {
+        {"nothing", [](Object*, Object*) {}, "top"},
+        {"moved away",
+         [](Object* t, Object*) {
+             t->setLocalPosition({300, 0, 0});
+         },
+         "below"},
+        {"destroyed", [](Object* t, Object*) { destroy(t); }, "below"},
+        {"deactivated", [](Object* t, Object*) { t->setActive(false); }, "below"},
+        {"graphic disabled", [](Object* t, Object*) { t->get<UiImage>()->setEnabled(false); },
+         "below"},
+        {"receiver disabled", [](Object* t, Object*) { t->get<PointerArea>()->setEnabled(false); },
+         "none"},
+        {"reordered under", [](Object* t, Object*) { t->setSiblingIndex(0); }, "below"},
+        {"reparented under",
+         [](Object* t, Object* b) {
+             Object* holder = Object::create("holder", b->parent());
+             holder->setSiblingIndex(0);
+             t->setParent(holder);
+         },
+         "below"},
+        {"new cover",
+         [](Object* t, Object*) {
+             Object* cover = Object::create("cover", t->parent());
+             auto* rt = cover->add<UiRect>();
+             rt->rectSize = {400, 400};
+             cover->add<UiImage>();
+         },
+         "none"},
+    };
+    for (const Case& c : cases) {
+        Object* root = Object::create("root", canvasObj);
+        Object* below = box("below", root, {200, 100});
+        Object* top = box("top", root, {200, 100});
+        std::string got = "none";
+        below->add<PointerArea>()->onDown = [&](Vec2) { got = "below"; };
+        top->add<PointerArea>()->onDown = [&](Vec2) { got = "top"; };
+        press(PointerPhase::Down, kCentre);  // looks the tree up before the change
+        press(PointerPhase::Up, kCentre);
+        EXPECT_EQ(got, "top") << c.name;
+        c.change(top, below);
+        got = "none";
+        press(PointerPhase::Down, kCentre);
+        press(PointerPhase::Up, kCentre);
+        EXPECT_EQ(got, c.wants) << c.name;
+        destroy(root);
+        frames(1);
+    }
+}
+
 TEST_F(UiTest, ButtonsBoundToAHandlerInCreationOrder) {
     auto make = [&](const char* handler) {
         Object* o = box("b", canvasObj, {10, 10});

@@ -74,7 +74,7 @@ protected:
         return *gm().nowTrough->findDeep("deadLine")->get<deadLineControl>();
     }
     static grayLineControl& grayLine() {
-        return *gm().nowTrough->findDeep("grayLine")->getInChildren<grayLineControl>(true);
+        return *gm().nowTrough->findDeep("grayLine")->findInTree<grayLineControl>(true);
     }
 
     // A number ball at world (x, y). Held: kinematic, so it rests wherever it is put.

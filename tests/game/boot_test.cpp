@@ -1,8 +1,16 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "boot_fixture.h"
 #include "screens/load_scene_manage.h"
+#include "screens/menu_manage.h"
 #include "screens/start_scene.h"
 
 namespace mf::testing_boot {
@@ -116,6 +124,33 @@ TEST_F(BootTest, RecordHostSeesTheBridgeStartAndTheMenuBanner) {
     auto banners = calls("showBannerAd");
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0].args, std::vector<eng::HostArg>{true});
+}
+
+// Run only by the test below, which expects it to fail: the game goes on past an
+// operation that does not exist, but the check linked into every such test does not.
+TEST_F(BootTest, DISABLED_InvokesAMisspeltOperation) {
+    boot();
+    ASSERT_TRUE(menuManage::instance);
+    menuManage::instance->invoke("noSuchOperation", 0);
+    run(2);
+}
+
+TEST(MissingOperationCheck, FailsATestWhoseGameInvokesAMisspeltOperation) {
+    const std::string out = ::testing::TempDir() + "/missing_op_" + std::to_string(::getpid());
+    const std::string cmd = "/proc/" + std::to_string(::getpid()) +
+                            "/exe --gtest_also_run_disabled_tests "
+                            "--gtest_filter=BootTest.DISABLED_InvokesAMisspeltOperation >" +
+                            out + " 2>&1";
+    const int st = std::system(cmd.c_str());
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::remove(out.c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) != 0) << text;
+    EXPECT_NE(text.find("menuManage has no operation \"noSuchOperation\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("[  FAILED  ] BootTest.DISABLED_InvokesAMisspeltOperation"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

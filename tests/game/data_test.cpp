@@ -176,7 +176,7 @@ TEST(RecordText, DirectWriterMatchesTheDocumentWriterByteForByte) {
         r.skinData.resize(gen() % 3 == 0 ? gen() % 25 : kSkinSlots);
         for (int& v : r.skinData) v = anyInt();
         r.BallList.resize(gen() % 70);
-        for (Vector4& e : r.BallList) e = {anyFloat(), anyFloat(), anyFloat(), anyFloat()};
+        for (SavedPiece& e : r.BallList) e = {anyFloat(), anyFloat(), anyFloat(), anyFloat()};
         ASSERT_EQ(r.toJson(), r.toJsonByDocument()) << "round " << round;
     }
 }
@@ -190,7 +190,7 @@ TEST_F(RecordTest, UnreadableTextIsKeptAsideAndTheDefaultsPlay) {
         "42",
         "\"gameData\"",
         "{\"level\":5}trailing",
-        "{\"level\":1e400}"};  // too large for a double: a different error of the parser
+        "{\"level\":NaN,}"};  // what spoils one field does not excuse a broken text
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         eng::prefs().deleteAll();
@@ -231,8 +231,7 @@ TEST_F(RecordTest, WrongTypedKeysTakeTheirDefaultsAndTheTextIsKept) {
     };
     const Case cases[] = {
         {"level", "5", [](const gameData& d) { return d.level == 1; }},
-        {"goldNum", 1.5, [](const gameData& d) { return d.goldNum == 0; }},
-        {"goldNum", 4294967296LL, [](const gameData& d) { return d.goldNum == 0; }},
+        {"goldNum", Json::array({5}), [](const gameData& d) { return d.goldNum == 0; }},
         {"nextNowBall", nullptr, [](const gameData& d) { return d.nextNowBall == -1; }},
         {"sound", 0, [](const gameData& d) { return d.sound; }},
         {"showRate", "true", [](const gameData& d) { return !d.showRate; }},
@@ -322,6 +321,61 @@ TEST_F(RecordTest, ValuesOutOfRangeTakeTheirRangeAndTheTextIsKept) {
     EXPECT_FALSE(eng::prefs().hasKey("gameData.damaged.1"));
 }
 
+// Each field alone takes the nearest value it may hold: a whole number past its range
+// (also past 32 or 64 bits) the nearest end, a float the nearest whole number in range,
+// and NaN, Infinity or a number past a double's range what its field makes of it; the
+// other fields keep their values.
+TEST_F(RecordTest, NumbersTakeTheNearestValidValueFieldByField) {
+    struct Case {
+        const char* key;
+        const char* value;  // as the text writes it
+        std::function<bool(const gameData&)> fixed;
+        bool kept;  // whether the text is kept aside (something was lost)
+    };
+    const Case cases[] = {
+        {"level", "3000000000", [](const gameData& d) { return d.level == 1000000; }, true},
+        {"level", "-3000000000", [](const gameData& d) { return d.level == 1; }, true},
+        {"goldNum", "5000000000", [](const gameData& d) { return d.goldNum == 1000000000; }, true},
+        {"goldNum", "99999999999999999999",
+         [](const gameData& d) { return d.goldNum == 1000000000; }, true},
+        {"maxScore", "1e2", [](const gameData& d) { return d.maxScore == 100; }, false},
+        {"maxScore", "5.0", [](const gameData& d) { return d.maxScore == 5; }, false},
+        {"goldNum", "1.5", [](const gameData& d) { return d.goldNum == 2; }, true},
+        {"goldNum", "-0.4", [](const gameData& d) { return d.goldNum == 0; }, true},
+        {"goldNum", "1e300", [](const gameData& d) { return d.goldNum == 1000000000; }, true},
+        {"goldNum", "1e400", [](const gameData& d) { return d.goldNum == 1000000000; }, true},
+        {"level", "-1e400", [](const gameData& d) { return d.level == 1; }, true},
+        {"level", "Infinity", [](const gameData& d) { return d.level == 1000000; }, true},
+        {"goldNum", "-Infinity", [](const gameData& d) { return d.goldNum == 0; }, true},
+        {"powerNum", "NaN", [](const gameData& d) { return d.powerNum == 30; }, true},
+        {"nextNowBall", "4.0", [](const gameData& d) { return d.nextNowBall == 4; }, false},
+        {"nextNowBall", "1e12", [](const gameData& d) { return d.nextNowBall == -1; }, true},
+        {"skinData", "[1,1.0,0.0]",
+         [](const gameData& d) { return d.skinData[1] == 1 && d.skinData[2] == 0; }, false},
+        {"BallList", "[{\"x\":NaN,\"y\":0,\"z\":1,\"w\":0},{\"x\":1,\"y\":2,\"z\":3,\"w\":0}]",
+         [](const gameData& d) { return d.BallList.size() == 1 && d.BallList[0].x == 1; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        eng::prefs().deleteAll();
+        Json doc = Json::parse(kDefaultText);
+        doc["maxDragonScore"] = 77;  // a good field beside the bad one keeps its value
+        doc["level"] = 9;
+        std::string text = doc.dump();
+        const std::string was = "\"" + std::string(c.key) + "\":" + doc[c.key].dump();
+        ASSERT_NE(text.find(was), std::string::npos);
+        text.replace(text.find(was), was.size(), "\"" + std::string(c.key) + "\":" + c.value);
+        const gameData& d = load(text);
+        EXPECT_TRUE(c.fixed(d));
+        EXPECT_EQ(d.maxDragonScore, 77);
+        if (std::string(c.key) != "level") {
+            EXPECT_EQ(d.level, 9);
+        }
+        EXPECT_FALSE(log_.contains("cannot be read"));
+        EXPECT_EQ(kept(1), c.kept ? text : "<absent>");
+    }
+}
+
 // A board longer than any trough holds restores its first pieces only, so a start stays
 // quick; the text is kept aside.
 TEST_F(RecordTest, AHugeSavedBoardKeepsWhatATroughCanHold) {
@@ -367,7 +421,7 @@ TEST_F(RecordTest, MalformedBoardElementsAreSkipped) {
     ])");
     const std::string text = defaultsWith("BallList", list);
     const gameData& d = load(text);
-    std::vector<Vector4> expected{{1.5f, -2, 4, 0}, {-3, 0.25f, 7, 2}};
+    std::vector<SavedPiece> expected{{1.5f, -2, 4, 0}, {-3, 0.25f, 7, 2}};
     EXPECT_EQ(d.BallList, expected);
     for (int skipped : {1, 2, 3, 4, 5})
         EXPECT_TRUE(log_.contains("element " + std::to_string(skipped) + " of \"BallList\""));
@@ -392,13 +446,17 @@ TEST_F(GoldTest, EarningAndSpendingChangeTheSavedBalanceOrNothing) {
         int expect;
         bool changed;
     };
-    const Case cases[] =
-        {
-            {0, true, 500, 500, true},     {120, true, 1000, 1120, true},
-            {2500, false, 2500, 0, true},  {1200, false, 500, 700, true},
-            {499, false, 500, 499, false},  // not enough: no debt, no save, no refresh
-            {0, false, 1, 0, false},
-        };
+    const Case cases[] = {
+        {0, true, 500, 500, true},
+        {120, true, 1000, 1120, true},
+        {2500, false, 2500, 0, true},
+        {1200, false, 500, 700, true},
+        {499, false, 500, 499, false},  // not enough: no debt, no save, no refresh
+        {0, false, 1, 0, false},
+        // Held at the bound the reader keeps, so the next start reads it back as saved.
+        {999999999, true, 500, 1000000000, true},
+        {1000000000, true, 1, 1000000000, true},
+    };
     int told = 0;
     setGoldListener([&] { ++told; });
     for (const Case& c : cases) {
@@ -418,6 +476,9 @@ TEST_F(GoldTest, EarningAndSpendingChangeTheSavedBalanceOrNothing) {
         else
             EXPECT_EQ(stored(), before);
         EXPECT_EQ(told, c.changed ? 1 : 0);
+        commonData::initData();
+        EXPECT_EQ(goldBalance(), c.expect) << "read back as saved";
+        EXPECT_FALSE(eng::prefs().hasKey("gameData.damaged.1"));
     }
     EXPECT_TRUE(log_.contains("costGold: 500 is more than the 499 gold held; nothing spent"));
     setGoldListener(nullptr);

@@ -1,5 +1,9 @@
 #include "host/desktop_host.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -206,6 +210,41 @@ TEST_F(DesktopHostTest, AFullAnalyticsFileMakesWayForANewOne) {
     int lines = 0;
     for (std::string l; std::getline(in, l);) lines += nlohmann::json::parse(l).is_object();
     EXPECT_EQ(lines, 2);  // Tenjin and Flurry, in the new file
+}
+
+// The analytics file lies beside the save: a link, pipe or directory in its place is
+// never written through or waited on (a pipe's open would hang the game for good).
+TEST_F(DesktopHostTest, AnalyticsAreNeverWrittenThroughALinkOrIntoAPipe) {
+    const std::string path = host_->analyticsPath();
+    const std::filesystem::path other = dir_ / "other.txt";
+    for (const char* kind : {"link", "pipe", "directory"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(path);
+        std::ofstream(other) << "mine\n";
+        int reader = -1;
+        if (kind == std::string("link")) {
+            std::filesystem::create_symlink(other, path);
+        } else if (kind == std::string("pipe")) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+            reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);  // so an open would succeed
+        } else {
+            std::filesystem::create_directory(path);
+        }
+        eng::engine().android().setActivity(
+            std::make_unique<DesktopHost>(desktopHostConfig(gameOptions())));
+        eng::LogCapture log;
+        NativeBridge::Instance()->postFlurry("normal", "enter_2", "0");
+        EXPECT_TRUE(log.contains("cannot write analytics")) << testing::PrintToString(log.lines());
+        std::ifstream in(other);
+        std::string all((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(all, "mine\n");
+        if (reader >= 0) {
+            char b;
+            EXPECT_EQ(::read(reader, &b, 1), 0);
+            ::close(reader);
+        }
+    }
+    std::filesystem::remove_all(path);
 }
 
 TEST_F(DesktopHostTest, AnUnwritableAnalyticsFileIsReportedOnce) {

@@ -37,13 +37,13 @@ namespace {
 constexpr float kTroughLength = 11.95f;
 
 // A saved number ball, colour ball or bomb at (x, y) of trough 0.
-Vector4 savedBall(float x, float y, int layer) {
+SavedPiece savedBall(float x, float y, int layer) {
     return {x, y, float(layer), 0};
 }
-Vector4 savedFreeBall(float x, float y) {
+SavedPiece savedFreeBall(float x, float y) {
     return {x, y, 0, 1};
 }
-Vector4 savedBoom(float x, float y) {
+SavedPiece savedBoom(float x, float y) {
     return {x, y, 0, 2};
 }
 
@@ -79,7 +79,7 @@ protected:
         gm().BallList.emplace_back(obj);
         return obj;
     }
-    static gameData recordAt(int level, std::vector<Vector4> board = {}) {
+    static gameData recordAt(int level, std::vector<SavedPiece> board = {}) {
         gameData r;
         r.level = level;
         r.BallList = std::move(board);
@@ -463,6 +463,29 @@ TEST_F(MatchTest, MakingTheMissionBallWinsSavesAndOpensTheWinScreen) {
     EXPECT_TRUE(g.winRffect1->object()->activeSelf());
 }
 
+// Counts and scores at the bound the saved record is read with stay there: past it the
+// next start would read the record as damaged and keep it aside.
+TEST_F(MatchTest, CountsAndScoresStopAtTheRecordsBounds) {
+    gameData r = recordAt(kMaxCount, {savedBall(-0.45f, -3.2f, 5), savedBall(0.45f, -3.2f, 5)});
+    r.dropBallNums = kMaxCount;
+    r.nowScore = r.levelScore = kMaxAmount;
+    boot(r);
+    clickStart();
+    gameManage& g = gm();
+    ASSERT_EQ(g.score, kMaxAmount);
+    g.dropNowBall();
+    EXPECT_EQ(commonData::m_gameData->dropBallNums, kMaxCount);
+    g.compositeBall(6);
+    EXPECT_EQ(g.score, kMaxAmount);
+    EXPECT_EQ(g.levelScore, kMaxAmount);
+    g.gameWin(nullptr);
+    EXPECT_EQ(commonData::m_gameData->level, kMaxCount);
+    gameDataReadResult back = readGameData(eng::prefs().getString(commonData::kStoreKey));
+    EXPECT_TRUE(back.dropped.empty()) << back.dropped[0];
+    EXPECT_EQ(back.record.level, kMaxCount);
+    EXPECT_EQ(back.record.levelScore, kMaxAmount);
+}
+
 TEST_F(MatchTest, RestoredMissionBallWinsWithoutADrop) {
     boot(recordAt(1, {savedBall(0, -2.5f, 6)}));
     clickStart();
@@ -608,7 +631,7 @@ TEST_F(MatchTest, FailSweepOpensTheFailScreenAndReviveClearsTheBoard) {
     startMatch();
     gameManage& g = gm();
     ASSERT_TRUE(g.checkFail());
-    grayLineControl* gray = g.nowTrough->getInChildren<grayLineControl>(true);
+    grayLineControl* gray = g.nowTrough->findInTree<grayLineControl>(true);
     ASSERT_TRUE(gray);
     gray->moveToBottom();
     EXPECT_FALSE(hudShown());
@@ -717,15 +740,15 @@ TEST_F(MatchTest, SaveShiftsPiecesIntoTheFirstTrough) {
     EXPECT_NEAR(s.BallList[0].y, -6.1f, 1e-5);
     EXPECT_EQ(s.BallList[0].z, 4);
     EXPECT_EQ(s.BallList[0].w, 0);
-    EXPECT_EQ(s.BallList[1], (Vector4{-1.5f, -28.0f + 2 * kTroughLength, 0, 2}));
+    EXPECT_EQ(s.BallList[1], (SavedPiece{-1.5f, -28.0f + 2 * kTroughLength, 0, 2}));
     EXPECT_EQ(s.nowScore, 17);
     EXPECT_EQ(s.levelScore, 4);
 }
 
 struct RestoreCase {
     const char* name;
-    std::vector<Vector4> saved;
-    std::vector<Vector4> restored;  // x, y, layer, kind code
+    std::vector<SavedPiece> saved;
+    std::vector<SavedPiece> restored;  // x, y, layer, kind code
 };
 
 TEST_F(MatchTest, RestoreThinsTheBoardForTheStageAndMakesBallsLive) {
@@ -746,12 +769,12 @@ TEST_F(MatchTest, RestoreThinsTheBoardForTheStageAndMakesBallsLive) {
         {"tools whatever the layer",
          {savedFreeBall(-2, -3), savedBoom(2, -3)},
          {savedFreeBall(-2, -3), savedBoom(2, -3)}},
-        {"an unknown kind", {Vector4{0, -3, 0, 7}, savedBall(1, -3, 6)}, {savedBall(1, -3, 6)}},
+        {"an unknown kind", {SavedPiece{0, -3, 0, 7}, savedBall(1, -3, 6)}, {savedBall(1, -3, 6)}},
         {"outside the trough",
          {savedBall(3.5f, -3, 6), savedBall(0, 6, 7), savedBall(0, -20, 8)},
          {}},
         {"numbers no saved board holds",
-         {Vector4{0, -3, 3e38f, 0}, Vector4{0, -3, -1e9f, 0}, savedBall(3e38f, -3, 6),
+         {SavedPiece{0, -3, 3e38f, 0}, SavedPiece{0, -3, -1e9f, 0}, savedBall(3e38f, -3, 6),
           savedBoom(0, -3e38f), savedBall(1, -3, 6)},
          {savedBall(1, -3, 6)}},
     };
@@ -767,7 +790,7 @@ TEST_F(MatchTest, RestoreThinsTheBoardForTheStageAndMakesBallsLive) {
         EXPECT_EQ(g.levelScore, 6);
         ASSERT_EQ(g.BallList.size(), c.restored.size());
         for (size_t i = 0; i < c.restored.size(); ++i) {
-            const Vector4& e = c.restored[i];
+            const SavedPiece& e = c.restored[i];
             eng::Object* p = g.BallList[i].get();
             EXPECT_EQ(p->localPosition(), (eng::Vec3{e.x, e.y, 0}));
             if (e.w == 0) {

@@ -167,7 +167,7 @@ TEST_F(MenuTest, PicturesFollowTheDeviceLanguage) {
         EXPECT_EQ(LanguageManage::languageIndex(), int(c.index));
         // The menu's logo.
         std::vector<LanguageManage*> images;
-        menuManage::instance->object()->getAllInChildren(images);
+        menuManage::instance->object()->collectInTree(images);
         ASSERT_FALSE(images.empty());
         for (LanguageManage* lm : images) {
             EXPECT_EQ(lm->image->sprite, lm->sprites[c.index]);

@@ -318,7 +318,7 @@ TEST_F(StoreTest, AWatchedVideoGrantsAThousandGoldWithTheCoinBurst) {
     EXPECT_EQ(stored()->goldNum, 1040);
     EXPECT_EQ(posted("store_addGold_success"), 1);
     std::vector<goldIconmanage*> coins;
-    myGoldManage::instance->object()->getAllInChildren(coins);
+    myGoldManage::instance->object()->collectInTree(coins);
     EXPECT_EQ(coins.size(), size_t(myGoldManage::kBurstCoins));
 }
 

@@ -18,7 +18,7 @@ int storedGold() {
 }
 std::vector<goldIconmanage*> flyingCoins() {
     std::vector<goldIconmanage*> coins;
-    if (myGoldManage* w = myGoldManage::instance.get()) w->object()->getAllInChildren(coins, true);
+    if (myGoldManage* w = myGoldManage::instance.get()) w->object()->collectInTree(coins, true);
     return coins;
 }
 
@@ -142,7 +142,7 @@ public:
     }
     std::vector<goldIconmanage*> coins() const {
         std::vector<goldIconmanage*> out;
-        parent_->getAllInChildren(out, true);
+        parent_->collectInTree(out, true);
         return out;
     }
     void burst(eng::Vec2 from, eng::Vec2 to, int n) {

@@ -313,6 +313,7 @@ TEST(JniHostGame, TheGamePlaysAMatchWithTheStandInActivity) {
     EXPECT_NE(text.find("showVideo"), std::string::npos) << "the bot asked for a video";
     EXPECT_EQ(text.find("jvm: WARNING"), std::string::npos);
     EXPECT_EQ(text.find("jni: error"), std::string::npos);
+    EXPECT_EQ(text.find("has no operation"), std::string::npos) << "a misspelt operation";
     fs::remove_all(dir);
 }
 

@@ -11,7 +11,7 @@ public:
     ClipPtr clip;
     float volume = 1;
     bool loop = false;
-    bool playOnAwake = false;
+    bool playOnCreate = false;
 
     void play();  // from the start; replaces what this source plays
     void playOneShot(ClipPtr c, float volumeScale = 1);  // overlaps, does not replace
@@ -21,7 +21,7 @@ public:
     const char* typeName() const override { return "AudioSource"; }
 
 protected:
-    void awake() override;
+    void onCreate() override;
     void onDetached() override;
 
 private:

@@ -29,7 +29,7 @@ public:
     // The click itself, shared by the pointer and the driver: runs onClick unless the
     // button is not interactable, disabled, inactive or destroyed.
     void click();
-    bool canClick() const { return interactable && isActiveAndEnabled(); }
+    bool canClick() const { return interactable && isLive(); }
     // Held by the pointer, the pointer over it and interactable: the pressed look.
     bool isPressed() const { return held_ && over_ && interactable; }
     UiGraphic* target() const;

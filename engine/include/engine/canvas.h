@@ -15,7 +15,7 @@ class Canvas : public Component {
 public:
     int drawOrder = 0;  // canvases draw in ascending order (then scene load, then creation)
     Vec2 referenceResolution{750, 1334};
-    float matchWidthOrHeight = 0.5f;  // 0 width .. 1 height, clamped when used
+    float heightWeight = 0.5f;  // 0 width .. 1 height, clamped when used
 
     // Pixels per canvas unit at the current screen size.
     float scaleFactor() const;
@@ -23,7 +23,7 @@ public:
     Vec2 size() const;
 
     // The scale factor rule on its own, for a given screen size.
-    static float scaleFor(Vec2 screenPx, Vec2 referenceResolution, float matchWidthOrHeight);
+    static float scaleFor(Vec2 screenPx, Vec2 referenceResolution, float heightWeight);
 
     const char* typeName() const override { return "Canvas"; }
 };

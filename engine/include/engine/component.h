@@ -37,9 +37,10 @@ struct Contact {
     mutable Reader reader = nullptr;
     void* source = nullptr;
     bool flip = false;  // the source's normal points the other way
-    mutable Vec2 point_, normal_;
 
 private:
+    mutable Vec2 point_, normal_;
+
     void settle() const {
         if (!reader) return;
         reader(source, point_, normal_);
@@ -61,15 +62,15 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Enabled, on a live object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool isLive() const;
     bool alive() const { return alive_; }  // mirrors the token, without a pointer chase
     const LiveToken& liveToken() const { return token_; }
 
     // --- hooks -------------------------------------------------------------------
-    virtual void awake() {}  // creation (once, when its object first becomes active)
-    virtual void start() {}  // first activation, before its first update
-    virtual void onEnable() {}
-    virtual void onDisable() {}
+    virtual void onCreate() {}  // creation (once, when its object first becomes active)
+    virtual void start() {}     // first activation, before its first update
+    virtual void onActivate() {}
+    virtual void onDeactivate() {}
     // The base update and beforeDraw mark the component as having none, so that the frame's
     // passes leave it out from then on; an override must not call them.
     virtual void update() { noUpdate_ = true; }
@@ -124,7 +125,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  // onEnable ran and onDisable has not
+    bool enabledCalled_ = false;  // onActivate ran and onDeactivate has not
     bool renderer_ = false;
     bool noUpdate_ = false;      // found to have the base update
     bool noBeforeDraw_ = false;  // found to have the base beforeDraw

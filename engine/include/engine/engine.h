@@ -123,7 +123,7 @@ public:
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        forEachRoot([&](Object& r) { r.getAllInChildren<T>(out, includeInactive); });
+        forEachRoot([&](Object& r) { r.collectInTree<T>(out, includeInactive); });
         return out;
     }
 
@@ -147,11 +147,11 @@ public:
     void beginConstruction() { ++constructionDepth_; }
     void endConstruction(Object* root);
     bool constructing() const { return constructionDepth_ > 0; }
-    void wakeComponent(Component* c);  // awake + onEnable as due
+    void wakeComponent(Component* c);  // onCreate + onActivate as due
     void wakeTreeOf(Object* root);
     void destroyObject(Object* obj);
     void destroyComponent(Component* c);
-    // Starts every awake, active component not started yet. Input reaches components
+    // Starts every created, active component not started yet. Input reaches components
     // only after their `start`, as in the frame's own pass; clicks made between frames
     // (the automation driver, autoplay) call this first.
     void startPendingComponents();

@@ -10,7 +10,7 @@
 
 #include "engine/math.h"
 
-struct _TTF_Font;  // SDL_ttf's opaque font type, kept out of this header
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's opaque type, its own name
 
 namespace eng {
 

@@ -17,8 +17,10 @@ void logLine(std::string_view line);
 void setLogQuiet(bool quiet);
 
 // Appends to `path` from now on (an empty path stops file logging). On failure returns
-// false with a message in *error (if given) and keeps the previous log file.
-bool setLogFile(const std::string& path, std::string* error);
+// false with a message in *error (if given) and keeps the previous log file. `ownFile`
+// for a log the game keeps itself (not one named on the command line): opened as
+// openOwnFile() does, never through a link, never a pipe or device.
+bool setLogFile(const std::string& path, std::string* error, bool ownFile = false);
 
 // Lines logged since the last call, oldest first. Only the newest kMaxCapturedLines are
 // kept between takes so a game that never takes does not grow without bound.

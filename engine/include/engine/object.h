@@ -23,7 +23,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     // Creates an object under `parent` (or a root of the scene being built / the active
-    // scene when null). Its components awake once it is active in the hierarchy.
+    // scene when null). Its components are created once it is active in the hierarchy.
     static Object* create(std::string name, Object* parent = nullptr);
 
     const std::string& name() const { return name_; }
@@ -132,18 +132,18 @@ public:
     }
     // Self first, then the subtree depth-first; includeInactive as the name says.
     template <class T>
-    T* getInChildren(bool includeInactive = false) const {
+    T* findInTree(bool includeInactive = false) const {
         if (includeInactive || activeInTree())
             if (auto* t = get<T>()) return t;
         for (auto& ch : children_)
-            if (auto* t = ch->getInChildren<T>(includeInactive)) return t;
+            if (auto* t = ch->findInTree<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    void collectInTree(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInTree()) return;
         for (auto* t : getAll<T>()) out.push_back(t);
-        for (auto& ch : children_) ch->getAllInChildren<T>(out, includeInactive);
+        for (auto& ch : children_) ch->collectInTree<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -161,7 +161,7 @@ private:
     explicit Object(std::string name);
     void attach(std::unique_ptr<Component> c);
     void markDead();                       // recursive: flags, detach from systems
-    void propagateActive(bool wasActive);  // onEnable/onDisable along the subtree
+    void propagateActive(bool wasActive);  // onActivate/onDeactivate along the subtree
     void touchTransform();
 
     std::string name_;

@@ -85,7 +85,7 @@ public:
     // --- main ---------------------------------------------------------------------
     float duration = 5;
     bool looping = true;
-    bool playOnAwake = true;  // plays each time it is enabled or its object activated
+    bool playOnActivate = true;  // plays each time it is enabled or its object activated
     MinMax startLifetime = 5;
     MinMax startSpeed = 5;
     MinMax startSize = 1;
@@ -141,8 +141,8 @@ public:
     void afterSimulate() override { checkStopped(); }
 
 protected:
-    void onEnable() override;
-    void onDisable() override;
+    void onActivate() override;
+    void onDeactivate() override;
 
 private:
     struct Particle {

@@ -20,7 +20,7 @@ public:
 
 protected:
     // A receiver disabled mid-press gets nothing more of that press.
-    void onDisable() override;
+    void onDeactivate() override;
 };
 
 }  // namespace eng

@@ -18,7 +18,9 @@
 //
 // A file that exists but cannot be read (no permission, an I/O error) is no damage: it
 // stays as it is and the store runs without saving, as it does when another process
-// holds the data dir's lock (prefs.json.lock): one game per data dir. saves() tells.
+// holds the data dir's lock (prefs.json.lock): one game per data dir. A lock that cannot
+// be taken at all (a link, directory or device in its place, a read-only dir) counts as
+// held by another. saves() tells.
 #pragma once
 
 #include <condition_variable>
@@ -45,7 +47,8 @@ public:
     void close();
     bool isOpen() const;
     std::string filePath() const;  // empty when not open
-    // Whether changes reach the disk; when not, whyNotSaving() says why in a few words.
+    // Whether changes reach the disk; when not, whyNotSaving() says why in a few words
+    // (also when open() failed).
     bool saves() const;
     std::string whyNotSaving() const;
 

@@ -14,7 +14,7 @@ struct Template {
     std::string name;                    // name of the root object it builds
     std::function<void(Object&)> build;  // fills the root: children, components
 
-    // Builds a new tree under `parent`. Components of the tree awake and enable only
+    // Builds a new tree under `parent`. Components of the tree are created and activated only
     // after the whole tree is built, so build code may wire references freely.
     Object* instantiate(Object* parent = nullptr) const;
     Object* instantiate(Object* parent, Vec3 localPosition) const;

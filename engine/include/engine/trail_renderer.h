@@ -33,7 +33,7 @@ public:
     const char* typeName() const override { return "TrailRenderer"; }
 
 protected:
-    void onEnable() override { clear(); }
+    void onActivate() override { clear(); }
 
 private:
     struct Point {

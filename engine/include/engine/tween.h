@@ -4,8 +4,8 @@
 //     tw::moveLocal(ball, {0, 3}, 0.4f)->setEase(Ease::OutBack)->onComplete([] { ... });
 //
 //     auto s = tw::sequence();
-//     s->append(tw::move(card, {0, 2}, 0.3f))->join(tw::scale(card, 1.2f, 0.3f));
-//     s->appendInterval(0.5f)->appendCallback([] { ... });
+//     s->then(tw::move(card, {0, 2}, 0.3f))->with(tw::scale(card, 1.2f, 0.3f));
+//     s->thenWait(0.5f)->thenCall([] { ... });
 //
 // The rules game code can rely on:
 // - Clock. A tween's time starts at 0 when it is created, and each tween phase of a frame
@@ -201,14 +201,14 @@ public:
     ~Sequence() override;
 
     // At the current end of the sequence.
-    SequencePtr append(TweenPtr t);
+    SequencePtr then(TweenPtr t);
     // Starting together with the part added just before (tween, interval or callback).
-    SequencePtr join(TweenPtr t);
+    SequencePtr with(TweenPtr t);
     // At `atTime` seconds; the sequence grows to fit it.
     SequencePtr insert(float atTime, TweenPtr t);
-    SequencePtr appendInterval(float seconds);
-    SequencePtr appendCallback(std::function<void()> fn);
-    SequencePtr insertCallback(float atTime, std::function<void()> fn);
+    SequencePtr thenWait(float seconds);
+    SequencePtr thenCall(std::function<void()> fn);
+    SequencePtr callAt(float atTime, std::function<void()> fn);
 
 private:
     friend SequencePtr tw::sequence();
@@ -241,7 +241,7 @@ private:
 
     std::vector<Item> items_;  // by start time, then by the order they were added
     double floor_ = 0;         // end of intervals and callbacks
-    double lastInsert_ = 0;    // where join() places
+    double lastInsert_ = 0;    // where with() places
     double cur_ = 0;           // the parts' timeline position last played to
 };
 

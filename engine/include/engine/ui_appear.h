@@ -22,7 +22,7 @@ public:
     const char* typeName() const override { return "UiAppear"; }
 
 protected:
-    void onEnable() override { play(); }
+    void onActivate() override { play(); }
     void update() override;
 
 private:

@@ -1,11 +1,16 @@
 #include "engine/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
+
+#include "engine/paths.h"
 
 namespace eng {
 namespace {
@@ -48,9 +53,18 @@ void setLogQuiet(bool quiet) {
     s.quiet = quiet;
 }
 
-bool setLogFile(const std::string& path, std::string* error) {
+bool setLogFile(const std::string& path, std::string* error, bool ownFile) {
     FILE* f = nullptr;
-    if (!path.empty()) {
+    if (!path.empty() && ownFile) {
+        int fd = openOwnFile(path, O_WRONLY | O_APPEND, error);
+        if (fd < 0) return false;
+        f = ::fdopen(fd, "a");
+        if (!f) {
+            if (error) *error = "cannot open log file " + path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+    } else if (!path.empty()) {
         f = std::fopen(path.c_str(), "a");
         if (!f) {
             if (error) *error = "cannot open log file " + path + ": " + std::strerror(errno);

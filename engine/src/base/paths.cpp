@@ -1,5 +1,6 @@
 #include "engine/paths.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,34 @@ bool ensureDir(const std::string& path, std::string* error) {
         if (pos == std::string::npos) break;
     }
     return true;
+}
+
+int openOwnFile(const std::string& path, int flags, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "cannot open " + path + ": " + why;
+        return -1;
+    };
+    // O_NONBLOCK: opening a pipe waits for its other end, a device may wait for anything.
+    int fd = ::open(path.c_str(), flags | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                    0644);
+    if (fd < 0) {
+        int err = errno;
+        // O_NOFOLLOW reports a link as ELOOP; say what it is.
+        struct stat st;
+        if (err == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            return fail("a symbolic link");
+        return fail(std::strerror(err));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode)                          ? "a directory"
+                    : S_ISFIFO(st.st_mode)                       ? "a pipe"
+                    : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                                 : "not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 }  // namespace eng

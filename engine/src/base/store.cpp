@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -37,9 +35,6 @@ constexpr int kMaxAsideNames = 100000;
 constexpr off_t kMaxFileBytes = 8 << 20;
 // Temporary files are prefs.json.tmp-XXXXXX, unique per write.
 constexpr const char* kTempInfix = ".tmp-";
-// Stands in for bytes that are not UTF-8 while finding the members that hold them: a
-// noncharacter, which no text the game saves contains.
-constexpr const char* kBadBytesMark = "\xEF\xBF\xBF";  // U+FFFF
 
 std::string errorText(int err) {
     return std::strerror(err);
@@ -98,8 +93,8 @@ bool isUtf8(const std::string& s) {
     return true;
 }
 
-// `s` with every byte that is not part of a UTF-8 sequence replaced by kBadBytesMark.
-std::string markBadBytes(const std::string& s) {
+// `s` with every byte that is not part of a UTF-8 sequence replaced by `mark`.
+std::string markBadBytes(const std::string& s, const std::string& mark) {
     std::string out;
     out.reserve(s.size() + 16);
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -107,7 +102,7 @@ std::string markBadBytes(const std::string& s) {
     while (p < end) {
         int n = *p < 0x80 ? 1 : utf8Length(p, end);
         if (n == 0) {
-            out += kBadBytesMark;
+            out += mark;
             ++p;
             continue;
         }
@@ -254,9 +249,9 @@ bool copyAside(const std::string& path, const std::string& text, std::string* as
     return false;
 }
 
-// kDamaged: something that is no store file (not a regular file, or far too large);
-// kUnreadable: a file the game may not or cannot read, which is no reason to replace it.
-enum class ReadResult { kMissing, kRead, kDamaged, kUnreadable };
+// Damaged: something that is no store file (not a regular file, or far too large);
+// Unreadable: a file the game may not or cannot read, which is no reason to replace it.
+enum class ReadResult { Missing, Read, Damaged, Unreadable };
 
 std::string kindOfNode(mode_t mode) {
     if (S_ISDIR(mode)) return "a directory";
@@ -273,28 +268,28 @@ ReadResult readFile(const std::string& path, std::string* text, std::string* why
     if (::stat(path.c_str(), &st) != 0) {
         int err = errno;
         struct stat link;
-        if (err == ENOENT) return ReadResult::kMissing;  // a dangling link too
+        if (err == ENOENT) return ReadResult::Missing;  // a dangling link too
         *why = errorText(err);
-        return err == ELOOP && ::lstat(path.c_str(), &link) == 0 ? ReadResult::kDamaged
-                                                                 : ReadResult::kUnreadable;
+        return err == ELOOP && ::lstat(path.c_str(), &link) == 0 ? ReadResult::Damaged
+                                                                 : ReadResult::Unreadable;
     }
     auto tooBig = [&] {
         *why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
-        return ReadResult::kDamaged;
+        return ReadResult::Damaged;
     };
-    if (!S_ISREG(st.st_mode)) return *why = kindOfNode(st.st_mode), ReadResult::kDamaged;
+    if (!S_ISREG(st.st_mode)) return *why = kindOfNode(st.st_mode), ReadResult::Damaged;
     if (st.st_size > kMaxFileBytes) return tooBig();
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::kMissing;
+        if (errno == ENOENT) return ReadResult::Missing;
         *why = errorText(errno);
-        return ReadResult::kUnreadable;
+        return ReadResult::Unreadable;
     }
     // The name may have been replaced between the look and the open.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         *why = kindOfNode(st.st_mode);
         ::close(fd);
-        return ReadResult::kDamaged;
+        return ReadResult::Damaged;
     }
     text->clear();
     char buf[16384];
@@ -304,7 +299,7 @@ ReadResult readFile(const std::string& path, std::string* text, std::string* why
         if (n < 0) {
             *why = errorText(errno);
             ::close(fd);
-            return ReadResult::kUnreadable;
+            return ReadResult::Unreadable;
         }
         if (n == 0) break;
         text->append(buf, size_t(n));
@@ -314,7 +309,7 @@ ReadResult readFile(const std::string& path, std::string* text, std::string* why
         }
     }
     ::close(fd);
-    return ReadResult::kRead;
+    return ReadResult::Read;
 }
 
 void setAsideDamaged(const std::string& path, const std::string& why) {
@@ -341,19 +336,34 @@ Json parseNotingRepeats(const std::string& text, std::vector<std::string>& repea
     return Json::parse(text, noteRepeats, false);  // invalid UTF-8 fails here too
 }
 
-bool holdsMark(const std::string& s) {
-    return s.find(kBadBytesMark) != std::string::npos;
+bool holdsMark(const std::string& s, const std::string& mark) {
+    return s.find(mark) != std::string::npos;
 }
 
-// The mark written as a JSON escape, in any case.
-bool escapesMark(const std::string& s) {
+// Whether `s` writes the code point `cp` as a JSON escape, in any case.
+bool escapes(const std::string& s, unsigned cp) {
     for (size_t at = s.find("\\u"); at != std::string::npos; at = s.find("\\u", at + 1)) {
+        if (at + 6 > s.size()) break;
+        char* end = nullptr;
         std::string hex = s.substr(at + 2, 4);
-        std::transform(hex.begin(), hex.end(), hex.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        if (hex == "ffff") return true;
+        if (std::strtoul(hex.c_str(), &end, 16) == cp && end == hex.c_str() + 4) return true;
     }
     return false;
+}
+
+// What stands in for bytes that are not UTF-8 while finding the members that hold them:
+// a noncharacter, which no text the game saves contains, and the first one the file holds
+// neither as such nor as an escape, so a member that does hold one is not taken for bad.
+// Empty when the file holds them all.
+std::string badBytesMark(const std::string& text) {
+    std::vector<unsigned> candidates{0xFFFF, 0xFFFE};
+    for (unsigned cp = 0xFDD0; cp <= 0xFDEF; ++cp) candidates.push_back(cp);
+    for (unsigned cp : candidates) {
+        const std::string mark{char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)),
+                               char(0x80 | (cp & 0x3F))};
+        if (!holdsMark(text, mark) && !escapes(text, cp)) return mark;
+    }
+    return {};
 }
 
 // Reads the store file; anything that cannot be loaded is logged and, when `mayChange`,
@@ -370,31 +380,32 @@ std::map<std::string, std::string> load(const std::string& path, bool mayChange,
         return values;
     };
     ReadResult read = readFile(path, &text, &error);
-    if (read == ReadResult::kMissing) return values;
-    if (read == ReadResult::kUnreadable) {
+    if (read == ReadResult::Missing) return values;
+    if (read == ReadResult::Unreadable) {
         *unreadable = "cannot read " + path + " (" + error + ")";
         return values;
     }
-    if (read == ReadResult::kDamaged) return damaged(error);
+    if (read == ReadResult::Damaged) return damaged(error);
     // A repeated key loads its last value only, so the file is kept as for a skipped one.
     std::vector<std::string> repeated;
     Json doc = parseNotingRepeats(text, repeated);
     // Bytes that are not UTF-8 spoil only the members that hold them.
-    bool marked = false;
-    if (doc.is_discarded() && !isUtf8(text) && !holdsMark(text) && !escapesMark(text)) {
+    std::string mark;
+    if (doc.is_discarded() && !isUtf8(text)) mark = badBytesMark(text);
+    const bool marked = !mark.empty();
+    if (marked) {
         repeated.clear();
-        doc = parseNotingRepeats(markBadBytes(text), repeated);
-        marked = true;
+        doc = parseNotingRepeats(markBadBytes(text, mark), repeated);
     }
     if (doc.is_discarded()) return damaged("not valid JSON");
     if (!doc.is_object())
         return damaged(std::string("a JSON ") + doc.type_name() + ", not an object");
     bool skipped = false;
     for (auto& [key, value] : doc.items()) {
-        if (marked &&
-            (holdsMark(key) || (value.is_string() && holdsMark(value.get<std::string>())))) {
+        if (marked && (holdsMark(key, mark) ||
+                       (value.is_string() && holdsMark(value.get<std::string>(), mark)))) {
             logLine("prefs: " + path + ": skipped key " +
-                    quoted(holdsMark(key) ? std::string("(not UTF-8)") : key) +
+                    quoted(holdsMark(key, mark) ? std::string("(not UTF-8)") : key) +
                     " (its text is not UTF-8)");
             skipped = true;
             continue;
@@ -456,6 +467,8 @@ bool Prefs::open(const std::string& dataDir) {
     if (!ensureDir(dataDir, &error)) {
         logLine("prefs: cannot use data directory " + dataDir + " (" + error +
                 "); settings will not be saved");
+        std::lock_guard lock(mutex_);
+        notSaving_ = "cannot use " + dataDir + " (" + error + ")";
         return false;
     }
     std::string dir = dataDir;
@@ -464,9 +477,15 @@ bool Prefs::open(const std::string& dataDir) {
     // One game per data dir: a second one would write over the first one's saves.
     std::string notSaving;
     std::string lockPath = path + ".lock";
-    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) notSaving = "another game is using " + dataDir;
+    // A lock that cannot be taken (a link, directory or device in its place, a read-only
+    // dir) is no lock: saving without it could overwrite another game's progress.
+    lockFd_ = openOwnFile(lockPath, O_RDWR, &error);
+    if (lockFd_ < 0) {
+        notSaving = "cannot lock " + dataDir + " (" + error + ")";
+    } else if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        notSaving = err == EWOULDBLOCK ? "another game is using " + dataDir
+                                       : "cannot lock " + lockPath + ": " + errorText(err);
         ::close(lockFd_);
         lockFd_ = -1;
     }
@@ -530,7 +549,7 @@ bool Prefs::saves() const {
 
 std::string Prefs::whyNotSaving() const {
     std::lock_guard lock(mutex_);
-    return path_.empty() ? "the store is not open" : notSaving_;
+    return path_.empty() && notSaving_.empty() ? "the store is not open" : notSaving_;
 }
 
 std::string Prefs::filePath() const {

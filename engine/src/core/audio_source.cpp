@@ -4,8 +4,8 @@
 
 namespace eng {
 
-void AudioSource::awake() {
-    if (playOnAwake) play();
+void AudioSource::onCreate() {
+    if (playOnCreate) play();
 }
 
 void AudioSource::play() {

@@ -31,13 +31,13 @@ void Camera::onAttached() {
 }
 
 Camera* Camera::main() {
-    if (Camera* c = explicitMain().get(); c && c->isActiveAndEnabled()) return c;
+    if (Camera* c = explicitMain().get(); c && c->isLive()) return c;
     auto& list = cameras();
     std::erase_if(list, [](const Ref<Camera>& r) { return !r; });
     Camera* best = nullptr;
     for (auto& r : list) {
         Camera* c = r.get();
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isLive()) continue;
         if (!best || c->object()->id() < best->object()->id()) best = c;
     }
     return best;

@@ -19,7 +19,7 @@ float Canvas::scaleFor(Vec2 screen, Vec2 ref, float match) {
 
 float Canvas::scaleFactor() const {
     Vec2 screen{float(engine().screenWidth()), float(engine().screenHeight())};
-    return scaleFor(screen, referenceResolution, matchWidthOrHeight);
+    return scaleFor(screen, referenceResolution, heightWeight);
 }
 
 Vec2 Canvas::size() const {

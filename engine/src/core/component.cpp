@@ -9,7 +9,7 @@ Component::~Component() {
     *token_ = false;
 }
 
-bool Component::isActiveAndEnabled() const {
+bool Component::isLive() const {
     return alive() && enabled_ && object_ && object_->activeInTree();
 }
 
@@ -20,10 +20,10 @@ void Component::setEnabled(bool on) {
     if (!object_ || !object_->activeInTree() || engine().constructing()) return;
     if (on && awoken_ && !enabledCalled_) {
         enabledCalled_ = true;
-        onEnable();
+        onActivate();
     } else if (!on && enabledCalled_) {
         enabledCalled_ = false;
-        onDisable();
+        onDeactivate();
     }
 }
 

@@ -147,7 +147,8 @@ Rect Engine::frameRect() const {
     if (frameAspect_ <= 0 || float(w) <= float(h) * frameAspect_ + 0.5f)
         return {0, 0, float(w), float(h)};
     const int fw = std::max(1, int(std::lround(float(h) * frameAspect_)));
-    return {float((w - fw) / 2), 0, float(fw), float(h)};
+    // Whole pixels: the frame starts on a pixel edge.
+    return {float((w - fw) / 2), 0, float(fw), float(h)};  // NOLINT(bugprone-integer-division)
 }
 
 void Engine::setSafeArea(int top, int bottom) {
@@ -427,7 +428,7 @@ void Engine::startPendingComponents() {
 
 void Engine::startEach(const std::vector<Component*>& components) {
     for (Component* c : components) {
-        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        if (c->started_ || !c->awoken_ || !c->isLive()) continue;
         c->started_ = true;
         c->start();
     }
@@ -436,7 +437,7 @@ void Engine::startEach(const std::vector<Component*>& components) {
 // Every component of the snapshot was active and enabled when it was taken, and stays
 // so until the tree changes: only then is each one asked again.
 bool Engine::stillActive(const Component* c) const {
-    return Object::treeEpoch() == snapshotEpoch_ || c->isActiveAndEnabled();
+    return Object::treeEpoch() == snapshotEpoch_ || c->isLive();
 }
 
 void Engine::runUpdates() {

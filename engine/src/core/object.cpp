@@ -293,7 +293,7 @@ void Object::propagateActive(bool wasActive) {
         wakeTree(*this);
         return;
     }
-    // Deactivated: onDisable for everything that had been enabled, parents first,
+    // Deactivated: onDeactivate for everything that had been enabled, parents first,
     // the same order activation uses.
     std::vector<Object*> stack{this};
     while (!stack.empty()) {
@@ -302,7 +302,7 @@ void Object::propagateActive(bool wasActive) {
         for (auto& c : o->components_)
             if (c->alive() && c->enabledCalled_) {
                 c->enabledCalled_ = false;
-                c->onDisable();
+                c->onDeactivate();
             }
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
             if ((*it)->activeSelf_) stack.push_back(it->get());
@@ -328,11 +328,11 @@ void Engine::wakeComponent(Component* c) {
     if (!c->alive() || !c->object_ || !c->object_->activeInTree()) return;
     if (!c->awoken_) {
         c->awoken_ = true;
-        c->awake();
+        c->onCreate();
     }
     if (c->alive() && c->enabled_ && !c->enabledCalled_ && c->object_->activeInTree()) {
         c->enabledCalled_ = true;
-        c->onEnable();
+        c->onActivate();
     }
 }
 

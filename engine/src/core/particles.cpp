@@ -34,7 +34,7 @@ std::vector<ParticleEffect*> ParticleEffect::childSystems() const {
     std::vector<ParticleEffect*> all;
     const Object* o = object();
     for (size_t i = 0; i < o->childCount(); ++i)
-        o->child(i)->getAllInChildren<ParticleEffect>(all, true);
+        o->child(i)->collectInTree<ParticleEffect>(all, true);
     return all;
 }
 
@@ -57,9 +57,9 @@ void ParticleEffect::stopSelf() {
 void ParticleEffect::play() {
     if (!alive()) return;
     playSelf();
-    // Hidden children stay out: they play on their own when shown, if they play on awake.
+    // Hidden children stay out: they play on their own when shown, if they play on activation.
     for (ParticleEffect* c : childSystems())
-        if (c->isActiveAndEnabled()) c->playSelf();
+        if (c->isLive()) c->playSelf();
 }
 
 void ParticleEffect::stop() {
@@ -78,15 +78,15 @@ bool ParticleEffect::isAlive(bool withChildren) const {
     if (emitting_ || !particles_.empty()) return true;
     if (!withChildren || !alive()) return false;
     for (ParticleEffect* c : childSystems())
-        if (c->isActiveAndEnabled() && c->isAlive(false)) return true;
+        if (c->isLive() && c->isAlive(false)) return true;
     return false;
 }
 
-void ParticleEffect::onEnable() {
-    if (playOnAwake) playSelf();
+void ParticleEffect::onActivate() {
+    if (playOnActivate) playSelf();
 }
 
-void ParticleEffect::onDisable() {
+void ParticleEffect::onDeactivate() {
     // A hidden system starts over when shown again, as a reused effect expects.
     stopSelf();
     particles_.clear();

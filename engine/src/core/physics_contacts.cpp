@@ -179,7 +179,7 @@ void resolve(Listeners& l, ListenerPlaces& at, const ShapeRec& side, int kind, u
         const auto& comps = audience[k]->components();
         at.componentCount[k] = uint32_t(comps.size());
         for (size_t i = 0; i < comps.size(); ++i)
-            if (hears(*comps[i]) && comps[i]->isActiveAndEnabled())
+            if (hears(*comps[i]) && comps[i]->isLive())
                 at.more.emplace_back(comps[i].get(),
                                      ListenerPlaces::Place{uint32_t(i), uint8_t(k)});
     }
@@ -226,7 +226,7 @@ void tell(const Listeners& l, const ListenerPlaces& at, uint64_t owners, Hears&&
         for (size_t i = k == k0 ? i0 : 0; i < count; ++i) {
             if (!going() || !obj->alive()) return;
             Component* c = obj->components()[i].get();
-            if (hears(*c) && c->isActiveAndEnabled()) call(*c);
+            if (hears(*c) && c->isLive()) call(*c);
         }
     }
 }

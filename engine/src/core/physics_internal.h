@@ -111,6 +111,8 @@ inline ShapeRec* recOf(b2Fixture* f) {
 // id, trigger) so the reports come out in id order.
 using PairKey = std::tuple<uint64_t, uint64_t, bool>;
 
+// clang-tidy sees a name the compiler makes up for the alignment here, not ours.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 struct alignas(64) ContactPair {
     // What every report reads comes first, in two cache lines: a resting pile walks them
     // all. Both sides had colliders at this tree epoch: a collider goes only with a change

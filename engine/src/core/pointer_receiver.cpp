@@ -5,7 +5,7 @@
 
 namespace eng {
 
-void PointerReceiver::onDisable() {
+void PointerReceiver::onDeactivate() {
     if (engine().ui().pressedReceiver() == this) engine().ui().cancelPress();
 }
 

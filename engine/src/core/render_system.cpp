@@ -85,7 +85,7 @@ void RenderSystem::simulate(float dt) {
     std::vector<Renderer*>& after = impl_->afterSimulate;
     after.clear();
     for (Renderer* r : impl_->renderers) {
-        if (!r->alive() || !r->isActiveAndEnabled()) continue;
+        if (!r->alive() || !r->isLive()) continue;
         r->simulate(dt);
         if (r->wantsAfterSimulate()) after.push_back(r);
     }
@@ -93,7 +93,7 @@ void RenderSystem::simulate(float dt) {
     // Stop actions may destroy or hide objects: components are freed only at the end of
     // the frame, so the pointers hold, and each is asked again whether it still plays.
     for (Renderer* r : after)
-        if (r->alive() && r->isActiveAndEnabled()) r->afterSimulate();
+        if (r->alive() && r->isLive()) r->afterSimulate();
 }
 
 void RenderSystem::draw(GfxDevice& gfx) {

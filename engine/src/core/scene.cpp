@@ -45,7 +45,7 @@ bool SceneLoader::hasScene(const std::string& name) const {
 Scene* SceneLoader::persistentScene() {
     if (!persistent_) {
         persistent_ = std::make_unique<Scene>();
-        persistent_->name_ = "DontDestroyOnLoad";
+        persistent_->name_ = "keptAcrossScenes";
         persistent_->loaded_ = true;
     }
     return persistent_.get();

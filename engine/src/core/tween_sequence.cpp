@@ -44,17 +44,17 @@ bool Sequence::canChange() const {
     return true;
 }
 
-SequencePtr Sequence::append(TweenPtr t) {
+SequencePtr Sequence::then(TweenPtr t) {
     return place(duration_, std::move(t));
 }
-SequencePtr Sequence::join(TweenPtr t) {
+SequencePtr Sequence::with(TweenPtr t) {
     return place(lastInsert_, std::move(t));
 }
 SequencePtr Sequence::insert(float atTime, TweenPtr t) {
     return place(std::max(0.0f, atTime), std::move(t));
 }
 
-SequencePtr Sequence::appendInterval(float seconds) {
+SequencePtr Sequence::thenWait(float seconds) {
     if (!canChange()) return me();
     lastInsert_ = duration_;
     floor_ = duration_ + std::max(0.0f, seconds);
@@ -62,12 +62,12 @@ SequencePtr Sequence::appendInterval(float seconds) {
     return me();
 }
 
-SequencePtr Sequence::appendCallback(std::function<void()> fn) {
+SequencePtr Sequence::thenCall(std::function<void()> fn) {
     if (canChange()) placeCallback(duration_, std::move(fn));
     return me();
 }
 
-SequencePtr Sequence::insertCallback(float atTime, std::function<void()> fn) {
+SequencePtr Sequence::callAt(float atTime, std::function<void()> fn) {
     if (canChange()) placeCallback(std::max(0.0f, atTime), std::move(fn));
     return me();
 }

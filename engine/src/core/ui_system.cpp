@@ -8,8 +8,30 @@
 
 namespace eng {
 
+// What a press looks through, kept while the tree is unchanged (Object::treeEpoch(): any
+// create, destroy, activation, reparenting, reorder, enable or new component), as physics
+// keeps its pairs: each canvas's objects in walk order with their graphics and receiver,
+// so a pointer move only lays the frames out again (positions move without a tree change).
+struct UiNode {
+    Object* obj = nullptr;
+    int parent = -1;  // index in the canvas's nodes; -1 for the canvas's own object
+    std::vector<UiGraphic*> graphics;
+    PointerReceiver* receiver = nullptr;
+};
+struct UiCanvasNodes {
+    Canvas* canvas = nullptr;
+    std::vector<UiNode> nodes;
+};
+
 struct UiSystem::Impl {
     Ref<PointerReceiver> pressed;
+    uint64_t canvasesEpoch = ~0ull;
+    std::vector<Canvas*> canvases;  // every live canvas active in the tree, unsorted
+    uint64_t nodesEpoch = ~0ull;
+    std::vector<UiCanvasNodes> nodes;  // per live canvas, in the order of `canvases`
+
+    const std::vector<Canvas*>& allCanvases();
+    const std::vector<UiCanvasNodes>& canvasNodes();
 };
 
 UiSystem::UiSystem() : impl_(std::make_unique<Impl>()) {}
@@ -66,12 +88,49 @@ struct ButtonLooks {
     }
 };
 
+void collectNodes(Object& obj, int parent, std::vector<UiNode>& out) {
+    UiNode n;
+    n.obj = &obj;
+    n.parent = parent;
+    forEachGraphic(obj, [&](UiGraphic& g) { n.graphics.push_back(&g); });
+    n.receiver = receiverOn(obj);
+    const int self = int(out.size());
+    out.push_back(std::move(n));
+    for (size_t i = 0; i < obj.childCount(); ++i) {
+        Object* ch = obj.child(i);
+        if (!ch->alive() || !ch->activeSelf() || ch->get<Canvas>()) continue;
+        collectNodes(*ch, self, out);
+    }
+}
+
 Canvas& defaultCanvas() {
     static Canvas* c = new Canvas;  // settings only, never attached
     return *c;
 }
 
 }  // namespace
+
+const std::vector<Canvas*>& UiSystem::Impl::allCanvases() {
+    if (canvasesEpoch != Object::treeEpoch()) {
+        canvases = engine().findAll<Canvas>();
+        canvasesEpoch = Object::treeEpoch();
+    }
+    return canvases;
+}
+
+const std::vector<UiCanvasNodes>& UiSystem::Impl::canvasNodes() {
+    if (nodesEpoch != Object::treeEpoch()) {
+        nodes.clear();
+        for (Canvas* c : allCanvases()) {
+            UiCanvasNodes cn;
+            cn.canvas = c;
+            if (c->object() && c->object()->alive()) collectNodes(*c->object(), -1, cn.nodes);
+            nodes.push_back(std::move(cn));
+        }
+        nodesEpoch = Object::treeEpoch();
+    }
+    return nodes;
+}
 
 std::vector<Canvas*> UiSystem::canvases() const {
     struct Entry {
@@ -81,7 +140,7 @@ std::vector<Canvas*> UiSystem::canvases() const {
         uint64_t id;
     };
     std::vector<Entry> entries;
-    for (Canvas* c : engine().findAll<Canvas>())
+    for (Canvas* c : impl_->allCanvases())
         if (c->enabled())
             entries.push_back({c, c->drawOrder, sceneRank(*c->object()), c->object()->id()});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -94,27 +153,54 @@ std::vector<Canvas*> UiSystem::canvases() const {
     return out;
 }
 
-UiGraphic* UiSystem::raycast(Vec2 px) const {
-    UiGraphic* top = nullptr;  // the last one drawn under the point
-    for (Canvas* c : canvases()) {
-        walkCanvas(*c, [&](Object& obj, UiFrame& f) {
-            if (!f.toScreen.invertible()) return;
+namespace {
+
+struct UiHit {
+    UiGraphic* graphic = nullptr;
+    const UiCanvasNodes* canvas = nullptr;
+    int node = -1;
+};
+
+// The walk of walkCanvas over the kept nodes: the same frames, the same order.
+UiHit raycastNodes(const std::vector<UiCanvasNodes>& all, const std::vector<Canvas*>& order,
+                   Vec2 px) {
+    UiHit top;  // the last one drawn under the point
+    std::vector<UiFrame> frames;
+    for (Canvas* c : order) {
+        auto it = std::find_if(all.begin(), all.end(),
+                               [&](const UiCanvasNodes& cn) { return cn.canvas == c; });
+        if (it == all.end() || it->nodes.empty()) continue;
+        const std::vector<UiNode>& nodes = it->nodes;
+        frames.resize(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const UiNode& n = nodes[i];
+            frames[i] =
+                n.parent < 0 ? canvasFrame(*c) : childFrame(frames[size_t(n.parent)], *n.obj);
+            if (n.graphics.empty()) continue;
+            const UiFrame& f = frames[i];
+            if (!f.toScreen.invertible()) continue;
             Vec2 local = f.toScreen.inverse().apply(px);
-            forEachGraphic(obj, [&](UiGraphic& g) {
-                if (g.takesPointer && g.hitTest(local, f.rect)) top = &g;
-            });
-        });
+            for (UiGraphic* g : n.graphics)
+                if (g->takesPointer && g->hitTest(local, f.rect)) top = {g, &*it, int(i)};
+        }
     }
     return top;
 }
 
+}  // namespace
+
+UiGraphic* UiSystem::raycast(Vec2 px) const {
+    const std::vector<UiCanvasNodes>& all = impl_->canvasNodes();
+    return raycastNodes(all, canvases(), px).graphic;
+}
+
 PointerReceiver* UiSystem::receiverAt(Vec2 px) const {
-    UiGraphic* hit = raycast(px);
-    if (!hit) return nullptr;
-    for (Object* o = hit->object(); o; o = o->parent()) {
-        if (PointerReceiver* r = receiverOn(*o)) return r;
-        if (o->get<Canvas>()) break;  // receivers above the canvas are not part of its UI
-    }
+    const std::vector<UiCanvasNodes>& all = impl_->canvasNodes();
+    UiHit hit = raycastNodes(all, canvases(), px);
+    if (!hit.graphic) return nullptr;
+    // Up to the canvas's own object: receivers above it are not part of its UI.
+    for (int i = hit.node; i >= 0; i = hit.canvas->nodes[size_t(i)].parent)
+        if (PointerReceiver* r = hit.canvas->nodes[size_t(i)].receiver) return r;
     return nullptr;
 }
 
@@ -138,7 +224,7 @@ void UiSystem::dispatch(const PointerEvent& e) {
     }
     PointerReceiver* r = impl_->pressed.get();
     if (!r) return;
-    if (!r->isActiveAndEnabled()) {
+    if (!r->isLive()) {
         cancelPress();
         return;
     }

@@ -160,7 +160,7 @@ struct KeyWriter {
     void id(uint64_t v) { word(uint32_t(v)), word(uint32_t(v >> 32)); }
 };
 
-enum : uint32_t { kBallPicture = 1, kSpritePicture = 2 };
+constexpr uint32_t kBallPicture = 1, kSpritePicture = 2;
 
 // A ball's picture covers the frame whatever the clip.
 PictureKey sphereKey(uint64_t textureId, int w, int h, const SphereShade& b) {
