@@ -1,6 +1,7 @@
 # The browser build (emscripten): the libraries come from the prefix tools/web/build-libs.sh
 # fills (given as CMAKE_FIND_ROOT_PATH by tools/web.sh), nlohmann/json from the system's
 # headers. Included in place of the native find_package calls.
+set(MF_WEB_LIBS "" CACHE PATH "The prefix the libraries were built into (tools/web.sh names it)")
 find_package(box2d REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)

@@ -23,7 +23,11 @@ jobs=${MF_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}
 ((jobs > 4)) && jobs=4
 
 prefix=$(MF_WEB_JOBS=$jobs tools/web/build-libs.sh | tail -n 1)
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+# New libraries (a pin changed): configure afresh, or the cache keeps finding the old ones.
+if [[ -f build-web/CMakeCache.txt ]] && ! grep -qxF "MF_WEB_LIBS:PATH=$prefix" build-web/CMakeCache.txt; then
+  rm -f build-web/CMakeCache.txt
+fi
+emcmake cmake -S . -B build-web -DMF_WEB_LIBS:PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build build-web -j "$jobs"
