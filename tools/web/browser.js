@@ -39,8 +39,9 @@ function loadPuppeteer() {
 // cannot run as root; only then is it switched off.
 async function launchBrowser(extraArgs = []) {
   const puppeteer = loadPuppeteer();
+  // Sound waits for a touch, click or key, as a phone's browser makes it wait.
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-                '--autoplay-policy=no-user-gesture-required', '--no-first-run',
+                '--autoplay-policy=user-gesture-required', '--no-first-run',
                 '--no-default-browser-check', ...extraArgs];
   // MF_CHROMIUM_FLAGS: more flags, e.g. for figures (space separated).
   if (process.env.MF_CHROMIUM_FLAGS) args.push(...process.env.MF_CHROMIUM_FLAGS.split(/\s+/).filter(Boolean));

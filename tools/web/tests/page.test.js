@@ -71,8 +71,14 @@ describe('the page', () => {
   test('a match played by touch; the first finger owns the aim until it lifts', async () => {
     const context = await fresh();
     const page = await h.openGame(env, context);
+    // Sound held back, as a phone's browser holds it until the first touch (headless
+    // Chromium lets it play at once).
+    const sound = () => page.evaluate(() => window.mfGame.SDL2.audioContext.state);
+    await page.evaluate(() => window.mfGame.SDL2.audioContext.suspend());
+    assert.equal(await sound(), 'suspended');
     const fingers = new h.Fingers(page);
     await startMatch(page, fingers);
+    assert.equal(await sound(), 'running', 'no sound after the first touch');
     await drop(page, fingers, 0.3);
     await drop(page, fingers, 0.7);
 
