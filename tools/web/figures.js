@@ -127,7 +127,8 @@ const benchUs = (line) => {
 
 async function fullBoard(browser) {
   const build = path.join(REPO, 'build-web');
-  const r = spawnSync('cmake', ['--build', build, '--target', 'board_bench', '-j', '4'], { encoding: 'utf8' });
+  const r = spawnSync('cmake', ['--build', build, '--target', 'board_bench', '-j', '4'],
+                      { encoding: 'utf8', env: { NODE_PATH: '/usr/share/nodejs', ...process.env } });
   if (r.status !== 0) return { error: `cannot build board_bench: ${r.stdout}${r.stderr}` };
   const { server, url } = await startServer(path.join(build, 'web'), 0);
   const context = await browser.createBrowserContext();
@@ -168,7 +169,7 @@ async function main() {
                 `to the first menu frame: ${median(loads.map((l) => l.menu)).toFixed(0)} ms (median of 3)`);
 
     if (fs.existsSync(native)) {
-      const a = 3000, b = 12000;
+      const a = 10000, b = 60000;
       const n = perFrame(native, a, b);
       const p = perFrame(path.join(__dirname, 'mergefall-page'), a, b, { MF_PAGE_TIMING: '1' });
       console.log(`headless frame (seeded autoplay, frames ${a}..${b}): native ${(n * 1000).toFixed(1)} us, ` +
