@@ -53,6 +53,11 @@ EMSCRIPTEN_KEEPALIVE void mf_web_safe_area(int top, int bottom) {
     eng::engine().setSafeArea(top, bottom);
 }
 
+// What the game holds as the screen's insets: 0 the top, 1 the bottom (the page's tests).
+EMSCRIPTEN_KEEPALIVE int mf_web_safe_area_of(int bottom) {
+    return bottom ? eng::engine().safeAreaBottom() : eng::engine().safeAreaTop();
+}
+
 // The page feeds the pointer itself (one finger owns the aim): SDL's own mouse and touch
 // handlers on the canvas go, its keyboard stays.
 EMSCRIPTEN_KEEPALIVE void mf_web_take_pointer() {

@@ -234,10 +234,10 @@
             Math.round(parseFloat(css.paddingBottom) * k) || 0];
   }
 
-  // Canvas pixels per CSS pixel: the device's pixel ratio, as SDL sized the canvas.
+  // Canvas pixels per CSS pixel: the device's pixel ratio, as SDL sizes the canvas (also
+  // before it has).
   function canvasScale() {
-    const r = canvas.getBoundingClientRect();
-    return r.width > 0 && canvas.width > 0 ? canvas.width / r.width : window.devicePixelRatio || 1;
+    return window.devicePixelRatio || 1;
   }
 
   // The first finger (or the mouse's left button) owns the aim and the drop; other

@@ -103,6 +103,25 @@ describe('the page', () => {
     await context.close();
   });
 
+  test("the page's safe-area insets reach the game as device pixels", async () => {
+    const context = await fresh();
+    const page = await context.newPage();
+    await page.emulate(h.PHONE);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 40, bottom: 30 } });
+    await page.goto(`${env.url}?lang=en`);
+    await h.waitForMenu(page);
+    const inset = () => page.evaluate(() => [window.mfGame._mf_web_safe_area_of(0),
+                                             window.mfGame._mf_web_safe_area_of(1)]);
+    assert.deepEqual(await inset(), [Math.round(40 * 2.625), Math.round(30 * 2.625)]);
+    // Turned or resized, the page tells the game again.
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 20, bottom: 0 } });
+    await page.setViewport({ ...h.PHONE.viewport, height: 900 });
+    await h.pause(300);
+    assert.deepEqual(await inset(), [Math.round(20 * 2.625), 0]);
+    await context.close();
+  });
+
   test('mouse and keys as on the desktop, in a wide window', async () => {
     const context = await fresh();
     const page = await context.newPage();
