@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/store.h"
 #include "host/record_host.h"
 #include "scenes/game.h"
@@ -66,9 +67,12 @@ BrowserHost::BrowserHost(DesktopHostConfig config)
     : english_(config.english), overlay_(std::move(config)) {}
 
 void BrowserHost::update() {
-    if (!toldNotSaving_ && eng::prefs().isOpen() && !eng::prefs().saves()) {
+    // Once the menu is up, where the player looks (the loading screen would hide it).
+    if (!toldNotSaving_ && eng::prefs().isOpen() && !eng::prefs().saves() &&
+        eng::engine().scenes().getScene("startScene")) {
         // The desktop says so on its terminal; a page has none, so the player is told.
         toldNotSaving_ = true;
+        eng::logLine("browser host: told the player this tab does not save");
         overlay_.call("showTips",
                       {std::string(english_ ? "Open in another tab: this tab does not save"
                                             : "游戏已在其他标签页打开：此页不保存进度")});

@@ -213,7 +213,11 @@ describe('the page', () => {
     assert.equal(await second.evaluate(() => window.mfGame.mfStoreHeldElsewhere), true);
     assert.ok(second.lines.some((l) => /open in another tab; this run will not save/.test(l)),
               second.lines.join('\n'));
-    await h.until(second, (d) => d.screens && true, 'a frame');
+    for (let i = 0; i < 50 && !second.lines.includes('browser host: told the player this tab does not save'); ++i)
+      await h.pause(100);
+    assert.ok(second.lines.includes('browser host: told the player this tab does not save'),
+              'no toast in the second tab');
+    assert.ok(!first.lines.some((l) => /told the player/.test(l)));
     const storedBefore = await h.stored(second);
     const fingers = new h.Fingers(second);
     await startMatch(second, fingers);
