@@ -1,5 +1,9 @@
 // mergefall: the window by default, headless with --headless or --script.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,19 +32,65 @@
 
 namespace {
 
+// The window's full screen, remembered beside the saved record (not in it, as the first
+// drop's hint is): a setting of this desktop, not of the game played.
+constexpr const char* kFullscreenKey = "windowFullscreen";
+
+// Past this a window's log moves to .1 and a new one starts (see eng::LogFileOptions).
+constexpr uintmax_t kWindowLogMaxBytes = 4 << 20;
+
+// A log of its own (mergefall-PID.log) whose run has ended is of no more use once the
+// game that owns the state dir's log starts again.
+void removeEndedOwnLogs(const std::string& dir) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        unsigned long pid = 0;
+        int used = 0;
+        if (std::sscanf(name.c_str(), "mergefall-%lu.log%n", &pid, &used) != 1 || pid == 0)
+            continue;
+        if (name.substr(size_t(used)) != "" && name.substr(size_t(used)) != ".1") continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 // A window run logs to the desktop's state dir, so a player has a log to send without
-// knowing any flag. The file keeps this run and the one before it.
-void openWindowLog() {
+// knowing any flag; each line carries its time. mergefall.log belongs to the game that
+// holds the default data dir's lock: only that game moves the run before to .1 and
+// rotates at the cap. Any other start (a second window, one on another data dir, one
+// that finds no display) writes a log of its own, so it never moves the log a running
+// game is still writing.
+void openWindowLog(bool ownsTheLog) {
     const std::string dir = eng::defaultStateDir();
     std::string err;
     if (!eng::ensureDir(dir, &err)) {
         std::fprintf(stderr, "mergefall: no log file: %s\n", err.c_str());
         return;
     }
-    const std::string path = dir + "/mergefall.log";
-    std::rename(path.c_str(), (path + ".1").c_str());  // none yet is fine
-    if (!eng::setLogFile(path, &err, true))
+    std::string path = dir + "/mergefall.log";
+    if (ownsTheLog) {
+        removeEndedOwnLogs(dir);
+        std::rename(path.c_str(), (path + ".1").c_str());  // none yet is fine
+    } else {
+        path = dir + "/mergefall-" + std::to_string(::getpid()) + ".log";
+    }
+    const eng::LogFileOptions options{
+        .timed = true, .maxBytes = kWindowLogMaxBytes, .earlierLines = true, .ownFile = true};
+    if (!eng::setLogFile(path, &err, options)) {
         std::fprintf(stderr, "mergefall: no log file: %s\n", err.c_str());
+        return;
+    }
+    if (!ownsTheLog)
+        eng::logLine("log: another game keeps " + dir + "/mergefall.log; this run logs to " + path);
+}
+
+// Two launches a moment apart play different games; the seed is logged, so either can
+// be played again with --seed.
+uint64_t clockSeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) %
+           1000000000u;
 }
 
 // A new empty directory under $TMPDIR (else /tmp), left in place for a look afterwards;
@@ -109,13 +159,14 @@ int runGame(const app::Options& o) {
 
     eng::setLogQuiet(o.quiet);
     if (!o.logFile.empty()) {
+        // A window's log carries times; a headless run's stays byte for byte the same from
+        // run to run, as the tools that compare and read such logs need. Its cap waits
+        // for the data dir's lock.
         std::string err;
-        if (!eng::setLogFile(o.logFile, &err)) {
+        if (!eng::setLogFile(o.logFile, &err, {.timed = !o.headless})) {
             std::fprintf(stderr, "mergefall: %s\n", err.c_str());
             return 2;
         }
-    } else if (!o.headless) {
-        openWindowLog();
     }
     std::string dataDir = o.dataDir;
     if (dataDir.empty() && (o.headless || !o.script.empty() || !o.autoplay.empty())) {
@@ -133,7 +184,20 @@ int runGame(const app::Options& o) {
     if (!eng::prefs().saves())
         std::fprintf(stderr, "mergefall: %s: this run will not save your progress\n",
                      eng::prefs().whyNotSaving().c_str());
-    eng::rng().seed(o.seed);
+    if (!o.headless) {
+        // saves(): this run holds the data dir's lock.
+        if (o.logFile.empty())
+            openWindowLog(eng::prefs().saves() && dataDir == eng::platformDataDir());
+        else if (eng::prefs().saves())
+            eng::setLogFile(o.logFile, nullptr, {.timed = true, .maxBytes = kWindowLogMaxBytes});
+    }
+    uint64_t seed = o.seed;
+    if (!o.headless && !o.seedGiven) {
+        seed = clockSeed();
+        eng::logLine("seed " + std::to_string(seed) + " from the clock (--seed " +
+                     std::to_string(seed) + " plays this game again)");
+    }
+    eng::rng().seed(seed);
 
     eng::EngineConfig cfg;
     cfg.headless = o.headless;
@@ -141,6 +205,7 @@ int runGame(const app::Options& o) {
     cfg.height = o.height;
     cfg.title = "MERGE FALL";  // as the logo spells it
     if (!o.headless) cfg.icon = mf::art::paintGameIcon(128);
+    cfg.fullscreen = !o.headless && eng::prefs().getString(kFullscreenKey) == "1";
     std::string err;
     if (!eng::engine().init(cfg, &err)) {
         std::fprintf(stderr, "mergefall: %s\n", err.c_str());
@@ -154,6 +219,8 @@ int runGame(const app::Options& o) {
     }
 
     eng::engine().setSafeArea(o.safeTop, o.safeBottom);
+    eng::engine().setFullscreenListener(
+        [](bool on) { eng::prefs().setString(kFullscreenKey, on ? "1" : "0"); });
 
     mf::GameOptions g;
     g.lang = o.lang;
@@ -166,7 +233,7 @@ int runGame(const app::Options& o) {
     g.check = o.check;
     mf::installGame(g);
     std::unique_ptr<app::Autoplay> bot;
-    if (!o.autoplay.empty()) bot = std::make_unique<app::Autoplay>(o.autoplay, o.seed);
+    if (!o.autoplay.empty()) bot = std::make_unique<app::Autoplay>(o.autoplay, seed);
 
     int code = 0;
     if (!o.script.empty()) {

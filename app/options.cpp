@@ -37,12 +37,16 @@ std::string usage() {
            "tools; the button at the top right pauses.\n"
            "\n"
            "Keys: left/right aim, space drops, escape goes back (closes a screen, pauses a "
-           "match).\n"
+           "match);\n"
+           "F11 or Alt+Enter fills the screen and goes back.\n"
            "\n"
            "Files: the saved game is prefs.json in the data dir ($XDG_DATA_HOME/mergefall,\n"
-           "else ~/.local/share/mergefall). In a window the log goes to mergefall.log in the\n"
-           "state dir ($XDG_STATE_HOME/mergefall, else ~/.local/state/mergefall) unless --log\n"
-           "is given.\n"
+           "else ~/.local/share/mergefall), beside analytics.jsonl: the events the phone would\n"
+           "send to its analytics services, which never leave this machine. In a window the\n"
+           "log goes to mergefall.log in the state dir ($XDG_STATE_HOME/mergefall, else\n"
+           "~/.local/state/mergefall) unless --log is given, each line after its time; the\n"
+           "run before, or the first 4 MB of a long one, is kept as mergefall.log.1. A start\n"
+           "while another game runs logs to mergefall-PID.log there instead.\n"
            "\n"
            "Options:\n"
            "  --headless           run without a window (fixed 1/60 s frames)\n"
@@ -50,13 +54,19 @@ std::string usage() {
            "  --frames N           stop after N frames\n"
            "  --data-dir DIR       where the saved game lives (default: XDG data dir; headless,\n"
            "                       a script or the bot: a fresh one in $TMPDIR, else /tmp)\n"
-           "  --seed N             seed of the game's random numbers (default 1)\n"
+           "  --seed N             seed of the game's random numbers (default: 1 headless;\n"
+           "                       in a window taken from the clock and logged)\n"
            "  --screen WxH         screen size in pixels (default 750x1334)\n"
            "  --lang en|zh         language the host activity reports\n"
            "  --host none|record|desktop|jni\n"
            "                       host activity (default: record headless, desktop in a window;\n"
            "                       jni: the stand-in activity in a JVM, through JNI)\n"
-           "  --ads fill|nofill    desktop host: whether rewarded videos are available\n"
+           "  --ads free|stand-in|nofill\n"
+           "                       desktop host: free (default) shows no ads, an interstitial\n"
+           "                       closes at once and a rewarded video pays after a short\n"
+           "                       reward moment; stand-in shows the phone's ads as stand-ins\n"
+           "                       (a 5 s video, interstitials to close); nofill: stand-ins\n"
+           "                       with no video to show\n"
            "  --debug-toasts       show debug toasts\n"
            "  --autoplay [normal|dragon]  let a bot play\n"
            "  --check              check the game's invariants every frame\n"
@@ -64,7 +74,16 @@ std::string usage() {
            "  --log FILE           append the engine log to FILE (default: none headless,\n"
            "                       the state dir's mergefall.log in a window)\n"
            "  --quiet              no log on stderr\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "\n"
+           "A value may also follow its flag after \"=\": --frames=600.\n"
+           "\n"
+           "Exit codes:\n"
+           "  0  done (the window closed, the frames or the script ran to the end)\n"
+           "  1  could not start (no display, no window) or write the icon\n"
+           "  2  a bad flag or value, or a script that cannot be read\n"
+           "  3  a script line that cannot be carried out (script:LINE: reason)\n"
+           "  4  a broken invariant under --check (check: frame N: ...)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -74,8 +93,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
     };
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--flag=value" is "--flag value"; the value after "=" is taken whatever it is.
+        std::string a = args[i];
+        std::optional<std::string> attached;
+        if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
         auto value = [&](std::string& out) {
+            if (attached) {
+                out = *attached;
+                attached.reset();
+                return true;
+            }
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
             out = args[++i];
             return true;
@@ -108,6 +138,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(v) || !parseInt(v, n) || n < 0)
                 return fail("--seed needs a whole number, 0 or more");
             o.seed = uint64_t(n);
+            o.seedGiven = true;
         } else if (a == "--screen") {
             if (!value(v) || !parseScreen(v, o.width, o.height))
                 return fail("--screen needs WIDTHxHEIGHT in pixels, each 64..8192, e.g. 750x1334");
@@ -127,8 +158,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return fail("--host must be none, record, desktop or jni");
 #endif
         } else if (a == "--ads") {
-            if (!value(o.ads) || (o.ads != "fill" && o.ads != "nofill"))
-                return fail("--ads must be fill or nofill");
+            if (!value(o.ads) || (o.ads != "free" && o.ads != "stand-in" && o.ads != "nofill"))
+                return fail("--ads must be free, stand-in or nofill");
         } else if (a == "--safe-area") {
             size_t comma = std::string::npos;
             int64_t t = -1, b = -1;
@@ -147,11 +178,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.iconSize = int(n);
         } else if (a == "--autoplay") {
             o.autoplay = "normal";
-            if (i + 1 < args.size() && (args[i + 1] == "normal" || args[i + 1] == "dragon"))
+            if (attached) {
+                if (*attached != "normal" && *attached != "dragon")
+                    return fail("--autoplay takes normal or dragon");
+                value(o.autoplay);
+            } else if (i + 1 < args.size() &&
+                       (args[i + 1] == "normal" || args[i + 1] == "dragon")) {
                 o.autoplay = args[++i];
+            }
         } else {
             return fail("unknown option \"" + a + "\" (see --help)");
         }
+        if (attached) return fail(a + " takes no value");
     }
 #ifdef __ANDROID__
     if (o.host.empty()) o.host = "jni";  // the app's own activity

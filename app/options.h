@@ -14,6 +14,7 @@ struct Options {
     std::optional<int64_t> frames;  // --frames N
     std::string dataDir;            // --data-dir DIR (default: XDG data dir, or a fresh one)
     uint64_t seed = 1;
+    bool seedGiven = false;  // else a window takes its seed from the clock
     int width = 750, height = 1334;
     bool screenGiven = false;
     std::string lang = "en";  // en | zh
@@ -22,7 +23,7 @@ struct Options {
     std::string logFile;
     bool quiet = false;
     bool debugToasts = false;
-    std::string ads = "fill";  // fill | nofill (desktop host)
+    std::string ads = "free";  // free | stand-in | nofill (desktop host)
     std::string autoplay;      // "", normal, dragon
     bool check = false;
     // --write-icon SIZE FILE: paints the game's icon to a PNG and exits (the build makes
@@ -34,8 +35,8 @@ struct Options {
     bool version = false;
 };
 
-// Parses argv. On a bad flag or value returns nullopt and sets `error` to a message
-// meant for the user.
+// Parses argv; a value follows its flag as the next word or after "=" (--frames=10). On a
+// bad flag or value returns nullopt and sets `error` to a message meant for the user.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
 std::string usage();
 

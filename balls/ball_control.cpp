@@ -72,6 +72,7 @@ void ballControl::applyFace(int layer, int skin) {
     if (f.material < 0) return;
     eng::Material& face = faces[size_t(f.material)];
     if (!face.texture && paintFace) face.texture = paintFace(skin, f.material);
+    if (!face.upright && paintLabel) face.upright = paintLabel(skin, f.material);
     bool second = f.renderer == ballFaceRenderer::ballMaterial_2048 && ballMaterial_2048;
     eng::MeshRenderer* shown = second ? ballMaterial_2048 : ballMaterial;
     eng::MeshRenderer* hidden = second ? ballMaterial : ballMaterial_2048;

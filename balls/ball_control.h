@@ -33,6 +33,8 @@ public:
     // Paints face `material` of `skin` for an entry whose texture is still null, so a face
     // costs memory only once a ball wears it.
     std::function<eng::SpritePtr(int skin, int material)> paintFace;
+    // Paints the number laid upright over that face (null: the face alone).
+    std::function<eng::SpritePtr(int skin, int material)> paintLabel;
     eng::TrailRenderer* trail = nullptr;
 
     // --- state ---------------------------------------------------------------------------

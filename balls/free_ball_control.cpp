@@ -39,7 +39,7 @@ void freeBallControl::onContact(const eng::Contact& c, bool begins) {
     if (auto* dragon = c.object->get<dragonBallControl>()) {
         if (begins) {
             if (gm) gm->vibrate();
-            eng::logLine("freeBall=>>dragonBall");
+            eng::traceLine("freeBall=>>dragonBall");
         }
         if (!dragon->isCompositing && dragon->ballState == ballStage::live) moveToDragon(dragon);
     }

@@ -43,7 +43,7 @@ void myGoldManage::showReward(bool burst) {
 }
 
 void myGoldManage::onVideoClick() {
-    eng::logLine("onVideoClick!!!");
+    eng::traceLine("onVideoClick!!!");
     miniManage::ReportButtonEvent("menu", "menu_gold_video", "1", levelText(), "noraml");
     commonFun::soundManage(commonFun::m_audioTypes.button);
     eng::Ref<myGoldManage> self(this);

@@ -237,7 +237,7 @@ void storeManage::onScrollUp() {
     float x = pointerX();
     dir = x < lastClickX ? -1 : 1;
     autoMoveTime = int((x - lastClickX) * float(dir) * kCoastFramesPerUnit);
-    eng::logLine("onScrollUp" + std::to_string(autoMoveTime));
+    eng::traceLine("onScrollUp" + std::to_string(autoMoveTime));
 }
 
 void storeManage::update() {

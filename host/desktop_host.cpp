@@ -20,6 +20,7 @@
 #include "host/record_host.h"
 #include "scenes/art/art.h"
 #include "scenes/art/menu_art.h"
+#include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 #include "scenes/game.h"
 
@@ -91,6 +92,7 @@ DesktopHostConfig desktopHostConfig(const GameOptions& options) {
                     ? isEnglishLanguage(options.lang)
                     : !desktopLocaleIsChinese(std::getenv("LC_ALL"), std::getenv("LANG"));
     c.adsFill = options.ads != "nofill";
+    c.standIns = options.ads == "stand-in" || options.ads == "nofill";
     c.dataDir = options.dataDir;
     return c;
 }
@@ -101,6 +103,7 @@ struct DesktopHost::State : std::enable_shared_from_this<State> {
     DesktopHostConfig config;
     bool banner = false, rect = false, interstitial = false, video = false, rate = false;
     float videoLeft = 0;
+    float rewardLeft = 0;  // the reward moment, while > 0
     std::string tip;
     float tipLeft = 0;
     float shakeLeft = 0;
@@ -110,6 +113,7 @@ struct DesktopHost::State : std::enable_shared_from_this<State> {
 
     eng::Ref<eng::Object> root;
     eng::Ref<eng::Object> bannerView, rectView, interstitialView, videoView, rateView, tipView;
+    eng::Ref<eng::Object> rewardView, rewardBurst, rewardRays;
     eng::Ref<eng::Object> shakeView;  // the glowing edges that stand for a vibration
     std::vector<eng::Ref<eng::UiImage>> shakeEdges;
     eng::Ref<eng::UiText> tipLabel, countdown;
@@ -117,7 +121,8 @@ struct DesktopHost::State : std::enable_shared_from_this<State> {
 
     std::string say(const char* en, const char* zh) const { return config.english ? en : zh; }
     bool anythingShown() const {
-        return banner || rect || interstitial || video || rate || tipLeft > 0 || shakeLeft > 0;
+        return banner || rect || interstitial || video || rate || tipLeft > 0 || shakeLeft > 0 ||
+               rewardLeft > 0;
     }
     void send(const char* message) { eng::engine().android().sendMessage(kBridge, message); }
 
@@ -125,6 +130,7 @@ struct DesktopHost::State : std::enable_shared_from_this<State> {
     void refresh();
     void tick(float dt);
     void showVibration(float dt);
+    void animateReward();
     void writeAnalytics(nlohmann::ordered_json line);
 
     void closeInterstitial() {
@@ -174,6 +180,7 @@ void onPress(eng::Button* b, const std::shared_ptr<DesktopHost::State>& s, Fn fn
 }
 
 eng::Object* modal(eng::Object* parent, const char* name, eng::Color dim) {
+    // The ad covers the whole window; what it shows stays in the middle.
     eng::Object* view = ui::node(parent, name, ui::kStretch, {}, {0, 0});
     ui::blocker(view, dim);
     view->setActive(false);
@@ -237,8 +244,9 @@ void DesktopHost::State::buildView() {
     bannerView.reset(buildBanner(canvas, *this));
     rectView.reset(buildRectAd(canvas, *this, canvasScale));
 
-    // Interstitial: a full-screen ad the player closes.
-    eng::Object* inter = modal(canvas, "interstitial", eng::Color{0.05f, 0.04f, 0.1f, 0.9f});
+    // Interstitial: a full-screen ad the player closes. Opaque, as an ad's own screen is:
+    // the game's texts would show through under its own.
+    eng::Object* inter = modal(canvas, "interstitial", eng::Color{0.05f, 0.04f, 0.1f, 1});
     ui::text(inter, "kind", say("Advertisement", "广告"), 30, eng::Color{1, 1, 1, 0.7f}, ui::kTop,
              {0, -60}, {600, 50});
     ui::image(inter, "promo", promo(canvasScale), ui::kCenter, {0, 80}, {620, 382});
@@ -252,7 +260,7 @@ void DesktopHost::State::buildView() {
     interstitialView.reset(inter);
 
     // Rewarded video: a countdown; closing before it ends forfeits the reward.
-    eng::Object* vid = modal(canvas, "rewardedVideo", eng::Color{0.02f, 0.02f, 0.05f, 0.94f});
+    eng::Object* vid = modal(canvas, "rewardedVideo", eng::Color{0.02f, 0.02f, 0.05f, 1});
     ui::text(vid, "kind", say("Rewarded video", "激励视频"), 32, eng::Color{1, 1, 1, 0.75f},
              ui::kTop, {0, -60}, {600, 50});
     ui::image(vid, "promo", promo(canvasScale), ui::kCenter, {0, 100}, {620, 382});
@@ -274,6 +282,18 @@ void DesktopHost::State::buildView() {
     onPress(ui::closeButton(vid, "desktopHost.onVideoClose", ui::kTopRight, {-30, -40}, 80), self,
             [](State& s) { s.closeVideo(); });
     videoView.reset(vid);
+
+    // The reward moment: the game's own light and star, no ad.
+    eng::Object* reward = modal(canvas, "rewardMoment", ui::color::dim);
+    eng::Object* burst = ui::node(reward, "burst", ui::kCenter, {0, 60}, {560, 560});
+    rewardRays.reset(
+        ui::image(burst, "rays", screens_art::rays(), ui::kStretch, {}, {0, 0})->object());
+    ui::image(burst, "star", screens_art::star(true), ui::kCenter, {0, 10}, {240, 240});
+    eng::UiText* cheer = ui::text(reward, "title", say("Reward!", "获得奖励！"), 72,
+                                  ui::color::gold, ui::kCenter, {0, -250}, {640, 110});
+    ui::styleLabel(cheer);
+    rewardBurst.reset(burst);
+    rewardView.reset(reward);
 
     // Rating dialog.
     eng::Object* rateBox = modal(canvas, "rate", ui::color::dim);
@@ -304,8 +324,9 @@ void DesktopHost::State::buildView() {
     tipBg->object()->setActive(false);
     tipView.reset(tipBg->object());
 
-    // Vibration: warm glow along the four edges, inside the picture.
+    // Vibration: warm glow along the four edges of the window.
     eng::Object* shake = ui::node(canvas, "vibration", ui::kStretch, {}, {0, 0});
+    if (auto* r = shake->get<eng::UiRect>()) r->coversWindow = true;
     const ui::Anchor kEdges[] = {ui::kStretchTop,
                                  ui::kStretchBottom,
                                  {{0, 0}, {0, 1}, {0, 0.5f}},
@@ -322,7 +343,7 @@ void DesktopHost::State::buildView() {
 
 void DesktopHost::State::refresh() {
     // A full-screen ad stops the game under it, as the ad's own activity does on a phone.
-    if (bool cover = interstitial || video; cover != holding) {
+    if (bool cover = interstitial || video || rewardLeft > 0; cover != holding) {
         holding = cover;
         eng::engine().holdGame(cover);
     }
@@ -335,6 +356,7 @@ void DesktopHost::State::refresh() {
     show(rectView, rect);
     show(interstitialView, interstitial);
     show(videoView, video);
+    show(rewardView, rewardLeft > 0);
     show(rateView, rate);
     show(tipView, tipLeft > 0);
     show(shakeView, shakeLeft > 0);
@@ -349,7 +371,26 @@ void DesktopHost::State::refresh() {
     }
 }
 
+// The moment's own motion, on the frame's real time: the game (and with it every tween and
+// screen entrance) is held under it.
+void DesktopHost::State::animateReward() {
+    const float shown = config.rewardSeconds - rewardLeft;
+    const float grow = std::min(1.0f, shown / 0.25f);
+    const float k = 0.6f + 0.4f * (1 - (1 - grow) * (1 - grow));
+    if (eng::Object* b = rewardBurst.get()) b->setLocalScale({k, k, 1});
+    if (eng::Object* r = rewardRays.get()) r->setLocalEulerAngles({0, 0, -40 * shown});
+}
+
 void DesktopHost::State::tick(float dt) {
+    if (rewardLeft > 0) {
+        rewardLeft -= dt;
+        animateReward();
+        if (rewardLeft <= 0) {
+            rewardLeft = 0;
+            eng::logLine("desktop host: rewarded video paid after the reward moment");
+            send("SuccessCallback_RewardAd");
+        }
+    }
     if (video) {
         videoLeft -= dt;
         if (videoLeft <= 0) {
@@ -422,16 +463,30 @@ bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg
     State& s = *state_;
     if (method == "isEnglish") return s.config.english;
     if (method == "showBannerAd") {
-        s.banner = boolArg(args, 0);
+        s.banner = s.config.standIns && boolArg(args, 0);
     } else if (method == "showRectAd") {
-        s.rect = boolArg(args, 0);
+        s.rect = s.config.standIns && boolArg(args, 0);
     } else if (method == "showInterstitialAd") {
+        if (!s.config.standIns) {
+            // No ad network on a desktop: the ad is over as soon as it was asked for.
+            eng::logLine("desktop host: no interstitial on the desktop; closed at once");
+            s.send("InterstitialAd_Closed");
+            return false;
+        }
         s.interstitial = true;
         eng::logLine("desktop host: interstitial shown");
     } else if (method == "showRewardedVideoAd") {
         if (!s.config.adsFill) {
             eng::logLine("desktop host: no rewarded video available");
             s.send("ErrorCallback_RewardAd");
+            return false;
+        }
+        if (!s.config.standIns) {
+            if (s.rewardLeft > 0) return false;  // one moment pays one video
+            s.rewardLeft = std::max(s.config.rewardSeconds, 0.01f);
+            eng::logLine("desktop host: no video on the desktop; a reward moment instead");
+            s.refresh();
+            s.animateReward();
             return false;
         }
         s.video = true;
@@ -496,6 +551,9 @@ bool DesktopHost::videoShown() const {
 }
 float DesktopHost::videoSecondsLeft() const {
     return state_->video ? state_->videoLeft : 0;
+}
+bool DesktopHost::rewardMomentShown() const {
+    return state_->rewardLeft > 0;
 }
 bool DesktopHost::rateShown() const {
     return state_->rate;

@@ -1,8 +1,11 @@
-// Host kind "desktop": the host activity of the Linux build. Every service the game asks
-// for is shown, so a desktop player sees what a phone player would: a banner strip, an
-// interstitial to close, a rewarded video that pays only when watched to the end, native
-// toasts, glowing window edges for vibration and a rating dialog. Analytics events are
-// appended to analytics.jsonl in the data dir.
+// Host kind "desktop": the host activity of the Linux build. A desktop player has no ad
+// network, so by default no ad is shown: an interstitial closes at once and a rewarded
+// video pays after a short reward moment of the game's own. With stand-ins (--ads
+// stand-in, for trying the phone's flows) a desktop player sees what a phone player
+// would: a banner strip, an interstitial to close, a rewarded video that pays only when
+// watched to the end. Either way: native toasts, glowing window edges for vibration and a
+// rating dialog; analytics events are appended to analytics.jsonl in the data dir and
+// never leave the machine.
 #pragma once
 
 #include <cstdint>
@@ -19,16 +22,19 @@ struct GameOptions;
 
 struct DesktopHostConfig {
     bool english = true;
-    bool adsFill = true;     // false: no rewarded video is ever available
-    std::string dataDir;     // where analytics.jsonl goes; empty: not written
-    float videoSeconds = 5;  // length of the rewarded video
-    float tipSeconds = 2;    // a toast's time on screen
+    bool adsFill = true;         // false: no rewarded video is ever available
+    bool standIns = false;       // the phone's ads as stand-ins; else no ad at all
+    std::string dataDir;         // where analytics.jsonl goes; empty: not written
+    float videoSeconds = 5;      // length of the stand-in rewarded video
+    float rewardSeconds = 1.2f;  // the reward moment that pays a video without stand-ins
+    float tipSeconds = 2;        // a toast's time on screen
 };
 
 // The desktop's language: Chinese when LC_ALL (or, if that is unset or empty, LANG)
 // starts with "zh", English otherwise. Either argument may be null.
 bool desktopLocaleIsChinese(const char* lcAll, const char* lang);
-// From --lang when given, else the locale; --ads; --data-dir.
+// From --lang when given, else the locale; --ads (free, stand-in, nofill: stand-ins
+// without a video); --data-dir.
 DesktopHostConfig desktopHostConfig(const GameOptions& options);
 
 class DesktopHost : public eng::HostActivity {
@@ -54,6 +60,7 @@ public:
     bool interstitialShown() const;
     bool videoShown() const;
     float videoSecondsLeft() const;
+    bool rewardMomentShown() const;  // a video's pay without stand-ins
     bool rateShown() const;
     bool tipShown() const;
     std::string tipText() const;

@@ -108,8 +108,8 @@ void gameManage::beforeDraw() {
     if (w == lastwidth && h == lastheight) return;
     lastwidth = w;
     lastheight = h;
-    eng::logLine("Resolution :" + std::to_string(eng::engine().screenWidth()) + " X" +
-                 std::to_string(eng::engine().screenHeight()));
+    eng::traceLine("Resolution :" + std::to_string(eng::engine().screenWidth()) + " X" +
+                   std::to_string(eng::engine().screenHeight()));
     MainCameraAdjust();
 }
 

@@ -84,7 +84,7 @@ bool gameManage::checkWin(int ballLayer) {
 }
 
 void gameManage::playcomPar(eng::Vec3 pos, int layer, float size, eng::Color color) {
-    eng::logLine("pos" + vecText(pos));
+    eng::traceLine("pos" + vecText(pos));
     int n = ++doubleHitNum;
     // About one second of frames at the current rate; a frozen frame keeps the target.
     float dt = eng::engine().time().deltaTime;

@@ -6,12 +6,13 @@
 namespace mf {
 
 void commonFun::openScene(const std::string& sceneName) {
-    eng::logLine("openScene=>>>" + sceneName);
+    eng::traceLine("openScene=>>>" + sceneName);
     eng::AsyncOperationPtr op =
         eng::engine().scenes().loadSceneAsync(sceneName, eng::LoadMode::Additive);
     if (!op) return;  // the engine has logged the unknown name
-    op->onCompleted(
-        [](eng::AsyncOperation& done) { eng::logLine("openSceneSuccess=>>>" + done.toString()); });
+    op->onCompleted([](eng::AsyncOperation& done) {
+        eng::traceLine("openSceneSuccess=>>>" + done.toString());
+    });
 }
 
 void commonFun::closeScene(const std::string& sceneName) {

@@ -45,13 +45,13 @@ void goldIconmanage::mvoe(eng::Vec2 startpos, eng::Vec2 endpos, eng::Object* tra
     sceMoveTime = homingSteps(dis);
     moveState = 0;
     if (!islastone) return;
-    eng::logLine("midx:" + num(midx));
-    eng::logLine("midy:" + num(midy));
+    eng::traceLine("midx:" + num(midx));
+    eng::traceLine("midy:" + num(midy));
     if (eng::UiRect* rt = uiRect.get())
-        eng::logLine("anchoredPosition:" + vec(rt->anchoredPosition()));
+        eng::traceLine("anchoredPosition:" + vec(rt->anchoredPosition()));
     if (transform) {
-        eng::logLine("position:" + vec(transform->position()));
-        eng::logLine("localPosition:" + vec(transform->localPosition()));
+        eng::traceLine("position:" + vec(transform->position()));
+        eng::traceLine("localPosition:" + vec(transform->localPosition()));
     }
 }
 

@@ -62,7 +62,7 @@ void miniManage::showInterstitial() {
 
 void miniManage::showVideo(EventCallBack successCallback, EventCallBack failCallback,
                            EventCallBack errCallack) {
-    eng::logLine("showVideo");
+    eng::traceLine("showVideo");
     videoSuccessCallback = std::move(successCallback);
     videoFailCallback = std::move(failCallback);
     videoErrorCallback = std::move(errCallack);
@@ -75,23 +75,23 @@ void miniManage::showVideo(EventCallBack successCallback, EventCallBack failCall
 }
 
 void miniManage::showVideoSuccess() {
-    eng::logLine("showVideoSuccess");
+    eng::traceLine("showVideoSuccess");
     runCallback(videoSuccessCallback);
 }
 
 void miniManage::showVideoFail() {
-    eng::logLine("videoFailCallback");
+    eng::traceLine("videoFailCallback");
     runCallback(videoFailCallback);
 }
 
 void miniManage::showVideoError() {
-    eng::logLine("videoErrorCallback");
+    eng::traceLine("videoErrorCallback");
     showToast(IsEnglish() ? "No ads, please try again later!" : "暂无广告,请稍后重试!");
     runCallback(videoErrorCallback);
 }
 
 void miniManage::showToast(const std::string& msg) {
-    eng::logLine("showToast=>>>" + msg);
+    eng::traceLine("showToast=>>>" + msg);
     if (onDebug && toastHook && toastHook(msg)) return;
     if (onOS) NativeBridge::Instance()->ShowTips(msg);
 }

@@ -87,12 +87,12 @@ bool NativeBridge::callHost(const std::string& method, const std::vector<eng::Ho
 }
 
 void NativeBridge::Init() {
-    eng::logLine(kLogPrefix + "init nativebridge");
+    eng::traceLine(kLogPrefix + "init nativebridge");
     ajc = &eng::engine().android();
 }
 
 void NativeBridge::ShowBanner(bool show) {
-    eng::logLine(kLogPrefix + "ShowBanner:" + (show ? "True" : "False"));
+    eng::traceLine(kLogPrefix + "ShowBanner:" + (show ? "True" : "False"));
     callHost("showBannerAd", {show});
 }
 
@@ -103,12 +103,12 @@ void NativeBridge::ShowRectAd(bool show) {
 void NativeBridge::ShowInterstitialAd() {
     double t = gameTime();
     if (t - timer_InterstitialAd < double(timeInterival_InterstitialAd)) {
-        eng::logLine("插页广告间隔小于" + floatText(timeInterival_InterstitialAd) +
-                     "秒，不展示广告");
+        eng::traceLine("插页广告间隔小于" + floatText(timeInterival_InterstitialAd) +
+                       "秒，不展示广告");
         return;
     }
     InterstitialAd_Closed();
-    eng::logLine("-------nativebridge---ShowInterstitialAd--->>11");
+    eng::traceLine("-------nativebridge---ShowInterstitialAd--->>11");
     callHost("showInterstitialAd");
     fullScreenAdUp = currentActivity() != nullptr;
 }
@@ -119,41 +119,41 @@ void NativeBridge::ShowRewardedVideoAd(rewardCallback_Delegate successCallback,
     rewardSuccessCallback = std::move(successCallback);
     rewardFailCallback = std::move(failCallback);
     rewardErrorCallback = std::move(errorCallback);
-    eng::logLine(kLogPrefix + "ShowRewardedVideoAd");
+    eng::traceLine(kLogPrefix + "ShowRewardedVideoAd");
     callHost("showRewardedVideoAd");
     fullScreenAdUp = currentActivity() != nullptr;
 }
 
 void NativeBridge::rateApp() {
-    eng::logLine(kLogPrefix + "rateApp");
+    eng::traceLine(kLogPrefix + "rateApp");
     callHost("ShowRateApp");
 }
 
 void NativeBridge::ShowTips(const std::string& msg) {
-    eng::logLine(kLogPrefix + "ShowTips");
+    eng::traceLine(kLogPrefix + "ShowTips");
     callHost("showTips", {msg});
 }
 
 void NativeBridge::Vibrate(bool isLong) {
-    eng::logLine(kLogPrefix + "Vibrate");
+    eng::traceLine(kLogPrefix + "Vibrate");
     callHost("Vibrate", {isLong});
 }
 
 bool NativeBridge::IsEnglish() {
-    eng::logLine(kLogPrefix + "IsEnglish");
+    eng::traceLine(kLogPrefix + "IsEnglish");
     return callHost("isEnglish");
 }
 
 void NativeBridge::postFlurry(const std::string& eventName, const std::string& page,
                               const std::string& type) {
     std::string json = FlurryParams(page, type).toJson();
-    eng::logLine("postFlurry:" + eventName + "=>>>>" + json);
+    eng::traceLine("postFlurry:" + eventName + "=>>>>" + json);
     postTenjin(page, 1);
     callHost("postFlurry", {eventName, json});
 }
 
 void NativeBridge::postTenjin(const std::string& eventName, int value) {
-    eng::logLine("postTenjin:" + eventName);
+    eng::traceLine("postTenjin:" + eventName);
     callHost("postTenjin", {eventName, value});
 }
 
@@ -181,7 +181,7 @@ void NativeBridge::ErrorCallback_RewardAd() {
 
 void NativeBridge::InterstitialAd_Closed() {
     double t = gameTime();
-    eng::logLine("纪录插页关闭时间" + floatText(float(t)));
+    eng::traceLine("纪录插页关闭时间" + floatText(float(t)));
     timer_InterstitialAd = t;
     fullScreenAdUp = false;
 }

@@ -49,7 +49,7 @@ eng::Image shareLp::cutBand(const eng::Image& frame, const shareBand& band) {
 
 void shareLp::onCreate() {
     instance.reset(this);
-    eng::logLine("截屏");
+    eng::traceLine("截屏");
     CaptureScreenshot();
 }
 

@@ -65,8 +65,11 @@ constexpr float kTargetBallY = -5.45f;
 constexpr float kMidBallY = 0.3f;
 constexpr float kTopWallY = 5.3f;
 constexpr float kDeadLineY = 3.2f, kDeadLineHeight = 0.5f;  // 2.95 .. 3.45
-constexpr float kWarningY = 2.45f, kWarningHeight = 0.9f;   // 2.0 .. 2.9, just below
-constexpr float kAimLength = 8.6f;                          // from the waiting ball to the floor
+// The warning region reaches from just under the waiting ball down to below the dead line:
+// a dropped ball enters it before it turns live in the dead line, so only a ball that
+// stays (one that rests near the dead line) lights the warning, never one falling through.
+constexpr float kWarningY = 2.95f, kWarningHeight = 1.9f;  // 2.0 .. 3.9
+constexpr float kAimLength = 8.6f;                         // from the waiting ball to the floor
 constexpr int kAimDots = 14;
 
 // --- ball physics: round candies that roll and settle without bouncing about ----------
@@ -254,6 +257,7 @@ void buildBall(Object& root) {
     ball->material1 = skinFaces();
     ball->material2 = skinFaces();
     ball->paintFace = [](int skin, int material) { return art::ballFace(skin, material); };
+    ball->paintLabel = [](int skin, int material) { return art::ballLabel(skin, material); };
 
     Object* trailObj = Object::create("trail", &root);
     auto* trail = trailObj->add<eng::TrailRenderer>();
@@ -326,27 +330,41 @@ Object* child(Object& root, const char* name) {
     return o;
 }
 
+// The merge effect is scaled to half the ball's scale, so the ball's rim lies at 0.5: the
+// effect starts there and flies outward, and the new number shows from the first frame.
+constexpr float kMergeRim = 0.5f;
+
+// Emits from a circle just outside the merged ball, never over its middle.
+void fromTheRim(eng::ParticleEffect* ps) {
+    ps->shape.radius = kMergeRim * 1.1f;
+    ps->shape.radiusThickness = 0;
+}
+
 void buildMergeEffect(Object& root) {
     // The parent: a white flash of sparks; the children carry the merged layer's colour
     // and show on combos only.
     auto* flash =
         burst(&root, art::sparkParticle(), 18, {2.0f, 4.0f}, {0.2f, 0.4f}, {0.25f, 0.45f});
+    fromTheRim(flash);
     flash->drag = 4;
     flash->stopAction = eng::ParticleStopAction::Destroy;
     root.add<autoParticle>();
 
     auto* ring = burst(child(root, "ring"), art::ringParticle(), 1, 0, 2.4f, 0.35f);
     ring->shape.radius = 0;
-    ring->sizeOverLifetime.start = 0.3f;
+    // The ring's stroke lies at 0.875 of its picture's half: it starts on the ball's rim.
+    ring->sizeOverLifetime.start = 2 * kMergeRim / 0.875f / 2.4f;
     ring->sizeOverLifetime.end = 1.2f;
     auto* stars = burst(child(root, "stars"), art::starParticle(), 12, {3.0f, 5.5f}, {0.25f, 0.45f},
                         {0.4f, 0.7f});
+    fromTheRim(stars);
     stars->drag = 3;
     stars->startRotation = {0, 360};
     stars->angularVelocity = {-360, 360};
     stars->gravityModifier = 0.4f;
     auto* dots = burst(child(root, "dots"), art::sparkParticle(), 20, {1.0f, 3.5f}, {0.12f, 0.3f},
                        {0.3f, 0.6f});
+    fromTheRim(dots);
     dots->drag = 2;
 }
 

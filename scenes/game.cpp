@@ -1,8 +1,10 @@
 #include "scenes/game.h"
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "platform/registry.h"
 #include "scenes/art/art.h"
+#include "scenes/art/backdrop.h"
 #include "scenes/scene_parts.h"
 
 namespace mf {
@@ -40,8 +42,11 @@ void addFrameCheck(std::function<bool()> check) {
 
 void installGame(const GameOptions& options) {
     gOptions = options;
-    // A portrait game: a wider window keeps the 9:16 layout, the warm backdrop at the sides.
-    eng::engine().setPortraitFrame(9.0f / 16.0f, art::get("bg/warm"));
+    // A portrait game: a wider window keeps the 9:16 layout; the warm backdrop runs on at
+    // the sides as the board's backdrop covers the frame.
+    eng::engine().setPortraitFrame(9.0f / 16.0f, art::get("bg/warm"), screenBackdrop::kCover);
+    // The face's capitals are 0.72 of its size: 17 px keeps them 12 px tall on small screens.
+    eng::engine().ui().setMinTextPixels(17);
     for (auto& [name, fn] : gameInstallers()) fn(options);
     eng::SceneLoader& scenes = eng::engine().scenes();
     for (auto& [name, parts] : sceneBuilders())
@@ -56,6 +61,7 @@ void installGame(const GameOptions& options) {
 void uninstallGame() {
     for (auto& [name, fn] : gameUninstallers()) fn();
     eng::engine().setPortraitFrame(0);
+    eng::engine().ui().setMinTextPixels(0);
 }
 
 void fillDump(nlohmann::ordered_json& d) {

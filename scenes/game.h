@@ -12,7 +12,7 @@ struct GameOptions {
     std::string lang = "en";
     bool langGiven = false;
     std::string host = "record";
-    std::string ads = "fill";
+    std::string ads = "free";  // the desktop host's: free, stand-in, nofill
     bool debugToasts = false;
     std::string dataDir;
     std::string autoplay;

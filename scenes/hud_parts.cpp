@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 
@@ -108,14 +109,32 @@ void buildLevelBar(eng::Object* bottom, hudDisplay* hud, const bottomRow& row) {
 
 }  // namespace
 
+namespace {
+Vec2 times(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+}  // namespace
+
+Vec2 scorePlateGrowth(const scoreLine& best) {
+    const float scale = eng::engine().ui().canvasScale();
+    const float least = eng::engine().ui().minTextPixels();
+    const float raised = scale > 0 ? least / (best.size * scale) : 1;
+    return {std::clamp(raised, 1.0f, 1.6f), std::clamp(raised, 1.0f, 1.45f)};
+}
+
 eng::UiImage* buildScorePlate(eng::Object* root, hudDisplay* hud, const scorePlateLayout& l) {
-    eng::UiImage* plate =
-        ui::image(root, "scorePlate", screens_art::scorePlate(), ui::kTop, l.pos, l.size);
+    // On a small screen the readable floor raises the lines above their design size: the
+    // plate grows with them (within the room of the top row), so the best score keeps to
+    // one line under the score.
+    const Vec2 grow = scorePlateGrowth(l.best);
+    eng::UiImage* plate = ui::image(root, "scorePlate", screens_art::scorePlate(), ui::kTop, l.pos,
+                                    times(l.size, grow));
     plate->type = eng::UiImage::Type::Sliced;
     plate->border = eng::SliceBorder(screens_art::kScorePlateBorder);
-    auto line = [plate](const char* name, const char* text, eng::Color c, const scoreLine& s) {
-        eng::UiText* t =
-            ui::text(plate->object(), name, text, s.size, c, ui::kCenter, s.pos, s.box);
+    auto line = [plate, grow](const char* name, const char* text, eng::Color c,
+                              const scoreLine& s) {
+        eng::UiText* t = ui::text(plate->object(), name, text, s.size, c, ui::kCenter,
+                                  times(s.pos, grow), times(s.box, grow));
         t->bestFit = true;
         t->maxSize = s.size;
         t->minSize = s.minSize;

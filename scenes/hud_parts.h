@@ -30,6 +30,10 @@ struct scorePlateLayout {
     scoreLine best;         // under it, the best score in rich text
 };
 
+// How much the score plate grows (width, height) where the readable text floor raises its
+// best-score line above its design size.
+eng::Vec2 scorePlateGrowth(const scoreLine& best);
+
 // The score plate: the score, and under it the best score. Sets the HUD's two texts.
 eng::UiImage* buildScorePlate(eng::Object* root, hudDisplay* hud, const scorePlateLayout& l);
 

@@ -1,12 +1,16 @@
 // "mainScene": the match HUD (score, level bar, tools, pause and store buttons, the play
 // area that turns the pointer into the current ball) and the pause screen beside it.
+#include <algorithm>
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/pointer_area.h"
+#include "engine/ui.h"
 #include "engine/ui_safe_area.h"
 #include "match/board_screens.h"
+#include "match/game_manage.h"
 #include "scenes/art/art.h"
 #include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
@@ -36,9 +40,15 @@ constexpr float kTopButton = 54;
 
 // Score plate: the score, and under it the best score in rich text.
 void buildScore(eng::Object* hudRoot, mainManage* hud) {
-    // Wide enough screens carry it in the top row between the wallet and the buttons;
-    // narrow ones (tall phones, which have room above the trough) one row lower.
-    const bool inRow = screenLayout().canvasSize.x >= 740;
+    // In the top row between the wallet and the buttons wherever it fits there (tall
+    // phones too: one row lower it would float between the row and the trough); on
+    // narrower screens one row lower.
+    constexpr float kWalletRight = 12 + 180, kButtonsLeft = 104 + kTopButton / 2;
+    const hud_parts::scoreLine best{16, 11, {0, -15}, {214, 20}};
+    const float plateW = 230 * hud_parts::scorePlateGrowth(best).x;
+    const float width = screenLayout().canvasSize.x;
+    const bool inRow = width / 2 + 40 - plateW / 2 >= kWalletRight + 8 &&
+                       width / 2 + 40 + plateW / 2 <= width - kButtonsLeft - 8;
     // In the row it is as slim as the strip above the trough allows; opaque, so it reads
     // over anything.
     hud_parts::buildScorePlate(hudRoot, hud,
@@ -46,7 +56,29 @@ void buildScore(eng::Object* hudRoot, mainManage* hud) {
                                 {230, 54},
                                 "0",
                                 {30, 16, {0, 9}, {210, 32}},
-                                {16, 11, {0, -15}, {214, 20}}});
+                                best});
+}
+
+// The arrows on the rail of the trough below end this far above that trough's origin
+// (its open lips at the wall top, 5.6, the tips 0.14 under their middle).
+constexpr float kNextArrowTipY = 5.46f;
+
+// On tall screens the trough below comes up to the level bar: the bar goes down below its
+// arrows' tips rather than cutting them, as far as the bottom row allows.
+void clearTheArrows(eng::Object* bottom) {
+    gameManage* gm = gameManage::instance.get();
+    eng::Camera* cam = eng::Camera::main();
+    eng::Object* next = gm ? gm->nextTrough.get() : nullptr;
+    eng::Object* bar = bottom ? bottom->find("levelBar") : nullptr;
+    eng::UiRect* rt = bar ? bar->get<eng::UiRect>() : nullptr;
+    const float scale = eng::engine().ui().canvasScale();
+    if (!cam || !next || !rt || scale <= 0) return;
+    const float tipPx = cam->worldToScreen(next->position() + eng::Vec3{0, kNextArrowTipY, 0}).y;
+    const eng::Rect shown = rt->screenRect();                 // pixels, y down
+    if (tipPx <= shown.y || tipPx >= shown.bottom()) return;  // above the bar, or under it
+    const Vec2 at = rt->anchoredPosition();
+    const float down = (tipPx - shown.y) / scale + 4;
+    rt->setAnchoredPosition({at.x, std::max(2.0f, at.y - down)});
 }
 
 eng::Object* buildHud() {
@@ -93,7 +125,7 @@ eng::Object* buildHud() {
         b->handler = colorTool ? "mainManage.onFreeBallClick" : "mainManage.onBoomClick";
         bindTo(b, hud, colorTool ? &mainManage::onFreeBallClick : &mainManage::onBoomClick);
     };
-    hud_parts::buildBottomRow(root, hud, {"3", "1", toolButton});
+    clearTheArrows(hud_parts::buildBottomRow(root, hud, {"3", "1", toolButton}));
     buildDropHint(root);
     return root;
 }

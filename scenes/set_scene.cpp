@@ -5,6 +5,7 @@
 #include "platform/mini_manage.h"
 #include "scenes/art/art.h"
 #include "scenes/art/menu_art.h"
+#include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 #include "scenes/scene_parts.h"
 #include "screens/language_manage.h"
@@ -64,21 +65,21 @@ void buildSetScene(eng::Scene&) {
     const bool en = miniManage::IsEnglish();
 
     ui::blocker(root);
-    eng::Object* column = ui::fittedColumn(root, "content", {640, 560});
+    // Room above the panel for its title ribbon, as on the other panels.
+    eng::Object* column = ui::fittedColumn(root, "content", {640, 700});
     ui::popIn(root, column);
-    eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {600, 480})->object();
+    eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, -40}, {600, 480})->object();
+    // Its words follow the device language as the menu's pictures do, once it shows.
+    eng::UiImage* title = screens_art::titleRibbon(panel, ui::Style::Orange, "");
+    auto* words = title->object()->add<LanguageWords>();
+    words->text.reset(title->object()->findDeep("text")->get<eng::UiText>());
+    words->words = {"设置", "SETTINGS"};
 
-    eng::UiImage* title =
-        ui::image(panel, "title", art::get("set/title_zh"), ui::kTop, {0, -28}, {220, 96});
-    auto* lang = title->object()->add<LanguageManage>();
-    lang->image.reset(title);
-    lang->sprites = {art::get("set/title_zh"), art::get("set/title_en")};
-
-    eng::Button* sound = settingRow(panel, "soundRow", "ui/icon/sound", en ? "Sound" : "音效", 10,
+    eng::Button* sound = settingRow(panel, "soundRow", "ui/icon/sound", en ? "Sound" : "音效", 30,
                                     "setManage.onSoundClick");
     bind<&setManage::onSoundClick>(sound, screen);
     eng::Button* vibrate = settingRow(panel, "vibrateRow", "ui/icon/vibrate",
-                                      en ? "Vibration" : "震动", -130, "setManage.onVibrateClick");
+                                      en ? "Vibration" : "震动", -110, "setManage.onVibrateClick");
     bind<&setManage::onVibrateClick>(vibrate, screen);
 
     eng::Button* close =

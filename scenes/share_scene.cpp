@@ -4,6 +4,7 @@
 #include "platform/mini_manage.h"
 #include "platform/share_lp.h"
 #include "scenes/art/art.h"
+#include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 #include "scenes/scene_parts.h"
 #include "screens/language_manage.h"
@@ -29,15 +30,15 @@ void buildShareScene(eng::Scene&) {
 
     eng::Object* view = ui::node(root, "viewM", ui::kStretch, {}, {0, 0});
     ui::blocker(view);
-    eng::Object* column = ui::fittedColumn(view, "content", {700, 860});
+    // Room above the panel for its title ribbon, as on the other panels.
+    eng::Object* column = ui::fittedColumn(view, "content", {700, 980});
     ui::popIn(view, column);
-    eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, 0}, {680, 820})->object();
-
-    eng::UiImage* title =
-        ui::image(panel, "title", art::get("share/title_zh"), ui::kTop, {0, -30}, {220, 96});
-    auto* lang = title->object()->add<LanguageManage>();
-    lang->image.reset(title);
-    lang->sprites = {art::get("share/title_zh"), art::get("share/title_en")};
+    eng::Object* panel = ui::panel(column, "panel", ui::kCenter, {0, -50}, {680, 820})->object();
+    // Its words follow the device language as the menu's pictures do, once it shows.
+    eng::UiImage* title = screens_art::titleRibbon(panel, ui::Style::Green, "");
+    auto* words = title->object()->add<LanguageWords>();
+    words->text.reset(title->object()->findDeep("text")->get<eng::UiText>());
+    words->words = {"分享", "SHARE"};
 
     // A white photo frame around the preview.
     eng::UiImage* frame = ui::image(panel, "frame", nullptr, ui::kCenter, {0, 20},

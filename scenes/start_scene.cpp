@@ -1,6 +1,7 @@
 // "startScene", the scene parts of the boot, menu and wallet: the camera, the background,
 // the UI root "Canvas", the sound player and the toast (order 0); the main menu (order
 // 20); the gold wallet with its flying coins (order 30). The match controller adds 10.
+#include <algorithm>
 #include <string>
 
 #include "economy/my_gold_manage.h"
@@ -14,6 +15,7 @@
 #include "platform/mini_manage.h"
 #include "scenes/art/art.h"
 #include "scenes/art/backdrop.h"
+#include "scenes/art/screens_art.h"
 #include "scenes/art/ui_kit.h"
 #include "scenes/scene_parts.h"
 #include "scenes/sound/game_sounds.h"
@@ -67,30 +69,37 @@ void buildMenu(eng::Scene& scene) {
 
     // The column is laid out for 750 × 1334 and shrinks on shorter screens, keeping a
     // banner's height free below its lowest buttons.
-    eng::Object* column = ui::fittedColumn(root, "content", {700, 1300});
+    // Taller screens (9:20 phones) spread it out to their height rather than leave it a
+    // 9:16 block with bands of nothing above and below.
+    const Vec2 canvasSize = screens_art::screenLayout().canvasSize;
+    const float spread =
+        canvasSize.x > 0 ? std::clamp(canvasSize.y / canvasSize.x / (1334.0f / 750.0f), 1.0f, 1.2f)
+                         : 1.0f;
+    auto at = [spread](float x, float y) { return Vec2{x, y * spread}; };
+    eng::Object* column = ui::fittedColumn(root, "content", {700, 1300 * spread});
     // The device language's logo from the first picture on, not only from the first start.
     eng::UiImage* logo = ui::image(column, "logo", art::get(en ? "logo/en" : "logo/zh"),
-                                   ui::kCenter, {0, 330}, {640, 300});
+                                   ui::kCenter, at(0, 330), {640, 300});
     auto* lang = logo->object()->add<LanguageManage>();
     lang->image.reset(logo);
     lang->paint = [](int index) { return art::get(index == 1 ? "logo/en" : "logo/zh"); };
-    ui::image(column, "balls", art::get("menu/balls"), ui::kCenter, {0, 60}, {620, 250});
+    ui::image(column, "balls", art::get("menu/balls"), ui::kCenter, at(0, 60), {620, 250});
 
     eng::Button* start =
         ui::button(column, "startButton", "menuManage.onStartClick", ui::Style::Orange,
-                   en ? "Start" : "开始游戏", ui::kCenter, {0, -150}, {460, 128}, 54);
+                   en ? "Start" : "开始游戏", ui::kCenter, at(0, -150), {460, 128}, 54);
     bind<&menuManage::onStartClick>(start, menu);
     eng::Button* dragon = ui::button(column, "dragonButton", "menuManage.onDragonClick",
                                      ui::Style::Purple, en ? "Dragon Mode" : "神龙模式",
-                                     ui::kCenter, {0, -290}, {460, 112}, 44, "ui/icon/dragon");
+                                     ui::kCenter, at(0, -290), {460, 112}, 44, "ui/icon/dragon");
     bind<&menuManage::onDragonClick>(dragon, menu);
 
     eng::Button* set = ui::iconButton(column, "setButton", "menuManage.onSetClick", ui::Style::Blue,
-                                      "ui/icon/gear", ui::kCenter, {-90, -430}, 120);
+                                      "ui/icon/gear", ui::kCenter, at(-90, -430), 120);
     bind<&menuManage::onSetClick>(set, menu);
     eng::Button* store =
         ui::iconButton(column, "storeButton", "menuManage.onStoreClick", ui::Style::Green,
-                       "ui/icon/store", ui::kCenter, {90, -430}, 120);
+                       "ui/icon/store", ui::kCenter, at(90, -430), 120);
     bind<&menuManage::onStoreClick>(store, menu);
 }
 
@@ -154,11 +163,11 @@ void buildWallet(eng::Scene&) {
                                    {-kWalletSize.x / 2 + 42, 0}, {80, 80});
     eng::UiText* num = ui::text(look, "goldNum", "0", 40, ui::color::white, ui::kCenter, {0, 0},
                                 {150, 64}, eng::TextAnchor::MiddleCenter);
-    num->outline = true;
-    num->outlineColor = ui::color::labelOutline;
-    num->outlineWidth = 2;
-    num->bestFit = true;
-    num->maxSize = 40;
+    // The labels' look (white, outlined, a soft shadow), its outline as strong as theirs
+    // though the wallet is drawn scaled down.
+    ui::styleLabel(num);
+    num->outlineWidth = 3 / kWalletScale;
+    num->shadowOffset = num->shadowOffset * (1 / kWalletScale);
     num->minSize = 20;
     eng::Button* video =
         ui::iconButton(look, "videoButton", "myGoldManage.onVideoClick", ui::Style::Green,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "balls/ball_control.h"
+#include "data/common_data.h"
 #include "economy/store_item.h"
 #include "economy/store_manage.h"
 #include "engine/camera.h"
@@ -175,13 +176,30 @@ storeCarousel* buildWorld(storeManage* store) {
 
 // --- the list item template -----------------------------------------------------------------
 
-// The chosen item's mark tells a skin in use (gold rim, check) from a locked skin only
-// being previewed (blue rim, "Preview" tag).
+// The check on the skin in use: it stays there while another, locked skin is previewed.
+class inUseLook : public eng::Component {
+public:
+    eng::Ref<skinItemManage> item;
+    eng::Ref<Object> check;
+
+    const char* typeName() const override { return "inUseLook"; }
+
+protected:
+    void beforeDraw() override {
+        const skinItemManage* it = item.get();
+        const bool inUse =
+            it && commonData::m_gameData && commonData::m_gameData->usingSkinId == it->m_skinId;
+        if (Object* c = check.get(); c && c->activeSelf() != inUse) c->setActive(inUse);
+    }
+};
+
+// The chosen item's mark tells a skin in use (gold rim) from a locked skin only being
+// previewed (blue rim, "Preview" tag).
 class chooseLook : public eng::Component {
 public:
     eng::Ref<skinItemManage> item;
     eng::Ref<eng::UiImage> rim;
-    eng::Ref<Object> check, preview;
+    eng::Ref<Object> preview;
 
     const char* typeName() const override { return "chooseLook"; }
 
@@ -189,7 +207,6 @@ protected:
     void beforeDraw() override {
         skinItemManage* it = item.get();
         const bool previewing = it && it->locked();
-        if (Object* c = check.get(); c && c->activeSelf() == previewing) c->setActive(!previewing);
         if (Object* p = preview.get(); p && p->activeSelf() != previewing) p->setActive(previewing);
         if (eng::UiImage* r = rim.get())
             r->color = previewing ? eng::Color::bytes(120, 190, 255) : ui::color::white;
@@ -230,9 +247,6 @@ void buildSkinItem(Object& root, const std::string& previewWord) {
     look->item.reset(item);
     look->rim.reset(
         ui::image(chosen, "rim", art::get("store/card_chosen"), ui::kStretch, {}, {0, 0}));
-    look->check.reset(
-        ui::image(chosen, "check", art::get("store/check"), ui::kTopRight, {-6, -6}, {60, 60})
-            ->object());
     eng::UiImage* tag = ui::sliced(chosen, "preview", "ui/roundrect", ui::kTop, {0, 10}, {150, 46});
     tag->color = ui::color::blue;
     eng::UiText* word = ui::text(tag->object(), "label", previewWord, 26, ui::color::white,
@@ -242,6 +256,14 @@ void buildSkinItem(Object& root, const std::string& previewWord) {
     look->preview.reset(tag->object());
     chosen->setActive(false);
     item->chooseIcon.reset(chosen);
+    // Over the rim, beside the chosen mark rather than part of it.
+    Object* inUse = ui::node(&root, "inUse", ui::kCenter, {}, art::kChosenSize);
+    auto* mark = inUse->add<inUseLook>();
+    mark->item.reset(item);
+    mark->check.reset(
+        ui::image(inUse, "check", art::get("store/check"), ui::kTopRight, {-6, -6}, {60, 60})
+            ->object());
+    mark->check->setActive(false);
 
     for (int skin = 0; skin < art::kSkinCount; ++skin)
         item->skinSprites.push_back(art::get(art::skinPictureName(skin)));

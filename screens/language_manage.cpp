@@ -20,4 +20,9 @@ void LanguageManage::start() {
     target->setNativeSize();
 }
 
+void LanguageWords::start() {
+    const std::string& w = words[size_t(LanguageManage::languageIndex())];
+    if (eng::UiText* t = text.get()) t->text = w;
+}
+
 }  // namespace mf

@@ -1,13 +1,16 @@
 // Shows the English or the Chinese picture of an image, by the device language, once.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/image.h"
 #include "engine/ref.h"
 #include "engine/ui_image.h"
+#include "engine/ui_text.h"
 
 namespace mf {
 
@@ -23,6 +26,18 @@ public:
     static int languageIndex();
 
     const char* typeName() const override { return "LanguageManage"; }
+
+protected:
+    void start() override;
+};
+
+// The same for a text: `words[0]` Chinese, `words[1]` English, chosen when it first shows.
+class LanguageWords : public eng::Component {
+public:
+    eng::Ref<eng::UiText> text;
+    std::array<std::string, 2> words;
+
+    const char* typeName() const override { return "LanguageWords"; }
 
 protected:
     void start() override;

@@ -71,7 +71,7 @@ void levelUpManage::setrewardBallLayer() {
 }
 
 void levelUpManage::showInterstitial() {
-    eng::logLine(
+    eng::traceLine(
         "??????????????"
         "=>showInterstitial");  // split: "??=" reads as a trigraph
     miniManage::showInterstitial();

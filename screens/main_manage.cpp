@@ -169,7 +169,7 @@ float mainManage::pointerWorldX(const eng::PointerEvent& e) {
 
 void mainManage::OnPointDown(const eng::PointerEvent& eventData) {
     if (gameManage* g = gameManage::instance.get()) g->moveNowBall(pointerWorldX(eventData));
-    eng::logLine("OnPointDown" + pointerText(eventData));
+    eng::traceLine("OnPointDown" + pointerText(eventData));
 }
 
 void mainManage::OnPointMove(const eng::PointerEvent& eventData) {
@@ -274,7 +274,7 @@ void mainManage::closeMyself() {
 }
 
 void touchEvent::onPointerEvent(const char* what) {
-    eng::logLine(std::string("touchEvent ") + what + " " + object()->name());
+    eng::traceLine(std::string("touchEvent ") + what + " " + object()->name());
 }
 
 }  // namespace mf

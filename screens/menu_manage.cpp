@@ -44,28 +44,28 @@ void menuManage::hideMyself() {
 }
 
 void menuManage::onStartClick() {
-    eng::logLine("onStartClick");
+    eng::traceLine("onStartClick");
     buttonSound();
     reportButton("menu_start");
     startGame();
 }
 
 void menuManage::onDragonClick() {
-    eng::logLine("onDragonClick");
+    eng::traceLine("onDragonClick");
     buttonSound();
     reportButton("menu_startDragon");
     startDragon();
 }
 
 void menuManage::onSetClick() {
-    eng::logLine("onSetClick");
+    eng::traceLine("onSetClick");
     buttonSound();
     reportButton("menu_set");
     commonFun::openScene("setScene");
 }
 
 void menuManage::onStoreClick() {
-    eng::logLine("onStoreClick");
+    eng::traceLine("onStoreClick");
     buttonSound();
     reportButton("menu_store");
     commonFun::openScene("storeScene");

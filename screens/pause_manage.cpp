@@ -27,15 +27,15 @@ pauseManage::pauseManage() = default;
 
 void pauseManage::onCreate() {
     instance.reset(this);
-    eng::logLine("on pause Awake");
+    eng::traceLine("on pause Awake");
 }
 
 void pauseManage::start() {
-    eng::logLine("on pause start");
+    eng::traceLine("on pause start");
 }
 
 void pauseManage::onActivate() {
-    eng::logLine("on pause OnEnable");
+    eng::traceLine("on pause OnEnable");
     miniManage::addBannerPage();
 }
 

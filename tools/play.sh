@@ -3,8 +3,13 @@
 # without a display it says so and shows the headless way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BENCH=OFF >/dev/null
+tools/setup.sh  # only what playing needs: tools/test.sh installs the rest
+# The tests stay configured where their library is installed (tools/test.sh was run).
+tests=OFF
+if dpkg-query -W -f='${Status}' libgtest-dev 2>/dev/null | grep -q "install ok installed"; then
+  tests=ON
+fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BENCH=OFF -DMF_TESTS=$tests >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target mergefall
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   cat <<'MSG'

@@ -2,13 +2,19 @@
 // a lost stage in the middle, recorded through the real mixer, one recording per clip
 // (stem) besides the whole mix. Prints the music's loudness and, for each effect, its
 // short-term loudness (its loudest 400 ms window within each play) against the music's
-// in the same window. Levels are unweighted RMS in dBFS. Run: build/bench/sound_mix_bench
+// in the same window. Levels are unweighted RMS in dBFS. Then the same by band: where each
+// sound's energy lies (share per band over the session) and, in the band where an effect is
+// loudest, its level over the music's there, in the same window: an effect that shares the
+// music's register stands out by loudness alone, one in a band of its own by sound.
+// Run: build/bench/sound_mix_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +26,7 @@
 #include "engine/log.h"
 #include "engine/src/audio/mixer.h"
 #include "engine/store.h"
+#include "engine/synth.h"
 #include "headless_game.h"
 #include "platform/common_fun.h"
 #include "scenes/game.h"
@@ -117,9 +124,46 @@ struct Levels {
     double effect = 0, music = 0, minOver = 1e9;  // sums, then means
 };
 
+// Bands of about an octave or two, from the phone speaker's floor up.
+struct Band {
+    const char* name;
+    double low, high;  // Hz; 0: open below, above Nyquist: open above
+};
+constexpr Band kBands[] = {{"<250", 0, 250},      {"250-1k", 250, 1000}, {"1k-2k", 1000, 2000},
+                           {"2k-4k", 2000, 4000}, {"4k-8k", 4000, 8000}, {">8k", 8000, 1e9}};
+constexpr size_t kBandCount = std::size(kBands);
+
+// The part of `s` inside `band`: two second-order sections at each edge, so a band keeps
+// little of its neighbours' energy.
+std::vector<float> bandOf(const std::vector<float>& s, const Band& band) {
+    eng::synth::Buffer out(s.begin(), s.end());
+    for (int i = 0; i < 2; ++i) {
+        if (band.low > 0)
+            eng::synth::filter(out, eng::synth::Biquad::highPass(band.low, 0.7071, kRate));
+        if (band.high < kRate / 2)
+            eng::synth::filter(out, eng::synth::Biquad::lowPass(band.high, 0.7071, kRate));
+    }
+    return out;
+}
+
+double energy(const std::vector<float>& s) {
+    double sum = 0;
+    for (float v : s) sum += double(v) * v;
+    return sum;
+}
+
+struct BandLevels {
+    std::array<double, kBandCount> share{};  // of the stem's energy over the session
+    size_t loudest = 0;                      // the band with the most of it
+    int count = 0;
+    double effect = 0, music = 0, minOver = 1e9;  // in that band: sums, then means
+};
+
 void BM_SoundMix(benchmark::State& state) {
     const std::string kMusic = mf::kMusicClip;
     std::map<std::string, Levels> table;
+    std::map<std::string, BandLevels> bands;
+    std::array<double, kBandCount> musicShare{};
     double musicDb = 0;
     for (auto _ : state) {
         StemRecorder* rec = nullptr;
@@ -141,16 +185,19 @@ void BM_SoundMix(benchmark::State& state) {
         const std::vector<float>& music = rec->stems[kMusic];
         musicDb = rmsDb(music, 0, music.size());
         const size_t window = kRate * 4 / 10;
+        std::vector<size_t> loudestWindow;  // per effect play, in the order of the onsets
         for (const auto& on : rec->onsets) {
             if (on.clip == kMusic) continue;
             Levels& l = table[on.clip];
             const std::vector<float>& stem = rec->stems[on.clip];
             double e = -120, m = -120;
+            size_t bestFrom = on.at;
             const size_t last = on.at + (on.length > window ? on.length - window : 0);
             for (size_t from = on.at; from <= last; from += kRate / 20) {
                 const double here = rmsDb(stem, from, window);
                 if (here > e) {
                     e = here;
+                    bestFrom = from;
                     m = rmsDb(music, from, window);
                 }
             }
@@ -158,6 +205,42 @@ void BM_SoundMix(benchmark::State& state) {
             l.effect += e;
             l.music += m;
             l.minOver = std::min(l.minOver, e - m);
+            loudestWindow.push_back(bestFrom);
+        }
+        // By band: split every stem once, then measure each play in its own loudest window.
+        std::array<std::vector<float>, kBandCount> musicBands;
+        double musicTotal = 0;
+        for (size_t b = 0; b < kBandCount; ++b) {
+            musicBands[b] = bandOf(music, kBands[b]);
+            musicShare[b] = energy(musicBands[b]);
+            musicTotal += musicShare[b];
+        }
+        for (double& s : musicShare) s /= std::max(musicTotal, 1e-30);
+        for (auto& [name, l] : table) {
+            BandLevels& bl = bands[name];
+            std::array<std::vector<float>, kBandCount> stemBands;
+            double total = 0;
+            for (size_t b = 0; b < kBandCount; ++b) {
+                stemBands[b] = bandOf(rec->stems[name], kBands[b]);
+                bl.share[b] = energy(stemBands[b]);
+                total += bl.share[b];
+            }
+            for (double& s : bl.share) s /= std::max(total, 1e-30);
+            bl.loudest =
+                size_t(std::max_element(bl.share.begin(), bl.share.end()) - bl.share.begin());
+            const std::vector<float>& eb = stemBands[bl.loudest];
+            const std::vector<float>& mb = musicBands[bl.loudest];
+            size_t play = 0;
+            for (const auto& on : rec->onsets) {
+                if (on.clip == kMusic) continue;
+                const size_t from = loudestWindow[play++];
+                if (on.clip != name) continue;
+                const double e = rmsDb(eb, from, window), m = rmsDb(mb, from, window);
+                ++bl.count;
+                bl.effect += e;
+                bl.music += m;
+                bl.minOver = std::min(bl.minOver, e - m);
+            }
         }
         mf::uninstallGame();
         eng::engine().shutdown();
@@ -175,6 +258,25 @@ void BM_SoundMix(benchmark::State& state) {
         state.counters[name + "_over_music_dB"] = e - m;
     }
     state.counters["music_dBFS"] = musicDb;
+
+    std::printf("\nenergy share by band (%%)\n%-10s", "sound");
+    for (const Band& b : kBands) std::printf(" %7s", b.name);
+    std::printf("\n%-10s", "music");
+    for (double s : musicShare) std::printf(" %7.1f", 100 * s);
+    for (auto& [name, bl] : bands) {
+        std::printf("\n%-10s", name.c_str());
+        for (double s : bl.share) std::printf(" %7.1f", 100 * s);
+    }
+    std::printf("\n\nin the band where each effect is loudest\n");
+    std::printf("%-10s %7s %12s %12s %12s %12s\n", "effect", "band", "effect dBFS", "music dBFS",
+                "over (mean)", "over (min)");
+    for (auto& [name, bl] : bands) {
+        const double e = bl.effect / bl.count, m = bl.music / bl.count;
+        std::printf("%-10s %7s %12.1f %12.1f %12.1f %12.1f\n", name.c_str(),
+                    kBands[bl.loudest].name, e, m, e - m, bl.minOver);
+        state.counters[name + "_band_over_music_dB"] = e - m;
+        state.counters[name + "_band_over_music_min_dB"] = bl.minOver;
+    }
 }
 BENCHMARK(BM_SoundMix)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,7 @@ void screenBackdrop::fit() {
     float viewW = viewH * float(e.screenWidth()) / float(std::max(1, e.screenHeight()));
     eng::Vec2 own = look->sprite->worldSize();
     // Cover, keeping the picture's shape; a little extra hides the edges.
-    float s = 1.02f * std::max(viewW / own.x, viewH / own.y);
+    float s = kCover * std::max(viewW / own.x, viewH / own.y);
     look->size = eng::Vec2{own.x * s, own.y * s};
     eng::Vec3 c = cam->object()->position();
     object()->setPosition({c.x, c.y, kDepth});

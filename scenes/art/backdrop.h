@@ -8,7 +8,8 @@ namespace mf {
 
 class screenBackdrop : public eng::Component {
 public:
-    static constexpr float kDepth = 900;  // world z: far behind the board, inside the far plane
+    static constexpr float kDepth = 900;    // world z: far behind the board, inside the far plane
+    static constexpr float kCover = 1.02f;  // times the least size that covers: hides the edges
 
     // Covers the main camera's view now.
     void fit();

@@ -24,6 +24,9 @@ constexpr float kLabelWidth = 0.60f;  // of the face: stays inside the undistort
 // so the small mission ball stays readable.
 constexpr float kLongLabelWidth = 0.78f;
 constexpr float kLabelHeight = 0.46f;
+// The label's own picture: as wide as the face and this tall, its middle on the ball's.
+constexpr int kLabelPx = 160;
+constexpr float kLabelDrop = 0.02f;  // of the face: the figures sit a little low, as they read
 
 // Bright relatives of the layer colours, by colour index.
 constexpr std::array<Color, 11> kCandy{
@@ -65,7 +68,7 @@ void drawLabel(Painter& p, const std::string& label, Color outline, float scale 
     st.shadowColor = Color{0, 0, 0, 0.35f};
     st.shadowOffset = {0, size * 0.05f};
     st.shadowBlur = size * 0.08f;
-    p.drawText(label, {kFacePx * 0.5f, kFacePx * 0.52f}, st);
+    p.drawText(label, {kFacePx * 0.5f, kLabelPx * 0.5f + kFacePx * kLabelDrop}, st);
 }
 
 // A thin ring that tells the "k" and "M" runs from the plain numbers at a glance.
@@ -95,7 +98,6 @@ void paintCandy(Painter& p, int layer) {
         p.fillPath(wedge, Color{1, 1, 1, 0.07f});
     }
     drawTierRing(p, tier, tier == 2 ? Color::bytes(255, 220, 110, 230) : Color{1, 1, 1, 0.75f});
-    drawLabel(p, layerLabel(layer), darker(base, 0.45f).withAlpha(0.9f));
 }
 
 void paintPlanet(Painter& p, int layer) {
@@ -129,7 +131,6 @@ void paintPlanet(Painter& p, int layer) {
         p.strokeCircle(at, r, 2, pale.withAlpha(0.6f));
     }
     drawTierRing(p, tier, Color{1, 1, 1, 0.55f});
-    drawLabel(p, layerLabel(layer), darker(base, 0.55f).withAlpha(0.95f));
 }
 
 void paintMarble(Painter& p, int layer) {
@@ -167,7 +168,20 @@ void paintMarble(Painter& p, int layer) {
                       Color{1, 1, 1, 0.8f});
     }
     drawTierRing(p, tier, lighter(base, 0.7f).withAlpha(0.8f));
-    drawLabel(p, layerLabel(layer), darker(base, 0.6f).withAlpha(0.95f));
+}
+
+// The label's outline: a deep shade of the skin's body colour.
+Color labelOutline(int skin, int layer) {
+    Color base = candyColor(layer);
+    switch (skin) {
+        case 1:
+            return darker(base, 0.55f).withAlpha(0.95f);
+        case 2:
+            return darker(base, 0.6f).withAlpha(0.95f);
+        default:
+            if (tierOf(layer) == 2) base = darker(base, 0.12f);
+            return darker(base, 0.45f).withAlpha(0.9f);
+    }
 }
 
 eng::SpritePtr paintFace(int skin, int layer) {
@@ -220,6 +234,19 @@ eng::SpritePtr ballFace(int skin, int layer) {
     layer = std::clamp(layer, 0, maxLayer);
     std::string name = ballFaceName(skin, layer);
     if (!defined(name)) define(name, [skin, layer] { return paintFace(skin, layer); });
+    return get(name);
+}
+
+eng::SpritePtr ballLabel(int skin, int layer) {
+    skin = std::clamp(skin, 0, kSkinCount - 1);
+    layer = std::clamp(layer, 0, maxLayer);
+    std::string name = "ball/label/" + std::to_string(skin) + "/" + std::to_string(layer);
+    if (!defined(name))
+        define(name, [skin, layer, name] {
+            return paint(name, kFacePx, kLabelPx, [&](Painter& p) {
+                drawLabel(p, layerLabel(layer), labelOutline(skin, layer));
+            });
+        });
     return get(name);
 }
 

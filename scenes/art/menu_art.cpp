@@ -161,9 +161,10 @@ eng::SpritePtr paintSwitch(bool on, bool english) {
             p.fillCircle(knob, knobR,
                          Paint::linear({0, knob.y - knobR}, {0, knob.y + knobR}, Color{1, 1, 1, 1},
                                        Color::bytes(236, 230, 222)));
-            // The word on the free side.
+            // The word on the free side, large enough to stay 12 px tall on a 360 × 640
+            // screen (its capitals 0.72 of the size, Chinese 0.9).
             eng::TextStyle st;
-            st.sizePx = english ? 46 : 56;
+            st.sizePx = english ? 70 : 60;
             st.align = eng::kAlignCenter;
             st.fill = Color{1, 1, 1, 1};
             st.outlineWidth = 3;
@@ -188,15 +189,6 @@ struct MenuArt {
                [=] { return words("load/word_zh", "加载中...", 40, ink, white, 64); });
         define("load/word_en",
                [=] { return words("load/word_en", "Loading...", 40, ink, white, 64); });
-        const Color title = Color::bytes(255, 150, 50);
-        define("set/title_zh",
-               [=] { return words("set/title_zh", "设置", 64, white, title, 96, 220); });
-        define("set/title_en",
-               [=] { return words("set/title_en", "Settings", 60, white, title, 96, 220); });
-        define("share/title_zh",
-               [=] { return words("share/title_zh", "分享", 64, white, title, 96, 220); });
-        define("share/title_en",
-               [=] { return words("share/title_en", "Share", 60, white, title, 96, 220); });
         for (bool on : {true, false})
             for (bool en : {false, true})
                 define(switchSpriteName(on, en), [on, en] { return paintSwitch(on, en); });

@@ -1,5 +1,5 @@
 // Pictures of the screens around the match: the warm background, the title logo, the
-// menu's ball cluster, the loading bar, the settings switches and the screen titles.
+// menu's ball cluster, the loading bar, and the settings switches.
 // All are painted on first use through the sprite cache (scenes/art/art.h):
 //
 //   "bg/warm"                         the background behind menu and board
@@ -7,9 +7,7 @@
 //   "menu/balls"                      the cluster of number balls under the title
 //   "load/fill"                       the loading bar's fill (kLoadBarSize)
 //   "load/word_zh", "load/word_en"    "加载中..." / "Loading..."
-//   "set/title_zh", "set/title_en"    "设置" / "Settings"
 //   "set/switch_on_zh" ... "set/switch_off_en"   the switches (kSwitchSize)
-//   "share/title_zh", "share/title_en"
 #pragma once
 
 #include <string>

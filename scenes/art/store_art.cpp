@@ -159,7 +159,8 @@ void paintSampleBall(Painter& p, Vec2 c, float r, int skin, int layer) {
     disc.addCircle(c, r);
     p.drawShadow(disc, Color{0.30f, 0.15f, 0.02f, 0.40f}, {0, r * 0.10f}, r * 0.22f);
     const int d = int(std::lround(2 * r));
-    eng::Image ball = eng::MeshRenderer::sphereImage(ballFace(skin, layer), d);
+    eng::Image ball =
+        eng::MeshRenderer::sphereImage(ballFace(skin, layer), d, {}, ballLabel(skin, layer));
     if (ball.empty()) {
         p.fillPath(disc, candyColor(layer));
         return;

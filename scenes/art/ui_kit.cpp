@@ -466,7 +466,10 @@ void popIn(eng::Object* screen, eng::Object* content) {
 }
 
 eng::UiImage* blocker(eng::Object* parent, Color c) {
-    auto* img = node(parent, "blocker", kStretch, {}, {0, 0})->add<eng::UiImage>();
+    eng::Object* o = node(parent, "blocker", kStretch, {}, {0, 0});
+    // A dim darkens the whole window, the sides of a portrait frame too.
+    if (auto* r = o->get<eng::UiRect>()) r->coversWindow = true;
+    auto* img = o->add<eng::UiImage>();
     img->color = c;
     img->takesPointer = true;
     return img;
@@ -499,6 +502,17 @@ eng::Button* button(eng::Object* parent, const std::string& name, const std::str
         eng::UiText* t = text(face->object(), "label", label, fontSize, color::white, kStretch,
                               {iconRoom / 2, lift}, {-40 - iconRoom, -2 * lift - 16});
         styleLabel(t);
+        if (style == Style::Cream) {
+            // White would vanish on cream: dark ink reads at about 9 : 1.
+            t->color = color::ink;
+            t->outline = t->shadow = false;
+        } else {
+            // A solid rim in a deep shade of the face: white reads on it at 7 : 1 and more,
+            // however light the face is.
+            const Color c = styleColor(style);
+            t->outlineColor = Color{c.r * 0.42f, c.g * 0.42f, c.b * 0.42f, 1};
+            t->outlineWidth = 2.5f;
+        }
     }
     return b;
 }

@@ -1,6 +1,9 @@
 // Recipes for the game's sounds. The pitched effects use notes of C major, the
 // music's key, so they never clash with it (the sad fail slide aside). Phone speakers give almost
 // nothing below ~250 Hz, so even the "low" sounds carry their weight in harmonics above that.
+// The music lives between 250 Hz and 1 kHz (its melody on a marimba up to B5): the sounds a
+// player must notice on every merge and press are glass and ticks above 1.2 kHz, a register
+// and timbre of their own, so they stand out by sound, not only by loudness.
 #include "scenes/sound/game_sounds.h"
 
 #include <algorithm>
@@ -62,33 +65,49 @@ Buffer reed(double hz, double hold, double vibratoDepth, double release) {
     return out;
 }
 
+// A small glass bell: FM at a whole-number ratio rings clear and sweet (not metallic), and
+// the fast-falling index gives it a bright strike that settles into a pure tone.
+Buffer glass(double hz, double ring) {
+    sy::FmBell g;
+    g.ratio = 2.0;
+    g.index = 1.1;
+    g.indexTau = 0.03;
+    g.env = {0.001, ring * 0.35, 0.02};
+    return sy::fmBell(hz, ring, g);
+}
+
+// Keeps a sound out of the music's register: two sections, so the melody's notes (660 Hz,
+// 988 Hz) are well down.
+void clearOfTheMusic(Buffer& buf, double cutoffHz) {
+    for (int i = 0; i < 2; ++i) sy::filter(buf, sy::Biquad::highPass(cutoffHz, 0.7071));
+}
+
 // ---- Effects ---------------------------------------------------------------
 
-// A short, rounded tick: a falling sine blip with a faint upper click. Soft
-// enough for the many button presses of the menus.
+// A crisp, dry tick high above the music: a quick falling blip with a click on top.
+// Short and soft-edged enough for the many presses of the menus.
 Buffer button() {
-    Buffer out = sy::tone(Wave::Sine, 1300, 820, 0.07);
-    sy::applyDecay(out, {0.0015, 0.016, 0.01});
-    Buffer click = sy::tone(Wave::Triangle, 2600, 2300, 0.02);
-    sy::applyDecay(click, {0.0008, 0.004, 0.004});
-    sy::mixInto(out, click, 0, 0.15f);
-    sy::lowPass(out, 7000);
+    Buffer out = sy::tone(Wave::Sine, 3000, 2300, 0.06);
+    sy::applyDecay(out, {0.001, 0.015, 0.008});
+    Buffer click = sy::tone(Wave::Triangle, 4400, 4000, 0.015);
+    sy::applyDecay(click, {0.0005, 0.003, 0.004});
+    sy::mixInto(out, click, 0, 0.3f);
+    clearOfTheMusic(out, 1500);
+    sy::lowPass(out, 9000);
     sy::fadeEdges(out, 0.001, 0.005);
-    sy::normalise(out, 0.5f);
+    sy::normalise(out, 0.75f);
     return out;
 }
 
-// The merge: a bubble "pop" (a fast upward sine chirp) that lands on a short
-// marimba note with a fifth above. It must stand clear of the music, which sits in the
-// same register: a brighter knock and the fifth carry it, at full level. No noise, so
-// it does not tire the ear on every merge.
+// The merge: a bubble "pop" (a fast upward chirp) that lands on a little glass bell, G6
+// with C7 above: bright and sweet, a timbre the music has nowhere, and above its melody.
+// No noise, so it does not tire the ear on every merge.
 Buffer merge() {
-    Buffer out = sy::tone(Wave::Sine, 260, 720, 0.045);
-    sy::applyDecay(out, {0.001, 0.02, 0.012});
-    Buffer body = marimba(sy::midiToHz(76), 0.32, 0.35f);  // E5
-    Buffer fifth = marimba(sy::midiToHz(83), 0.2, 0.2f);   // B5
-    sy::mixInto(out, body, sy::sampleCount(0.012), 0.9f);
-    sy::mixInto(out, fifth, sy::sampleCount(0.012), 0.4f);
+    Buffer out = sy::tone(Wave::Sine, 1100, 2600, 0.04);
+    sy::applyDecay(out, {0.001, 0.014, 0.01});
+    sy::mixInto(out, glass(sy::midiToHz(91), 0.4), sy::sampleCount(0.012), 0.9f);    // G6
+    sy::mixInto(out, glass(sy::midiToHz(96), 0.28), sy::sampleCount(0.012), 0.45f);  // C7
+    clearOfTheMusic(out, 1200);
     sy::lowPass(out, 8000);
     sy::fadeEdges(out, 0.001, 0.01);
     // Dense rather than peaky: the soft clip lifts the ring against the attack.
@@ -98,18 +117,19 @@ Buffer merge() {
     return out;
 }
 
-// A brighter two-note pop (G5 then C6) with a bell glint: a bigger merge.
+// A bigger merge: the same glass, two notes (G6 then C7) and a high glint.
 Buffer comBall() {
-    Buffer out = sy::tone(Wave::Sine, 300, 800, 0.04);
-    sy::applyDecay(out, {0.001, 0.018, 0.01});
-    sy::mixInto(out, marimba(sy::midiToHz(79), 0.25, 0.15f), sy::sampleCount(0.01), 0.8f);
-    sy::mixInto(out, marimba(sy::midiToHz(84), 0.4, 0.15f), sy::sampleCount(0.09), 0.9f);
+    Buffer out = sy::tone(Wave::Sine, 1200, 2800, 0.035);
+    sy::applyDecay(out, {0.001, 0.012, 0.01});
+    sy::mixInto(out, glass(sy::midiToHz(91), 0.25), sy::sampleCount(0.01), 0.8f);
+    sy::mixInto(out, glass(sy::midiToHz(96), 0.4), sy::sampleCount(0.09), 0.9f);
     sy::FmBell glint;
     glint.ratio = 3.5;
     glint.index = 1.2;
     glint.env = {0.002, 0.12, 0.02};
-    sy::mixInto(out, sy::fmBell(sy::midiToHz(91), 0.35, glint), sy::sampleCount(0.09), 0.12f);
-    sy::lowPass(out, 7000);
+    sy::mixInto(out, sy::fmBell(sy::midiToHz(103), 0.35, glint), sy::sampleCount(0.09), 0.12f);
+    clearOfTheMusic(out, 1200);
+    sy::lowPass(out, 8000);
     sy::fadeEdges(out, 0.001, 0.01);
     sy::normalise(out, 0.65f);
     return out;

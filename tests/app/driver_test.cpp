@@ -103,6 +103,51 @@ TEST_F(AppTest, AWindowLogsToTheStateDirKeepingThePreviousRun) {
     EXPECT_NE(read(path("own.log")).find("gfx: window renderer"), std::string::npos);
 }
 
+// The state dir's log belongs to the game that holds the saved game's lock: a start
+// while that game runs must not move the log it is writing, and writes its own.
+TEST_F(AppTest, OnlyTheLockHolderMovesTheWindowLog) {
+    const std::string env = "XDG_STATE_HOME=" + path("state") + " XDG_DATA_HOME=" + path("xdg") +
+                            " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    const std::string dir = path("state/mergefall"), log = dir + "/mergefall.log";
+    fs::create_directories(dir);
+    fs::create_directories(path("xdg/mergefall"));
+    write("state/mergefall/mergefall.log", "the running game's line\n");
+    int lock = ::open(path("xdg/mergefall/prefs.json.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    ASSERT_EQ(exec("--quiet --frames 3", env).code, 0);
+    ::close(lock);
+    EXPECT_EQ(read(log), "the running game's line\n");
+    EXPECT_FALSE(fs::exists(log + ".1"));
+    std::string own;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("mergefall-", 0) == 0) own = e.path().string();
+    ASSERT_FALSE(own.empty()) << "a log of its own";
+    EXPECT_NE(read(own).find("another game keeps"), std::string::npos) << read(own);
+    EXPECT_NE(read(own).find("will not save"), std::string::npos) << "start-up lines too";
+
+    // The holder moves the run before aside and clears the ended run's own log.
+    ASSERT_EQ(exec("--quiet --frames 3", env).code, 0);
+    EXPECT_EQ(read(log + ".1"), "the running game's line\n");
+    EXPECT_FALSE(fs::exists(own));
+    // Every line after its local time: "YYYY-MM-DD hh:mm:ss.mmm +zzzz ".
+    std::istringstream lines(read(log));
+    std::string seedLine;
+    for (std::string l; std::getline(lines, l);) {
+        ASSERT_GT(l.size(), 30u) << l;
+        EXPECT_EQ(l[4], '-') << l;
+        EXPECT_EQ(l[19], '.') << l;
+        EXPECT_EQ(l[29], ' ') << l;
+        if (l.find("from the clock") != std::string::npos) seedLine = l.substr(30);
+    }
+    // Each launch plays a new game, and says which.
+    ASSERT_EQ(seedLine.rfind("seed ", 0), 0u) << read(log);
+    ASSERT_EQ(exec("--quiet --frames 3", env).code, 0);
+    EXPECT_EQ(read(log).find(seedLine), std::string::npos) << seedLine;
+    ASSERT_EQ(exec("--quiet --frames 3 --seed 42", env).code, 0);
+    EXPECT_EQ(read(log).find("from the clock"), std::string::npos);
+}
+
 TEST_F(AppTest, TheIconIsPaintedAtTheAskedSize) {
     for (int size : {16, 48}) {
         const std::string file = path("icon" + std::to_string(size) + ".png");
@@ -341,6 +386,31 @@ TEST(ScriptParse, CommentsBlankLinesAndArguments) {
     EXPECT_EQ(lines.size(), 4u);
     EXPECT_FALSE(app::parseScript("press a.b 0\n", lines, err));
     EXPECT_EQ(err.message().rfind("script:1:", 0), 0u);
+}
+
+TEST(Options, AValueFollowsItsFlagOrAnEqualsSign) {
+    std::string err;
+    auto o = app::parseOptions({"--frames=10", "--seed", "7", "--log=--odd.log", "--ads=stand-in",
+                                "--autoplay=dragon", "--screen=1080x1920"},
+                               &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->frames, 10);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_TRUE(o->seedGiven);
+    EXPECT_EQ(o->logFile, "--odd.log") << "after = the value is taken whatever it is";
+    EXPECT_EQ(o->ads, "stand-in");
+    EXPECT_EQ(o->autoplay, "dragon");
+    EXPECT_EQ(o->height, 1920);
+    EXPECT_FALSE(app::parseOptions({}, &err)->seedGiven);
+    EXPECT_EQ(app::parseOptions({}, &err)->ads, "free");
+    for (const char* bad : {"--headless=1", "--frames=", "--frames=x", "--autoplay=chess",
+                            "--ads=fill", "--bogus=1"}) {
+        EXPECT_FALSE(app::parseOptions({bad}, &err)) << bad;
+        EXPECT_FALSE(err.empty()) << bad;
+    }
+    // --help tells what each exit code means.
+    for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  ", "  4  "})
+        EXPECT_NE(app::usage().find(std::string("\n") + code), std::string::npos) << code;
 }
 
 TEST(Options, DefaultsFollowTheMode) {

@@ -130,18 +130,26 @@ TEST_P(AudioDeviceTest, MasterVolumeIsClamped) {
     EXPECT_EQ(device->masterVolume(), 0.25f);
 }
 
-TEST_P(AudioDeviceTest, PausedVoicesHoldAndResumeWhereTheyWere) {
+// A pause (a full-screen ad, the background) ends the effects playing, so none resumes
+// mid-phrase; the music's loop holds; an effect started during the pause waits for the end.
+TEST_P(AudioDeviceTest, PauseEndsEffectsHoldsLoopsAndDelaysWhatStartsDuringIt) {
     const VoiceId shot = device->play(makeClip("one", 1.0), 1, false);
+    const VoiceId music = device->play(makeClip("music", 2.0), 1, true);
     frames(30);
     device->setPaused(true);
     EXPECT_TRUE(device->paused());
+    EXPECT_FALSE(device->isPlaying(shot));
+    EXPECT_TRUE(device->isPlaying(music));
+    const VoiceId late = device->play(makeClip("late", 0.5), 1, false);
     frames(600);
-    EXPECT_TRUE(device->isPlaying(shot)) << "a paused one-shot does not age";
+    EXPECT_TRUE(device->isPlaying(music));
+    EXPECT_TRUE(device->isPlaying(late)) << "a paused one-shot does not age";
     device->setPaused(false);
     frames(29);
-    EXPECT_TRUE(device->isPlaying(shot));
+    EXPECT_TRUE(device->isPlaying(late));
     frames(1);
-    EXPECT_FALSE(device->isPlaying(shot));
+    EXPECT_FALSE(device->isPlaying(late));
+    EXPECT_TRUE(device->isPlaying(music));
 }
 
 // A clip made when first heard lasts its declared length on both backends; only a backend

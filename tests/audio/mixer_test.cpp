@@ -113,6 +113,26 @@ TEST_F(MixerTest, PauseFadesOutHoldsThePlaceAndFadesBackIn) {
     EXPECT_EQ(mixer.activeVoices(), 1);
 }
 
+// An effect stopped as the pause begins is gone after it, even at full volume, where its
+// fade and the pause's end on the same frame.
+TEST_F(MixerTest, AVoiceStoppedIntoAPauseNeverComesBack) {
+    for (float volume : {1.0f, 0.4f}) {
+        SCOPED_TRACE(volume);
+        play(1, constant(0.5f, kRate), volume);
+        play(2, constant(0.2f, kRate), 1, true);
+        render(kRampFrames + 10);
+        mixer.apply({MixCommand::Kind::Stop, 1});
+        mixer.apply({MixCommand::Kind::Pause, kNoVoice, nullptr, 1, true});
+        render(3 * kRampFrames);
+        EXPECT_EQ(mixer.activeVoices(), 1);
+        mixer.apply({MixCommand::Kind::Pause, kNoVoice, nullptr, 1, false});
+        const auto back = render(2 * kRampFrames);
+        EXPECT_NEAR(back.back(), 0.2f, 1e-5f) << "the loop alone";
+        mixer.apply({MixCommand::Kind::StopAll});
+        render(2 * kRampFrames);
+    }
+}
+
 TEST_F(MixerTest, ClipAtAnotherRateKeepsItsDuration) {
     play(1, constant(0.25f, 100, 22050), 1);
     const auto out = render(250);

@@ -107,6 +107,89 @@ TEST_F(LogTest, BadFileIsReportedAndKeepsThePreviousOne) {
     EXPECT_EQ(mf_test::fileText(good), "still here\n");
 }
 
+// A trace is for the file: a player at a terminal sees only the game's own messages.
+TEST_F(LogTest, TracesReachTheFileAndCapturesButNotStderr) {
+    fs::path file = dir_ / "game.log";
+    ASSERT_TRUE(setLogFile(file.string(), nullptr));
+    setLogQuiet(false);
+    LogCapture capture;
+    testing::internal::CaptureStderr();
+    traceLine("-------nativebridge--------->>IsEnglish");
+    traceLine("纪录插页关闭时间0");
+    logLine("prefs: a message");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "prefs: a message\n");
+    EXPECT_EQ(mf_test::fileText(file),
+              "-------nativebridge--------->>IsEnglish\n纪录插页关闭时间0\nprefs: a message\n");
+    EXPECT_EQ(capture.lines().size(), 3u);
+    EXPECT_EQ(takeLogLines().size(), 3u);
+}
+
+TEST_F(LogTest, ATimedFileStartsEachLineWithTheTimeAndKeepsTheRestExact) {
+    fs::path file = dir_ / "game.log";
+    ASSERT_TRUE(setLogFile(file.string(), nullptr, {.timed = true}));
+    logLine("a line");
+    traceLine(" spaced ");
+    LogCapture capture;
+    logLine("x");
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"x"}) << "captures have no time";
+    std::istringstream in(mf_test::fileText(file));
+    std::vector<std::string> rest;
+    for (std::string l; std::getline(in, l);) {
+        ASSERT_GE(l.size(), kTimeColumn) << l;
+        int y, mo, d, h, mi, sec, ms;
+        char sign;
+        unsigned zone;
+        ASSERT_EQ(std::sscanf(l.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%3d %c%4u", &y, &mo, &d, &h, &mi,
+                              &sec, &ms, &sign, &zone),
+                  9)
+            << l;
+        EXPECT_GE(y, 2024) << l;
+        EXPECT_TRUE(sign == '+' || sign == '-') << l;
+        EXPECT_EQ(l[kTimeColumn - 1], ' ') << l;
+        rest.push_back(l.substr(kTimeColumn));
+    }
+    EXPECT_EQ(rest, (std::vector<std::string>{"a line", " spaced ", "x"}));
+}
+
+// The cap keeps the newest lines and exactly one predecessor, however long the run.
+TEST_F(LogTest, AFullFileMovesAsideOnceAndANewOneStarts) {
+    fs::path file = dir_ / "game.log";
+    std::ofstream(file) << std::string(50, 'o') << "\n";  // an earlier run's 51 bytes count
+    std::ofstream(file.string() + ".1") << "the oldest\n";
+    ASSERT_TRUE(setLogFile(file.string(), nullptr, {.maxBytes = 100}));
+    for (int i = 0; i < 30; ++i) logLine("line " + std::to_string(100 + i));  // 9 bytes each
+    const std::string now = mf_test::fileText(file),
+                      before = mf_test::fileText(file.string() + ".1");
+    EXPECT_LE(now.size(), 100u);
+    EXPECT_LE(before.size(), 100u);
+    EXPECT_EQ(now.substr(now.size() - 9), "line 129\n");
+    // Whole lines only, and nothing lost between the two files.
+    EXPECT_EQ(before.substr(before.size() - 9).substr(0, 5), "line ");
+    const int lastBefore = std::stoi(before.substr(before.size() - 4, 3));
+    EXPECT_EQ(now.substr(0, 9), "line " + std::to_string(lastBefore + 1) + "\n");
+    EXPECT_FALSE(fs::exists(file.string() + ".2"));
+    EXPECT_EQ(before.find("the oldest"), std::string::npos);
+}
+
+// The window opens its log once it knows whose log it is: what came before still lands.
+TEST_F(LogTest, ALateFileTakesTheEarlierLinesOnlyWhenAsked) {
+    ASSERT_TRUE(setLogFile((dir_ / "earlier.log").string(), nullptr));
+    ASSERT_TRUE(setLogFile("", nullptr));
+    logLine("before any file");
+    fs::path file = dir_ / "game.log";
+    ASSERT_TRUE(setLogFile(file.string(), nullptr, {.timed = true, .earlierLines = true}));
+    logLine("after");
+    std::string text = mf_test::fileText(file);
+    ASSERT_NE(text.find("before any file\n"), std::string::npos) << text;
+    EXPECT_LT(text.find("before any file\n"), text.find("after\n"));
+    EXPECT_EQ(text.find(" before any file"), kTimeColumn - 1) << "its own time column";
+    // Only a file set while there was none takes them.
+    fs::path other = dir_ / "other.log";
+    ASSERT_TRUE(setLogFile(other.string(), nullptr, {.earlierLines = true}));
+    logLine("later");
+    EXPECT_EQ(mf_test::fileText(other), "later\n");
+}
+
 // The game's own log never writes through a link or into a pipe; a file named on the
 // command line is opened as named (a link, /dev/stderr).
 TEST_F(LogTest, TheGamesOwnLogIsNeverALinkOrPipe) {
@@ -117,9 +200,10 @@ TEST_F(LogTest, TheGamesOwnLogIsNeverALinkOrPipe) {
     fs::create_symlink(target, link);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     std::string error;
-    EXPECT_FALSE(setLogFile(link.string(), &error, true));
+    EXPECT_FALSE(setLogFile(link.string(), &error, {.ownFile = true}));
     EXPECT_NE(error.find("a symbolic link"), std::string::npos) << error;
-    EXPECT_FALSE(setLogFile(pipe.string(), &error, true));  // returns at once, no reader
+    EXPECT_FALSE(
+        setLogFile(pipe.string(), &error, {.ownFile = true}));  // returns at once, no reader
     logLine("nowhere");
     EXPECT_EQ(mf_test::fileText(target), "");
     ASSERT_TRUE(setLogFile(link.string(), &error)) << error;

@@ -279,6 +279,24 @@ TEST_F(MeshTest, FaceTurnsWithTheObjectsRotation) {
     }
 }
 
+TEST_F(MeshTest, TheUprightPictureStaysUprightHoweverTheBallTurns) {
+    makeCamera();
+    MeshRenderer* ball = makeBall(solidSprite(Color{1, 1, 1, 1}, 8, 8, 8));  // 80 px across
+    ball->material().upright = twoColourSprite(kRed, kBlue, 64);             // red left, blue right
+    const Vec3 turns[] = {{0, 0, 0},  {0, 0, 90},  {0, 0, 180},
+                          {90, 0, 0}, {0, 180, 0}, {30, 60, 200}};
+    for (Vec3 e : turns) {
+        ball->object()->setLocalEulerAngles(e);
+        Image img = render();
+        EXPECT_EQ(hue(img, 30, 100), 'R') << e.x << "," << e.y << "," << e.z;
+        EXPECT_EQ(hue(img, 70, 100), 'B') << e.x << "," << e.y << "," << e.z;
+        Image picture = MeshRenderer::sphereImage(
+            ball->material().texture, 80, ball->object()->rotation(), ball->material().upright);
+        EXPECT_EQ(hue(picture, 21, 41), 'R') << e.x << "," << e.y << "," << e.z;
+        EXPECT_EQ(hue(picture, 61, 41), 'B') << e.x << "," << e.y << "," << e.z;
+    }
+}
+
 TEST_F(MeshTest, IsRoundShadedAndSizedByScale) {
     makeCamera();
     makeBall(solidSprite(Color{1, 1, 1, 1}, 8, 8, 8), 4);  // radius 40 px around (50, 100)

@@ -486,6 +486,35 @@ TEST_F(UiTest, SetNativeSizeUsesTheSpritePixels) {
     expectVec(o->get<UiRect>()->size(), {64, 32});
 }
 
+// On a small screen (or under a scale of its own) a text is drawn no smaller than the
+// readable floor; large texts, and screens where it is already large, are left alone.
+TEST_F(UiTest, TextsKeepTheReadableFloorOnSmallScreens) {
+    engine().ui().setMinTextPixels(17);
+    const struct {
+        Vec2 screen;
+        float size;
+        float ownScale;
+        float wantPx;
+    } cases[] = {
+        {{750, 1334}, 30, 1, 30},     // as designed
+        {{750, 1334}, 16, 1, 17},     // a design size under the floor
+        {{360, 640}, 30, 1, 17},      // 14 px on this screen
+        {{360, 640}, 80, 1, 38},      // large enough anyway
+        {{750, 1334}, 30, 0.4f, 17},  // shrunk by its own scale
+    };
+    for (const auto& c : cases) {
+        engine().setScreenSize(int(c.screen.x), int(c.screen.y));
+        Object* o = element("label", canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 200});
+        o->setLocalScale({c.ownScale, c.ownScale, 1});
+        auto* t = o->add<UiText>();
+        t->text = "HIGHEST RECORD";
+        t->fontSize = c.size;
+        EXPECT_NEAR(t->layout().sizePx, c.wantPx, 1) << c.screen.x << " " << c.size;
+        destroy(o);
+    }
+    engine().ui().setMinTextPixels(0);
+}
+
 TEST_F(UiTest, RichTextRunsCarryTheirColours) {
     Object* o = element("label", canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 100});
     auto* t = o->add<UiText>();
@@ -677,6 +706,37 @@ TEST_F(UiDrawTest, AWideWindowKeepsTheGameInACentredPortraitFrame) {
     EXPECT_EQ(clicks, 1);
     engine().setPortraitFrame(0);
     EXPECT_EQ(engine().screenWidth(), 1600);
+}
+
+// A dim over the frame dims the sides too, while what it holds stays in the frame; and the
+// sides continue their picture as it covers the frame, without a seam at the frame's edge.
+TEST_F(UiDrawTest, FullScreenOverlaysCoverTheWholeWindowAndTheSidesContinueTheirPicture) {
+    engine().setScreenSize(1600, 900);
+    Image ramp(36, 64);  // red growing to the right: shows where each copy lies, and its turn
+    for (int y = 0; y < ramp.height; ++y)
+        for (int x = 0; x < ramp.width; ++x) {
+            uint8_t* p = ramp.at(x, y);
+            p[0] = uint8_t(x * 7);
+            p[3] = 255;
+        }
+    engine().setPortraitFrame(9.0f / 16.0f, Sprite::make("ramp", ramp));
+    Object* dim = element("dim", canvasObj, {0, 0}, {1, 1}, {0, 0});
+    dim->get<UiRect>()->coversWindow = true;
+    dim->add<UiImage>()->color = Color{0, 0, 1, 1};
+    Object* card = element("card", dim, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200});
+    card->add<UiImage>()->color = kRed;
+    Image shot = engine().screenshot();
+    EXPECT_TRUE(near(pixel(shot, 800, 450), kRed)) << "the card stays in the middle";
+    for (int x : {5, 300, 540, 1060, 1590})
+        EXPECT_TRUE(near(pixel(shot, x, 450), Color{0, 0, 1, 1})) << x;
+    dim->setActive(false);
+    shot = engine().screenshot();
+    // The frame (547..1053) holds the picture covering it (506 px wide): just outside the
+    // frame's edges the sides run on with the picture's own edge colours, mirrored beyond.
+    EXPECT_LT(pixel(shot, 544, 450).r, 0.1f) << "the left edge of the picture: dark";
+    EXPECT_GT(pixel(shot, 1056, 450).r, 0.75f) << "the right edge: bright";
+    EXPECT_GT(pixel(shot, 60, 450).r, 0.6f) << "a mirrored copy: bright at its far end";
+    engine().setPortraitFrame(0);
 }
 
 }  // namespace

@@ -117,6 +117,31 @@ TEST_F(BoardTest, ADroppedBallBecomesLiveOnItsWayThroughAndFailsNothing) {
     EXPECT_EQ(gm().gameState, 0);
 }
 
+// The warning means danger: a ball falling from the waiting place, of any size that may
+// wait there, passes the warning region without lighting the line.
+TEST_F(BoardTest, ADroppedBallFallingThroughNeverLightsTheWarning) {
+    Vec3 top = gm().getNowBallPos();
+    for (float scale : {1.0f, 1.42f, 2.2f}) {
+        for (float x : {-2.0f, 0.0f, 1.5f}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " at x " << x);
+            ballControl* b = ball(0, x, top.y, -2);
+            b->initBall(0, scale, 0);
+            b->dropNowBall(false);
+            gm().BallList.emplace_back(b->object());
+            bool lit = false;
+            for (int i = 0; i < 90; ++i) {
+                run(1);
+                lit = lit || now().isShowDeadLine;
+            }
+            EXPECT_EQ(b->ballState, ballStage::live);
+            EXPECT_LT(b->object()->position().y, 0.0f);
+            EXPECT_FALSE(lit);
+            gm().destoryBall(b->object());
+            run(2);
+        }
+    }
+}
+
 struct FailCase {
     const char* name;
     int liveBalls;     // held inside the dead-line region

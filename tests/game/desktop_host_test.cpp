@@ -40,17 +40,24 @@ TEST(DesktopLocaleTest, TheLangFlagWinsOverTheLocale) {
     EXPECT_FALSE(c.english);
     EXPECT_FALSE(c.adsFill);
     EXPECT_EQ(c.dataDir, "/tmp/somewhere");
+    EXPECT_TRUE(c.standIns) << "no video, the phone's other stand-ins";
     o.lang = "en";
-    o.ads = "fill";
+    o.ads = "stand-in";
     EXPECT_TRUE(desktopHostConfig(o).english);
     EXPECT_TRUE(desktopHostConfig(o).adsFill);
+    EXPECT_TRUE(desktopHostConfig(o).standIns);
+    o.ads = GameOptions().ads;
+    EXPECT_TRUE(desktopHostConfig(o).adsFill);
+    EXPECT_FALSE(desktopHostConfig(o).standIns) << "a desktop shows no ads unless asked";
 }
 
-// The game booted with the desktop host, its data dir holding the analytics file.
+// The game booted with the desktop host showing the phone's ads as stand-ins, its data
+// dir holding the analytics file.
 class DesktopHostTest : public GameTest {
 public:
     void SetUp() override {
         GameTest::SetUp();
+        ads_ = "stand-in";
         boot("en", "desktop");
         host_ = dynamic_cast<DesktopHost*>(eng::engine().android().currentActivity());
         ASSERT_NE(host_, nullptr);
@@ -274,6 +281,61 @@ TEST_F(DesktopHostTest, PromoIsPaintedAtTheSizeItShows) {
     const float shown = 620 * overlay()->scaleFactor();
     EXPECT_GE(float(image->sprite->image.width), shown);
     EXPECT_LE(float(image->sprite->image.width), shown * 1.25f);
+}
+
+// The desktop's own way: no ad network, so no ad is ever shown.
+class DesktopNoAdsTest : public DesktopHostTest {
+public:
+    void SetUp() override {
+        GameTest::SetUp();
+        boot("en", "desktop");
+        host_ = dynamic_cast<DesktopHost*>(eng::engine().android().currentActivity());
+        ASSERT_NE(host_, nullptr);
+    }
+};
+
+TEST_F(DesktopNoAdsTest, NoBannerAndAnInterstitialIsOverAtOnce) {
+    EXPECT_FALSE(host_->bannerShown()) << "the menu asks for one";
+    NativeBridge::Instance()->ShowRectAd(true);
+    EXPECT_FALSE(host_->rectAdShown());
+    NativeBridge* bridge = NativeBridge::Instance();
+    runSeconds(1);
+    miniManage::showInterstitial();
+    EXPECT_FALSE(host_->interstitialShown());
+    EXPECT_FALSE(eng::engine().gameHeld());
+    run(1);
+    EXPECT_FALSE(bridge->fullScreenAdUp) << "the close reached the bridge";
+    EXPECT_NEAR(bridge->timer_InterstitialAd, eng::engine().time().time, 0.02);
+    EXPECT_TRUE(centreReachesTheGame());
+}
+
+// A video pays after a short moment of the game's own, which holds the game as the video
+// would and takes no press, then lets go.
+TEST_F(DesktopNoAdsTest, AVideoPaysAfterTheRewardMoment) {
+    eng::LogCapture log;
+    askVideo();
+    EXPECT_TRUE(host_->rewardMomentShown());
+    EXPECT_FALSE(host_->videoShown());
+    run(1);
+    EXPECT_TRUE(eng::engine().gameHeld());
+    EXPECT_FALSE(centreReachesTheGame());
+    eng::Object* moment = overlay()->object()->find("rewardMoment");
+    ASSERT_TRUE(moment && moment->activeInTree());
+    EXPECT_EQ(moment->findInTree<eng::UiText>()->text, "Reward!");
+    askVideo();  // asked again meanwhile: still one pay
+    runSeconds(1.0);
+    EXPECT_EQ(success_, 0) << "about a second";
+    runSeconds(0.4);
+    EXPECT_FALSE(host_->rewardMomentShown());
+    EXPECT_EQ(success_, 1);
+    EXPECT_EQ(fail_ + error_, 0);
+    run(1);
+    EXPECT_FALSE(eng::engine().gameHeld());
+    EXPECT_FALSE(moment->activeInTree());
+    EXPECT_TRUE(centreReachesTheGame());
+    EXPECT_TRUE(log.contains("a reward moment instead"));
+    runSeconds(2);
+    EXPECT_EQ(success_, 1);
 }
 
 TEST_F(DesktopHostTest, OverlayGoesWithItsHost) {

@@ -66,9 +66,11 @@ public:
         o.lang = lang;
         o.langGiven = true;
         o.host = host;
+        o.ads = ads_;
         o.dataDir = dir_.string();
         return o;
     }
+    std::string ads_ = GameOptions().ads;  // the desktop host's --ads
     // Opens the scratch store with `saved` as the stored record (none: a first start).
     void openData(const std::optional<gameData>& saved = std::nullopt) {
         ASSERT_TRUE(eng::prefs().open(dir_.string()));

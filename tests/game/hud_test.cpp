@@ -370,6 +370,34 @@ TEST_F(HudTest, OnEveryScreenShapeTheToolsStayBetweenTheFloorAndTheTroughBelow) 
     }
 }
 
+// Tall phones as carefully as 9:16: the score plate keeps to the top row beside the
+// buttons, and the level bar cuts none of the arrows on the rail of the trough below.
+TEST_F(HudTest, OnTallScreensTheScoreStaysInTheTopRowAndTheBarClearsTheArrows) {
+    constexpr float kArrowsTop = -6.19f, kArrowTips = -6.49f;  // world, under x = 0
+    const struct { int w, h; } cases[] = {{750, 1334}, {972, 2160}, {1080, 2400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        eng::engine().setScreenSize(c.w, c.h);
+        boot();
+        startMatch();
+        run(2);
+        eng::Camera* cam = eng::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        eng::Object* root = hud().object();
+        const eng::Rect plate = root->findDeep("scorePlate")->get<eng::UiRect>()->screenRect();
+        const eng::Rect pause = root->findDeep("pauseButton")->get<eng::UiRect>()->screenRect();
+        EXPECT_LT(plate.top(), pause.bottom()) << "beside the buttons, not a row lower";
+        const eng::Rect bar = root->findDeep("levelBar")->get<eng::UiRect>()->screenRect();
+        const float top = cam->worldToScreen({0, kArrowsTop, 0}).y;
+        const float tips = cam->worldToScreen({0, kArrowTips, 0}).y;
+        EXPECT_FALSE(bar.top() > top + 1 && bar.top() < tips - 1) << "the bar cuts the arrows";
+        press("mainManage.onPauseClick");
+        press("pauseManage.onBackClick");
+        run(3);
+        eng::prefs().close();
+    }
+}
+
 TEST_F(HudTest, ClosingRemovesTheBannerPageTheHudAddedEvenAfterAResize) {
     eng::engine().setScreenSize(750, 1350);
     boot();

@@ -195,6 +195,7 @@ TEST_F(PhoneTest, BackClosesTheLevelUpAndShareScreensAndLeavesTheWinScreenAlone)
 // The desktop's interstitial is an activity over the game, as on a phone: the fail
 // screen's countdown waits behind it, so the player still gets the revive offer.
 TEST_F(PhoneTest, TheFailCountdownWaitsBehindTheDesktopInterstitial) {
+    ads_ = "stand-in";
     openData();
     installGame(options("en", "desktop"));
     ASSERT_TRUE(runUntil([] { return menuManage::instance.get() != nullptr; }, 900));

@@ -97,6 +97,18 @@ protected:
         return out;
     }
 
+    // Which items show the check of the skin in use, as drawn.
+    static std::vector<bool> inUseChecks() {
+        std::vector<bool> out;
+        for (auto& ref : store().skinItemList)
+            if (skinItemManage* it = ref.get()) {
+                eng::Object* check = it->object()->findDeep("inUse");
+                check = check ? check->find("check") : nullptr;
+                out.push_back(check && check->activeInTree());
+            }
+        return out;
+    }
+
     // --- the carousel ---------------------------------------------------------------------
     static ballControl* sample(int i) { return store().balls[size_t(i)]->get<ballControl>(); }
     static float ballX(int i) { return store().balls[size_t(i)]->localPosition().x; }
@@ -211,6 +223,8 @@ TEST_F(StoreTest, ChoosingALockedSkinPreviewsItAndUnlockBuysExactlyThatSkin) {
     EXPECT_EQ(live().usingSkinId, 0) << "a locked skin is not used";
     for (int i = 0; i < 3; ++i) EXPECT_EQ(faceSkin(sample(i)), 2);
     EXPECT_EQ(played(), std::vector<std::string>{"button"});
+    run(1);
+    EXPECT_EQ(inUseChecks(), (std::vector<bool>{false, false, true})) << "the skin in use keeps it";
 
     press("storeManage.onUnlockClick");
     EXPECT_EQ(live().skinData[2], 1);
@@ -218,6 +232,8 @@ TEST_F(StoreTest, ChoosingALockedSkinPreviewsItAndUnlockBuysExactlyThatSkin) {
     EXPECT_EQ(live().usingSkinId, 2);
     EXPECT_EQ(live().goldNum, 500);
     EXPECT_FALSE(items()[0].locked);
+    run(1);
+    EXPECT_EQ(inUseChecks(), (std::vector<bool>{true, false, false}));
     ASSERT_TRUE(stored());
     EXPECT_EQ(stored()->skinData[2], 1);
     EXPECT_EQ(stored()->usingSkinId, 2);

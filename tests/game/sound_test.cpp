@@ -1,5 +1,8 @@
+#include <vector>
+
 #include "boot_fixture.h"
 #include "engine/audio_source.h"
+#include "engine/synth.h"
 #include "platform/audio_manage.h"
 #include "scenes/sound/game_sounds.h"
 
@@ -135,6 +138,30 @@ TEST(GameSounds, TheDeferredMusicIsAsLongAsItsRecipeMakes) {
     ASSERT_TRUE(music && music->render);
     EXPECT_GT(music->lengthSeconds(), 10);
     EXPECT_EQ(music->render().size(), music->deferredFrames);
+}
+
+// The sounds a player must pick out of the music on every merge and press keep clear of
+// its register (up to about 1 kHz, its melody on 660 and 988 Hz): little of their energy
+// lies below 1 kHz, and the music's does.
+TEST(GameSounds, MergesAndPressesSitAboveTheMusicsRegister) {
+    auto shareBelow = [](const std::vector<float>& s, double hz) {
+        std::vector<float> low = s;
+        for (int i = 0; i < 2; ++i) eng::synth::filter(low, eng::synth::Biquad::lowPass(hz));
+        double all = 0, below = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            all += double(s[i]) * s[i];
+            below += double(low[i]) * low[i];
+        }
+        return all > 0 ? below / all : 1.0;
+    };
+    for (const char* name : {kMergeClip, kComBallClip, kButtonClip}) {
+        eng::ClipPtr clip = makeGameClip(name);
+        ASSERT_TRUE(clip);
+        EXPECT_LT(shareBelow(clip->samples, 1000), 0.1) << name;
+    }
+    eng::ClipPtr music = makeGameClip(kMusicClip);
+    ASSERT_TRUE(music && music->render);
+    EXPECT_GT(shareBelow(music->render(), 1000), 0.6);
 }
 
 }  // namespace

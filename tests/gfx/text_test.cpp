@@ -123,6 +123,29 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenChineseCharacters) {
     EXPECT_EQ(lines(lay("a\n\nb", {}, opt)), (std::vector<std::string>{"a", "", "b"}));
 }
 
+// A paragraph never ends in a line of one word (or one Chinese character) under a
+// longer line: the word before it comes down too.
+TEST(TextLayout, NoWordIsLeftAloneOnTheLastLine) {
+    TextOptions opt;
+    opt.sizePx = 20;
+    opt.wrap = true;
+    const struct {
+        const char* text;
+        const char* firstLineFits;  // the greedy first line, which would leave an orphan
+        std::vector<std::string> want;
+    } cases[] = {
+        {"Press, move to aim, release to drop",
+         "Press, move to aim, release to",
+         {"Press, move to aim, release", "to drop"}},
+        {"合并相同数字的球", "合并相同数字的", {"合并相同数字", "的球"}},
+        {"merge the balls", "merge the", {"merge", "the balls"}},
+    };
+    for (const auto& c : cases) {
+        const float limit = measureText(c.firstLineFits, 20).x + 2;
+        EXPECT_EQ(lines(lay(c.text, {0, 0, limit, 200}, opt)), c.want) << c.text;
+    }
+}
+
 TEST(TextLayout, RunsKeepTheirColoursAcrossLines) {
     TextOptions opt;
     opt.sizePx = 20;

@@ -301,7 +301,7 @@ TEST(JniHostGame, TheGamePlaysAMatchWithTheStandInActivity) {
     fs::create_directories(dir);
     std::string log = (dir / "log.txt").string();
     std::string cmd = std::string(MF_BINARY) + " --headless --host jni --autoplay --check" +
-                      " --frames 2400 --quiet --data-dir " + dir.string() + " --log " + log;
+                      " --frames 4000 --quiet --data-dir " + dir.string() + " --log " + log;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::FILE* f = std::fopen(log.c_str(), "r");
     ASSERT_NE(f, nullptr);

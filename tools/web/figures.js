@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // The page's figures, measured in headless Chromium beside the native build:
-//   node tools/web/figures.js [--minutes M] [--native BINARY]
+//   node tools/web/figures.js [--minutes M] [--native BINARY] [--play-only]
 // - bytes sent for the page, compressed as the server sends them (cold cache);
 // - navigation to the first frame of the game and of the menu (cold cache, median of 3);
 // - the game's own work per frame, headless in the page against the native binary: the
@@ -25,6 +25,7 @@ const opt = (name, dflt) => {
 };
 const minutes = Number(opt('--minutes', '1'));
 const native = opt('--native', path.join(REPO, 'build', 'mergefall'));
+const playOnly = args.includes('--play-only');  // only the playing page (the long memory run)
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const mb = (n) => (n / (1 << 20)).toFixed(2);
@@ -160,6 +161,16 @@ async function main() {
   const { server, url } = await startServer(pageDir(), 0);
   const browser = await launchBrowser();
   try {
+    if (!playOnly) await loadsAndFrames(browser, url);
+    await play(browser, url);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+async function loadsAndFrames(browser, url) {
+  {
     const loads = [];
     for (let i = 0; i < 3; ++i) loads.push(await coldLoad(browser, url));
     console.log('bytes sent (cold, compressed as served):');
@@ -187,6 +198,11 @@ async function main() {
       console.log(`  ratio ${(benchUs(fb.page) / benchUs(fb.native)).toFixed(2)}`);
     }
 
+  }
+}
+
+async function play(browser, url) {
+  {
     for (const [name, view] of [
       ['phone 412x915 @2.625', { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true }],
       ['window 1280x800 @1', { width: 1280, height: 800, deviceScaleFactor: 1 }]]) {
@@ -197,9 +213,6 @@ async function main() {
         console.log(`  t=${s.at.toFixed(0)}s js ${mb(s.js)} MB + wasm ${mb(s.wasm)} MB = ${mb(s.total)} MB`);
       console.log(`  balls on the board at the end: ${r.balls}`);
     }
-  } finally {
-    await browser.close();
-    server.close();
   }
 }
 

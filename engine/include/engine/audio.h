@@ -71,9 +71,10 @@ public:
     void stopAll();
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
-    // Holds every voice where it is, silent, until resumed: the engine pauses while the
-    // app is in the background or a full-screen ad covers the game. Paused voices do not
-    // age, so one-shots resume where they were.
+    // Silences the output until resumed: the engine pauses while the app is in the
+    // background or a full-screen ad covers the game. Pausing ends every one-shot playing
+    // (none resumes mid-phrase); loops hold their place and go on from it. A one-shot
+    // started while paused waits, whole, for the resume.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
 

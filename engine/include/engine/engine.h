@@ -35,8 +35,9 @@ struct EngineConfig {
     bool headless = true;
     int width = 750, height = 1334;  // screen pixels (window: initial size)
     std::string title = "mergefall";
-    Image icon;         // the window's picture for the desktop; empty: the system's default
-    bool audio = true;  // false: silent device even in a window
+    Image icon;               // the window's picture for the desktop; empty: the system's default
+    bool audio = true;        // false: silent device even in a window
+    bool fullscreen = false;  // window: start filling the screen
 };
 
 class Engine {
@@ -77,6 +78,15 @@ public:
     // The frame's real length, held or not: what a host's overlay counts down with.
     float frameSeconds() const { return float(frameDt_); }
 
+    // The window fills the screen or not; F11 and Alt+Enter toggle it (neither reaches the
+    // game as a key). The listener hears each change the player makes, to remember it.
+    // Headless: never full screen, and setting it does nothing.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setFullscreenListener(std::function<void(bool on)> listener) {
+        fullscreenListener_ = std::move(listener);
+    }
+
     // Runs once in a frame in which "back" (the phone's back key) or "escape" was
     // pressed, after input and before the host's messages; not while the game is held.
     void setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
@@ -105,9 +115,12 @@ public:
     void setScreenSize(int w, int h);
     // A portrait game in a wider window: with `maxAspect` (width / height) above 0, a window
     // wider than that lays the game out in a centred frame of that aspect, and the frame is
-    // the screen the game reads; pointer positions are relative to it. The sides show
-    // `sides` stretched (or the camera's background without one). 0: the whole window.
-    void setPortraitFrame(float maxAspect, SpritePtr sides = nullptr);
+    // the screen the game reads; pointer positions are relative to it. The sides continue
+    // `sides` (or show the camera's background without one): the picture as a backdrop
+    // covering the frame shows it (centred, keeping its shape, `sidesCover` times the least
+    // size that covers), repeated outwards mirrored, so it runs on past the frame's edges
+    // without a seam. 0: the whole window.
+    void setPortraitFrame(float maxAspect, SpritePtr sides = nullptr, float sidesCover = 1);
     // The frame in window pixels (the whole window when not framed).
     Rect frameRect() const;
     // Pixel rows at the screen's top and bottom that a notch or the system's bars cover;
@@ -173,6 +186,7 @@ private:
     void renderFrame();
     // The game's frame and the sides around it, into a device of the window's size.
     void drawWindow(GfxDevice& gfx);
+    void drawFrameSides(GfxDevice& gfx);  // a portrait frame's sides in a wider window
     int windowWidth() const;
     int windowHeight() const;
     void runHeldFrame(double dt);
@@ -191,6 +205,7 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<GfxDevice> window_;
+    std::function<void(bool)> fullscreenListener_;
     std::unique_ptr<GfxDevice> offscreen_;
     Input input_;
     AndroidLayer android_;
@@ -218,6 +233,7 @@ private:
     int screenW_ = 750, screenH_ = 1334;
     float frameAspect_ = 0;
     SpritePtr frameSides_;
+    float frameSidesCover_ = 1;
     int safeTop_ = 0, safeBottom_ = 0;
     bool quitRequested_ = false;
     bool background_ = false, held_ = false;

@@ -92,6 +92,10 @@ public:
     // Window only: the picture the desktop shows for the window (title bar, task
     // switcher). An empty image or an offscreen device does nothing.
     void setIcon(const Image& icon);
+    // Window only: fills the screen (the desktop's own mode, no mode change) or goes back
+    // to the window it was. False, with a log line, when the desktop refuses.
+    bool setFullscreen(bool on);
+    bool fullscreen() const;
     // Window event coordinates (points) to drawing pixels.
     Vec2 toPixels(float windowX, float windowY) const;
 

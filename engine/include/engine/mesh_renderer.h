@@ -11,6 +11,10 @@ namespace eng {
 struct Material {
     SpritePtr texture;  // null: the colour alone
     Color color;        // multiplies the texture, alpha included
+    // Sphere only: a picture laid flat over the middle of the ball, as wide as the ball and
+    // never turned, so what it shows (a ball's number) stays readable however the ball rolls.
+    // Null: none.
+    SpritePtr upright;
 };
 
 enum class MeshKind {
@@ -38,7 +42,9 @@ public:
     // The picture a shaded sphere with this texture makes, drawn as a ball of
     // `diameterPx` is, on transparent pixels (a one-pixel margin around): for pictures
     // that must look like the balls in play. Empty for a non-positive size.
-    static Image sphereImage(const SpritePtr& texture, int diameterPx, const Quat& rotation = {});
+    // `upright` is laid over it as the material's is.
+    static Image sphereImage(const SpritePtr& texture, int diameterPx, const Quat& rotation = {},
+                             const SpritePtr& upright = nullptr);
 
     bool worldBounds(Bounds2D& out) const override;
     void draw(GfxDevice& gfx, const RenderView& view) override;

@@ -49,12 +49,20 @@ public:
     Vec2 canvasToScreen(Vec2 canvasPoint) const;
     Vec2 screenToCanvas(Vec2 px) const;
 
+    // The least font size in pixels a text is drawn at where its canvas (a small screen) or
+    // its own scale would draw it smaller, so it stays readable; an entrance or a pressed
+    // button that scales it for a moment scales the floor with it. 0 (the default): texts
+    // follow their scale alone.
+    void setMinTextPixels(float px) { minTextPixels_ = px; }
+    float minTextPixels() const { return minTextPixels_; }
+
     // Live, active, enabled and interactable buttons bound to `handler`, in creation order.
     static std::vector<Button*> buttonsBoundTo(const std::string& handler);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    float minTextPixels_ = 0;
 };
 
 }  // namespace eng

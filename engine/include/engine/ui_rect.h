@@ -23,6 +23,10 @@ public:
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 rectSize{100, 100};  // size beyond what the anchors span
+    // A full-screen overlay (a dim, an ad, a glow along the screen's edges): where the game
+    // is a portrait frame in a wider window, the element is laid out as if its parent
+    // reached the window's sides, and it and its children are drawn over them too.
+    bool coversWindow = false;
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);  // keeps localPosition.z

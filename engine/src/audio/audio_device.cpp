@@ -1,6 +1,7 @@
 // Voice bookkeeping shared by every backend: game-time lifetimes and the play log.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/audio.h"
 
@@ -73,6 +74,15 @@ void AudioDevice::setMasterVolume(float volume) {
 
 void AudioDevice::setPaused(bool paused) {
     if (paused == paused_) return;
+    // An effect held over the pause would come back mid-phrase (a fanfare's chord after the
+    // ad): effects end here, with the usual short fade; loops hold their place.
+    if (paused) {
+        std::vector<VoiceId> effects;
+        for (const Voice& v : voices_) {
+            if (!v.loop) effects.push_back(v.id);
+        }
+        for (VoiceId id : effects) stop(id);
+    }
     paused_ = paused;
     onPause(paused);
 }

@@ -125,6 +125,10 @@ void Mixer::render(float* stereo, int frames) {
             pauseGain_ = std::min(1.0f, pauseGain_ + ramp_);
         }
         if (paused_ && pauseGain_ <= 0) {  // faded out: hold every voice where it is
+            // ...but one that was stopping is over: it must not come back after the pause.
+            for (Slot& s : slots_) {
+                if (s.clip && s.stopping) release(s);
+            }
             stereo[2 * f] = stereo[2 * f + 1] = 0;
             continue;
         }

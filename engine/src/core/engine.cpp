@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -86,6 +87,7 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
             return false;
         }
         window_->setIcon(config.icon);
+        if (config.fullscreen) window_->setFullscreen(true);
         screenW_ = window_->width();
         screenH_ = window_->height();
         // The phone may suspend the app right after this event: the save is written in
@@ -137,9 +139,10 @@ int Engine::screenHeight() const {
     return int(frameRect().h);
 }
 
-void Engine::setPortraitFrame(float maxAspect, SpritePtr sides) {
+void Engine::setPortraitFrame(float maxAspect, SpritePtr sides, float sidesCover) {
     frameAspect_ = std::max(0.0f, maxAspect);
     frameSides_ = std::move(sides);
+    frameSidesCover_ = std::max(1.0f, sidesCover);
 }
 
 Rect Engine::frameRect() const {
@@ -311,7 +314,14 @@ void Engine::pumpPlatformEvents() {
                 break;
             }
             case SDL_KEYDOWN:
-                if (!ev.key.repeat) {
+                if (!ev.key.repeat &&
+                    (ev.key.keysym.sym == SDLK_F11 ||
+                     ((ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) &&
+                      (ev.key.keysym.mod & KMOD_ALT)))) {
+                    const bool on = !fullscreen();
+                    setFullscreen(on);
+                    if (fullscreen() == on && fullscreenListener_) fullscreenListener_(on);
+                } else if (!ev.key.repeat) {
                     switch (ev.key.keysym.sym) {
                         case SDLK_LEFT:
                             input_.queueKey("left");
@@ -563,25 +573,53 @@ Image Engine::screenshot() {
 }
 
 void Engine::drawWindow(GfxDevice& gfx) {
+    drawFrameSides(gfx);
     render_->draw(gfx);
+}
+
+void Engine::drawFrameSides(GfxDevice& gfx) {
     const Rect f = frameRect();
     if (f.w >= float(gfx.width())) return;
-    // The sides: the backdrop stretched, and a soft shade along the frame's edges.
     gfx.clearClipRect();
     const Rect sides[2] = {{0, 0, f.x, f.h}, {f.right(), 0, float(gfx.width()) - f.right(), f.h}};
-    Camera* cam = Camera::main();
-    for (const Rect& s : sides) {
-        if (frameSides_)
-            gfx.drawSprite(*frameSides_, s);
-        else
-            gfx.fillRect(s, cam ? cam->backgroundColor : Color{0, 0, 0, 1});
-        gfx.fillRect(s, Color{0, 0, 0, 0.08f});
+    const Image* pic = frameSides_ ? &frameSides_->image : nullptr;
+    if (!pic || pic->empty()) {
+        Camera* cam = Camera::main();
+        for (const Rect& s : sides) gfx.fillRect(s, cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+        return;
     }
-    for (int i = 1; i <= 6; ++i) {
-        const float a = 0.05f * float(7 - i) / 6;
-        gfx.fillRect({f.x - float(i), 0, 1, f.h}, Color{0, 0, 0, a});
-        gfx.fillRect({f.right() + float(i - 1), 0, 1, f.h}, Color{0, 0, 0, a});
+    // The picture where the frame's backdrop has it, then copies side by side, every other
+    // one mirrored: each meets its neighbour with the same pixels, so nothing marks the
+    // frame's edge but what the game draws there.
+    const float s = frameSidesCover_ * std::max(f.w / float(pic->width), f.h / float(pic->height));
+    const float w = float(pic->width) * s, h = float(pic->height) * s;
+    const float x0 = f.x + (f.w - w) / 2, y0 = f.y + (f.h - h) / 2;
+    for (const Rect& side : sides) {
+        if (side.w <= 0) continue;
+        gfx.setClipRect(side);
+        const int first = int(std::floor((side.x - x0) / w));
+        const int last = int(std::floor((side.right() - x0) / w));
+        for (int k = first; k <= last; ++k) {
+            // A pixel wider at each end: copies overlap, so their smoothed edges leave no line.
+            const float left = x0 + float(k) * w - 1, wide = w + 2;
+            const bool mirrored = k % 2 != 0;
+            const Affine2D unit{mirrored ? -wide : wide,       0, 0, h,
+                                mirrored ? left + wide : left, y0};
+            gfx.drawSprite(*frameSides_, unit);
+        }
+        // A light shade that deepens away from the frame keeps the eye on the game.
+        constexpr int kSteps = 16;
+        // Whole pixel columns, so neighbouring steps neither overlap nor leave a gap.
+        const bool left = side.x < f.x;
+        const float from = left ? side.right() : side.x, dir = left ? -1.0f : 1.0f;
+        for (int i = 0; i < kSteps; ++i) {
+            const float a = 0.1f * (float(i) + 0.5f) / kSteps;
+            const float p0 = std::round(from + dir * side.w * float(i) / kSteps);
+            const float p1 = std::round(from + dir * side.w * float(i + 1) / kSteps);
+            gfx.fillRect({std::min(p0, p1), 0, std::fabs(p1 - p0), side.h}, Color{0, 0, 0, a});
+        }
     }
+    gfx.clearClipRect();
 }
 
 void Engine::captureAtEndOfFrame(std::function<void(const Image&)> cb) {
@@ -650,6 +688,14 @@ void Engine::endFrame() {
     purgeOwners_.clear();
     freeList_.clear();
     ++time_.frameCount;
+}
+
+void Engine::setFullscreen(bool on) {
+    if (window_ && window_->fullscreen() != on) window_->setFullscreen(on);
+}
+
+bool Engine::fullscreen() const {
+    return window_ && window_->fullscreen();
 }
 
 void Engine::runWindowLoop(const std::function<bool()>& perFrame) {

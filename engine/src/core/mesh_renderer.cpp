@@ -37,6 +37,15 @@ void drawBall(GfxDevice& gfx, const Sprite* texture, const Quat& rotation, Vec2 
     gfx.drawTriangles(texture, vertices, indices);
 }
 
+// The upright picture, centred on the ball and as wide as it, its height kept in proportion.
+void drawUpright(GfxDevice& gfx, const Sprite* upright, Vec2 center, Vec2 radius, Color color) {
+    if (!upright || upright->image.empty()) return;
+    float aspect = float(upright->image.height) / float(upright->image.width);
+    Vec2 half{radius.x, radius.y * aspect};
+    Rect dst{center.x - half.x, center.y - half.y, 2 * half.x, 2 * half.y};
+    gfx.drawSprite(*upright, Affine2D::unitToRect(dst), color);
+}
+
 }  // namespace
 
 bool MeshRenderer::worldBounds(Bounds2D& out) const {
@@ -62,6 +71,7 @@ void MeshRenderer::drawSphere(GfxDevice& gfx, const RenderView& view) {
     Vec2 center = view.toScreen(o->position());
     Vec2 radius = absXY(o->lossyScale()) * (0.5f * view.pixelsPerUnit);
     drawBall(gfx, material_.texture.get(), o->rotation(), center, radius, material_.color, shading);
+    drawUpright(gfx, material_.upright.get(), center, radius, material_.color);
     if (!shading) return;
     // The highlight is added on top: a vertex colour can only darken a texture.
     Vec2 h = SphereMesh::highlightCenter();
@@ -73,7 +83,8 @@ void MeshRenderer::drawSphere(GfxDevice& gfx, const RenderView& view) {
                    BlendMode::Additive);
 }
 
-Image MeshRenderer::sphereImage(const SpritePtr& texture, int diameterPx, const Quat& rotation) {
+Image MeshRenderer::sphereImage(const SpritePtr& texture, int diameterPx, const Quat& rotation,
+                                const SpritePtr& upright) {
     if (diameterPx <= 0) return {};
     const int side = diameterPx + 2;
     std::unique_ptr<GfxDevice> gfx = GfxDevice::createOffscreen(side, side);
@@ -82,6 +93,7 @@ Image MeshRenderer::sphereImage(const SpritePtr& texture, int diameterPx, const 
     const float r = float(diameterPx) / 2;
     const Vec2 center{float(side) / 2, float(side) / 2};
     drawBall(*gfx, texture.get(), rotation, center, {r, r}, {1, 1, 1, 1}, true);
+    drawUpright(*gfx, upright.get(), center, {r, r}, {1, 1, 1, 1});
     // The same highlight drawSphere adds.
     Vec2 h = SphereMesh::highlightCenter();
     Vec2 hc{center.x + h.x * r, center.y - h.y * r};

@@ -53,9 +53,30 @@ Vec2 anchorReference(const UiFrame& parent, const Object& obj) {
             p.y + lerp(rt->anchorMin.y, rt->anchorMax.y, rt->pivot.y) * p.h};
 }
 
-UiFrame childFrame(const UiFrame& parent, const Object& obj) {
+namespace {
+
+// The parent's rect as wide as the window, for an element that covers it: the sides of a
+// portrait frame in canvas units, at the parent's scale.
+UiFrame widenedToTheWindow(const UiFrame& parent) {
+    UiFrame p = parent;
+    const float side = engine().frameRect().x;
+    const float scale = std::hypot(parent.toScreen.a, parent.toScreen.b);
+    if (side > 0 && scale > 0) {
+        p.rect.x -= side / scale;
+        p.rect.w += 2 * side / scale;
+    }
+    return p;
+}
+
+}  // namespace
+
+UiFrame childFrame(const UiFrame& parentFrame, const Object& obj) {
     UiFrame f;
-    if (const UiRect* rt = obj.get<UiRect>()) {
+    const UiRect* own = obj.get<UiRect>();
+    const bool widened = own && own->coversWindow && !parentFrame.coversWindow;
+    const UiFrame parent = widened ? widenedToTheWindow(parentFrame) : parentFrame;
+    f.coversWindow = parentFrame.coversWindow || (own && own->coversWindow);
+    if (const UiRect* rt = own) {
         Vec2 size{(rt->anchorMax.x - rt->anchorMin.x) * parent.rect.w + rt->rectSize.x,
                   (rt->anchorMax.y - rt->anchorMin.y) * parent.rect.h + rt->rectSize.y};
         f.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};

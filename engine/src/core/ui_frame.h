@@ -19,6 +19,7 @@ struct UiFrame {
     Affine2D toScreen;
     Rect rect;
     Vec2 pivotInParent;
+    bool coversWindow = false;  // this element or one above it reaches the window's sides
 };
 
 // The canvas fills the screen whatever its own transform says.

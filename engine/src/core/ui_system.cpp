@@ -251,10 +251,15 @@ void UiSystem::draw(GfxDevice& gfx, Vec2 origin) {
                 if (a->object() == o) alpha *= a->drawAlpha();
         return alpha;
     };
+    // A portrait frame in a wider window clips the UI to itself, but for the overlays that
+    // cover the window.
+    const Rect frame = engine().frameRect();
+    const bool framed = frame.x > 0 && frame.w < float(gfx.width());
     for (Canvas* c : canvases()) {
         walkCanvas(
             *c,
             [&](Object& obj, UiFrame& f) {
+                const bool unclipped = framed && f.coversWindow;
                 if (float s = looks.scaleOf(&obj); s != 1)
                     f.toScreen = f.toScreen * Affine2D::scaling(s);  // about the pivot
                 for (const UiAppear* a : appearing)
@@ -264,7 +269,9 @@ void UiSystem::draw(GfxDevice& gfx, Vec2 origin) {
                 forEachGraphic(obj, [&](UiGraphic& g) {
                     Color tint = looks.tintOf(&g);
                     tint.a *= alpha;
+                    if (unclipped) gfx.clearClipRect();
                     g.drawUi(gfx, UiDrawContext{f.toScreen, f.rect, tint});
+                    if (unclipped) gfx.setClipRect(frame);
                 });
             },
             origin);

@@ -1,9 +1,14 @@
 #include "engine/ui_text.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/canvas.h"
+#include "engine/engine.h"
 #include "engine/gfx.h"
 #include "engine/object.h"
+#include "engine/ui.h"
+#include "engine/ui_rect.h"
 #include "ui_frame.h"
 
 namespace eng {
@@ -40,11 +45,18 @@ std::vector<TextRun> UiText::runs(Color tint) const {
 
 TextOptions UiText::options(float px) const {
     TextOptions o;
-    o.sizePx = (bestFit ? maxSize : fontSize) * px;
+    // The readable floor where the text rests; an entrance or a pressed button that scales
+    // it for a moment scales the floor with it.
+    float floorPx = 0;
+    if (const float least = engine().ui().minTextPixels(); least > 0 && object()) {
+        const float restingPx = pixelsPerUnit(frameOf(*object()).toScreen);
+        if (restingPx > 0) floorPx = least * px / restingPx;
+    }
+    o.sizePx = std::max((bestFit ? maxSize : fontSize) * px, floorPx);
     o.align = toTextAlign(alignment);
     o.wrap = horizontalOverflow == HorizontalOverflow::Wrap;
     o.bestFit = bestFit;
-    o.minSizePx = minSize * px;
+    o.minSizePx = std::max(minSize * px, std::min(floorPx, o.sizePx));
     o.lineSpacing = lineSpacing;
     if (outline) {
         o.outlineWidth = outlineWidth * px;

@@ -23,6 +23,7 @@
 #include "sprite_cache.h"
 #include "text_textures.h"
 #include "texture_upload.h"
+#include "window_manager.h"
 
 namespace eng {
 namespace {
@@ -219,6 +220,8 @@ struct GfxDevice::Impl {
     bool onWindowSurface = false;      // drawn in the window's surface, which is then shown
     SDL_Renderer* renderer = nullptr;  // draws the frame
     bool startedVideo = false;
+    bool coversScreen = false;  // full screen made by the window itself (no window manager)
+    SDL_Rect windowed{};        // where it was before
     int w = 0, h = 0;
     int maxW = kMaxOffscreenSide, maxH = kMaxOffscreenSide;  // the largest window drawn
     uint64_t frame = 0;
@@ -590,6 +593,47 @@ uint64_t GfxDevice::frameCount() const {
 }
 SDL_Renderer* GfxDevice::sdlRenderer() const {
     return impl_->renderer;
+}
+
+bool GfxDevice::setFullscreen(bool on) {
+    SDL_Window* win = impl_->window;
+    if (!win) return false;
+    if (impl_->coversScreen && !on) {
+        const SDL_Rect r = impl_->windowed;
+        impl_->coversScreen = false;
+        SDL_SetWindowBordered(win, SDL_TRUE);
+        SDL_SetWindowSize(win, r.w, r.h);
+        SDL_SetWindowPosition(win, r.x, r.y);
+        handleResize();
+        return true;
+    }
+    // Without a window manager nobody would make the window full screen, yet SDL would
+    // take its size for the screen's: the window covers the screen itself instead.
+    SDL_Rect screen{};
+    if (on && !windowManagerRuns(win) &&
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(win)), &screen) == 0) {
+        SDL_GetWindowPosition(win, &impl_->windowed.x, &impl_->windowed.y);
+        SDL_GetWindowSize(win, &impl_->windowed.w, &impl_->windowed.h);
+        impl_->coversScreen = true;
+        SDL_SetWindowBordered(win, SDL_FALSE);
+        SDL_SetWindowPosition(win, screen.x, screen.y);
+        SDL_SetWindowSize(win, std::min(screen.w, impl_->maxW), std::min(screen.h, impl_->maxH));
+        handleResize();
+        return true;
+    }
+    if (SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logLine(std::string("gfx: cannot ") + (on ? "fill the screen" : "leave full screen") +
+                ": " + SDL_GetError());
+        return false;
+    }
+    handleResize();
+    return true;
+}
+
+bool GfxDevice::fullscreen() const {
+    if (impl_->coversScreen) return true;
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void GfxDevice::setIcon(const Image& icon) {

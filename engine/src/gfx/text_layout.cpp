@@ -75,9 +75,34 @@ size_t trimSpaces(const std::vector<Char>& chars, size_t a, size_t b) {
     return b;
 }
 
+// The last place inside [a, b) where a line may break, or a when there is none.
+size_t lastBreak(const std::vector<Char>& chars, size_t a, size_t b) {
+    for (size_t i = b; i-- > a + 1;)
+        if (canBreakBefore(chars, i, a)) return i;
+    return a;
+}
+
+// A paragraph's last line of one word (or one character of Chinese) under a line of
+// several reads as a stray: it takes the word before it along, when the two fit.
+void avoidOrphan(const std::vector<Char>& chars, float maxW, const Measurer& m,
+                 std::vector<LineRange>& lines, size_t first) {
+    if (lines.size() < first + 2) return;
+    LineRange& prev = lines[lines.size() - 2];
+    LineRange& last = lines.back();
+    if (lastBreak(chars, last.begin, last.end) != last.begin) return;  // more than one word
+    const size_t cut = lastBreak(chars, prev.begin, prev.end);
+    if (cut == prev.begin) return;  // the line before is one word too
+    if (m.width(cut, last.end) > maxW) return;
+    size_t start = cut;
+    while (start < last.end && chars[start].cp == ' ') ++start;
+    prev.end = trimSpaces(chars, prev.begin, cut);
+    last.begin = start;
+}
+
 // Greedy breaking of one paragraph: each line takes as many break units as fit.
 void wrapParagraph(const std::vector<Char>& chars, size_t a, size_t b, float maxW,
                    const Measurer& m, std::vector<LineRange>& lines) {
+    const size_t first = lines.size();
     size_t lineStart = a;
     while (lineStart < b) {
         size_t fitEnd = lineStart;  // end of the last unit known to fit
@@ -102,6 +127,7 @@ void wrapParagraph(const std::vector<Char>& chars, size_t a, size_t b, float max
         while (lineStart < b && chars[lineStart].cp == ' ')
             ++lineStart;  // spaces at a break vanish
     }
+    avoidOrphan(chars, maxW, m, lines, first);
 }
 
 }  // namespace
