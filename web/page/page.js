@@ -349,6 +349,9 @@
     const lang = params.get('lang');
     if (lang === 'en' || lang === 'zh') args.push('--lang', lang);
     // The bot plays through the real input path: a demo, and the page's figures.
+    // The phone's ads as in-game stand-ins (?ads=stand-in), or none, as on the desktop.
+    const ads = params.get('ads');
+    if (ads === 'free' || ads === 'stand-in' || ads === 'nofill') args.push('--ads', ads);
     const bot = params.get('autoplay');
     if (bot === 'normal' || bot === 'dragon') args.push('--autoplay', bot);
     window.mfGame = game;
