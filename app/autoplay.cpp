@@ -126,8 +126,8 @@ void Autoplay::step() {
     logSavedRecord();
     logProgress();
     if (mf::gameManage* gm = mf::gameManage::instance.get()) {
-        if (gm->gameState == -1 && lastGameState_ != -1) ++counts_.fails;
-        lastGameState_ = gm->gameState;
+        if (gm->match().gameState() == -1 && lastGameState_ != -1) ++counts_.fails;
+        lastGameState_ = gm->match().gameState();
     }
     // The second half of a tap or drag: the release, one frame after the press.
     if (releasePending_) {
@@ -213,7 +213,7 @@ void Autoplay::logSavedRecord() {
     // Saving stores the live record's own text, whose values are then the live record's:
     // printing it again costs less than parsing what was stored.
     mf::gameDataReadResult read;
-    const std::optional<mf::gameData>& live = mf::commonData::m_gameData;
+    const mf::gameData* live = mf::commonData::loaded();
     if (live && live->toJson() == lastSaved_) {
         read.parsed = true;
         read.record = *live;
@@ -340,7 +340,7 @@ void Autoplay::play() {
     if (!gm || !hud || !hud->object()->activeInTree()) return;
     eng::Object* ball = gm->nowBall.get();
     // A drop counts only while a current ball waits and the stage is in play.
-    if (!ball || gm->gameState != 0 || gm->readyWin) return;
+    if (!ball || gm->match().gameState() != 0 || gm->match().readyWin()) return;
     if (chance(kPauseChance) && press("mainManage.onPauseClick")) {
         ++counts_.pauses;
         think(30, 90);

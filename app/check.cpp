@@ -244,11 +244,11 @@ invariantCheck::Frame invariantCheck::observe() const {
     gameManage* gm = gameManage::instance.get();
     if (!gm) return f;
     f.valid = true;
-    f.gameState = gm->gameState;
-    f.score = gm->score;
-    f.levelScore = gm->levelScore;
-    f.troughLayer = gm->troughLayer;
-    f.modelName = gm->modelName;
+    f.gameState = gm->match().gameState();
+    f.score = gm->match().score();
+    f.levelScore = gm->match().levelScore();
+    f.troughLayer = gm->match().troughLayer();
+    f.modelName = gm->match().modelName();
     f.nowTrough = gm->nowTrough ? gm->nowTrough->id() : 0;
     f.nowBall = gm->nowBall ? gm->nowBall->id() : 0;
     for (const auto& ref : gm->BallList) {
@@ -559,13 +559,15 @@ std::optional<std::string> invariantCheck::checkLiveness() {
     eng::Engine& e = eng::engine();
     gameManage* gm = gameManage::instance.get();
     // The flag is set while the mission ball grows (0.4 s) and then the win begins.
-    armedFor_ = gm->readyWin && gm->gameState == 0 ? armedFor_ + double(e.time().deltaTime) : 0;
+    armedFor_ = gm->match().readyWin() && gm->match().gameState() == 0
+                    ? armedFor_ + double(e.time().deltaTime)
+                    : 0;
     if (armedFor_ >= kStallSeconds)
         return "liveness: readyWin has been set for " + num(float(armedFor_)) +
                " s of play with no win under way: the stage can no longer fail";
     mainManage* hud = mainManage::instance.get();
     bool hudShown = hud && hud->object()->activeInTree();
-    bool canDrop = gm->gameState == 0 && gm->nowBall && hudShown;
+    bool canDrop = gm->match().gameState() == 0 && gm->nowBall && hudShown;
     bool screenOpen = false;
     for (const std::string& name : e.scenes().loadedSceneNames())
         if (name != "startScene" && name != "mainScene") screenOpen = true;
@@ -586,8 +588,8 @@ std::optional<std::string> invariantCheck::checkLiveness() {
     stillFor_ += double(e.time().unscaledDeltaTime);
     if (stillFor_ < kStallSeconds) return std::nullopt;
     return "liveness: the match has stood still for " + num(float(stillFor_)) +
-           " s with nothing left to happen: gameState " + std::to_string(gm->gameState) +
-           ", readyWin " + (gm->readyWin ? "true" : "false") + ", the HUD " +
+           " s with nothing left to happen: gameState " + std::to_string(gm->match().gameState()) +
+           ", readyWin " + (gm->match().readyWin() ? "true" : "false") + ", the HUD " +
            (hudShown ? "shown" : "hidden") + ", current ball " +
            (gm->nowBall ? describe(gm->nowBall.get()) : std::string("none")) + ", " +
            std::to_string(gm->BallList.size()) + " pieces on the board";

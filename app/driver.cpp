@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <locale>
 #include <map>
 #include <sstream>
 
@@ -22,10 +23,10 @@ struct CommandShape {
 
 const std::map<std::string, CommandShape>& commands() {
     static const std::map<std::string, CommandShape> c = {
-        {"frames", {1, 1}},     {"seconds", {1, 1}},    {"down", {2, 2}},  {"move", {2, 2}},
-        {"up", {2, 2}},         {"tap", {2, 2}},        {"press", {1, 2}}, {"key", {1, 1}},
+        {"frames", {1, 1}},     {"seconds", {1, 1}},    {"down", {2, 3}},  {"move", {2, 3}},
+        {"up", {2, 3}},         {"tap", {2, 3}},        {"press", {1, 2}}, {"key", {1, 1}},
         {"host", {1, 1}},       {"until", {2, 3}},      {"dump", {1, 1}},  {"screenshot", {1, 1}},
-        {"background", {0, 0}}, {"foreground", {0, 0}},
+        {"background", {0, 0}}, {"foreground", {0, 0}}, {"focus", {1, 1}},
     };
     return c;
 }
@@ -35,10 +36,33 @@ bool toInt(const std::string& s, int64_t& v) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A decimal number: optional '-', digits with an optional fraction, an optional exponent
+// (no '+', no spaces, no hex, as scripts have always been read). Floating-point
+// from_chars is missing from the C++ library of Android's NDK, so the shape is checked
+// here and the value read by a stream in the classic locale.
 bool toFloat(const std::string& s, double& v) {
-    // from_chars for floating point is in libstdc++ 11+.
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
+    size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
+    auto digits = [&] {
+        size_t from = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        return i - from;
+    };
+    size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != s.size()) return false;
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    in >> v;
+    return !in.fail() && std::isfinite(v);
 }
 
 // "back" is the phone's back key. Names are matched without regard to case.
@@ -68,6 +92,10 @@ bool checkArgs(const ScriptLine& l, std::string& reason) {
         double x, y;
         if (!toFloat(a[0], x) || !toFloat(a[1], y))
             return reason = l.command + " needs two numbers: X Y in screen pixels", false;
+        if (a.size() == 3 && (!toInt(a[2], n) || n < 0))
+            return reason = l.command + ": FINGER must be a whole number, 0 or more", false;
+    } else if (l.command == "focus") {
+        if (a[0] != "lost" && a[0] != "gained") return reason = "focus needs lost or gained", false;
     } else if (l.command == "press") {
         if (a[0].find('.') == std::string::npos)
             return reason = "press needs CLASS.HANDLER, e.g. menuManage.onStartClick", false;
@@ -151,6 +179,13 @@ bool Driver::exec(const ScriptLine& l, std::string& reason) {
         toFloat(a[1], y);
         return eng::Vec2{float(x), float(y)};
     };
+    // X Y: the mouse; X Y FINGER: that finger of a touch screen.
+    auto pointer = [&](eng::PointerPhase phase) {
+        if (a.size() < 3) return e.input().queuePointer(phase, point());
+        int64_t finger = 0;
+        toInt(a[2], finger);
+        e.input().queueTouch(phase, point(), finger);
+    };
     if (l.command == "frames") {
         int64_t n = 0;
         toInt(a[0], n);
@@ -160,15 +195,18 @@ bool Driver::exec(const ScriptLine& l, std::string& reason) {
         toFloat(a[0], s);
         if (!advance(std::llround(s * 60.0))) return false;
     } else if (l.command == "down") {
-        e.input().queuePointer(eng::PointerPhase::Down, point());
+        pointer(eng::PointerPhase::Down);
     } else if (l.command == "move") {
-        e.input().queuePointer(eng::PointerPhase::Move, point());
+        pointer(eng::PointerPhase::Move);
     } else if (l.command == "up") {
-        e.input().queuePointer(eng::PointerPhase::Up, point());
+        pointer(eng::PointerPhase::Up);
     } else if (l.command == "tap") {
-        e.input().queuePointer(eng::PointerPhase::Down, point());
+        pointer(eng::PointerPhase::Down);
         if (!advance(1)) return false;
-        e.input().queuePointer(eng::PointerPhase::Up, point());
+        pointer(eng::PointerPhase::Up);
+    } else if (l.command == "focus") {
+        // Gaining the focus back changes nothing in the game.
+        if (a[0] == "lost") e.loseFocus();
     } else if (l.command == "press") {
         int64_t n = 1;
         if (a.size() == 2) toInt(a[1], n);

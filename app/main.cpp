@@ -17,14 +17,19 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "engine/engine.h"
+#include "engine/gfx.h"
 #include "engine/image.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
+#include "scenes/art/art.h"
 #include "scenes/art/icon_art.h"
 #include "scenes/game.h"
 
 #ifdef __ANDROID__
-#include <SDL_main.h>  // SDL's activity starts the game through SDL_main
+// SDL's activity starts the game through SDL_main: this is the one file of the library
+// where SDL's header may rename main (the build defines SDL_MAIN_HANDLED for the others).
+#undef SDL_MAIN_HANDLED
+#include <SDL_main.h>
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -218,7 +223,11 @@ int runGame(const app::Options& o) {
         return 1;
     }
 
-    eng::engine().setSafeArea(o.safeTop, o.safeBottom);
+    eng::engine().setSafeArea({o.safeTop, o.safeRight, o.safeBottom, o.safeLeft});
+    // A window drawn on the CPU keeps its sprites' shaded pictures all session: the art
+    // cache keeps 4 of its 6 MB less of the pictures nothing shows.
+    if (const eng::GfxDevice* w = eng::engine().window(); w && w->spritePictureBudget() > 0)
+        mf::art::setKeptBudget(mf::art::kDefaultKeptBudget - (size_t(4) << 20));
     eng::engine().setFullscreenListener(
         [](bool on) { eng::prefs().setString(kFullscreenKey, on ? "1" : "0"); });
 

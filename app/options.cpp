@@ -24,6 +24,23 @@ bool parseScreen(const std::string& s, int& w, int& h) {
     return true;
 }
 
+// T,B (the top and bottom rows a notch covers) or T,R,B,L (each edge of the screen).
+bool parseSafeArea(const std::string& s, int (&edges)[4]) {
+    std::vector<int64_t> n;
+    for (size_t at = 0;;) {
+        size_t comma = s.find(',', at);
+        int64_t v;
+        if (!parseInt(s.substr(at, comma - at), v) || v < 0 || v > 4096) return false;
+        n.push_back(v);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    if (n.size() == 2) n = {n[0], 0, n[1], 0};
+    if (n.size() != 4) return false;
+    for (int i = 0; i < 4; ++i) edges[i] = int(n[size_t(i)]);
+    return true;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -70,7 +87,8 @@ std::string usage() {
            "  --debug-toasts       show debug toasts\n"
            "  --autoplay [normal|dragon]  let a bot play\n"
            "  --check              check the game's invariants every frame\n"
-           "  --safe-area T,B      pixel rows at the top and bottom a notch covers (default 0,0)\n"
+           "  --safe-area T,B      pixel rows at the top and bottom a notch covers (default 0,0);\n"
+           "  --safe-area T,R,B,L  or the pixels each edge loses (notch, corners, system bars)\n"
            "  --log FILE           append the engine log to FILE (default: none headless,\n"
            "                       the state dir's mergefall.log in a window)\n"
            "  --quiet              no log on stderr\n"
@@ -161,14 +179,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.ads) || (o.ads != "free" && o.ads != "stand-in" && o.ads != "nofill"))
                 return fail("--ads must be free, stand-in or nofill");
         } else if (a == "--safe-area") {
-            size_t comma = std::string::npos;
-            int64_t t = -1, b = -1;
-            if (!value(v) || (comma = v.find(',')) == std::string::npos ||
-                !parseInt(v.substr(0, comma), t) || !parseInt(v.substr(comma + 1), b) || t < 0 ||
-                b < 0 || t > 4096 || b > 4096)
-                return fail("--safe-area needs TOP,BOTTOM in pixels, each 0..4096, e.g. 88,34");
-            o.safeTop = int(t);
-            o.safeBottom = int(b);
+            int edges[4];
+            if (!value(v) || !parseSafeArea(v, edges))
+                return fail(
+                    "--safe-area needs TOP,BOTTOM or TOP,RIGHT,BOTTOM,LEFT in pixels, "
+                    "each 0..4096, e.g. 88,34");
+            o.safeTop = edges[0];
+            o.safeRight = edges[1];
+            o.safeBottom = edges[2];
+            o.safeLeft = edges[3];
         } else if (a == "--log") {
             if (!value(o.logFile)) return fail("--log needs a file");
         } else if (a == "--write-icon") {

@@ -30,7 +30,8 @@ struct Options {
     // the desktop icons with it; not in --help).
     int iconSize = 0;
     std::string iconFile;
-    int safeTop = 0, safeBottom = 0;  // --safe-area T,B: pixel rows a notch would cover
+    // --safe-area T,B or T,R,B,L: the pixels at each edge a notch or system bars would cover
+    int safeTop = 0, safeBottom = 0, safeRight = 0, safeLeft = 0;
     bool help = false;
     bool version = false;
 };

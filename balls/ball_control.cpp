@@ -10,7 +10,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/trail_renderer.h"
 #include "engine/tween.h"
-#include "match/game_manage.h"
+#include "match/piece_match.h"
 
 namespace mf {
 
@@ -22,11 +22,11 @@ constexpr float kSpinDegreesPerFrame = 24;
 constexpr eng::Color kGray{0.5f, 0.5f, 0.5f, 1};
 
 int skinInUse() {
-    return commonData::m_gameData ? commonData::m_gameData->usingSkinId : 0;
+    return commonData::loaded() ? commonData::loaded()->usingSkinId : 0;
 }
 
 bool soundOn() {
-    return commonData::m_gameData && commonData::m_gameData->sound;
+    return commonData::loaded() && commonData::loaded()->sound;
 }
 
 }  // namespace
@@ -100,9 +100,9 @@ void ballControl::onContactStay(const eng::Contact& c) {
 
 void ballControl::onBallContact(const eng::Contact& c, bool begins) {
     if (isCompositing || ballState != ballStage::live) return;
-    gameManage* gm = gameManage::instance.get();
-    if (!gm || gm->gameState != 0) return;
-    ballControl* bro = c.object ? c.object->get<ballControl>() : nullptr;
+    pieceMatch* gm = pieceMatch::live();
+    if (!gm || gm->match().gameState() != 0) return;
+    ballControl* bro = c.otherComponent<ballControl>();
     if (!bro) return;
     if (begins && canVibrate) {
         gm->vibrate();
@@ -126,10 +126,10 @@ void ballControl::compositeBall(float r) {
     endClaim();
     setLayer(m_layer + 1);
     if (soundOn() && audioSource) audioSource->play();
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (gm) gm->compositeBall(m_layer);
     applyFace(m_layer, skinInUse());
-    int base = gm ? gm->baseLayer : 0;
+    int base = gm ? gm->match().baseLayer() : 0;
     int index = std::clamp(sizeIndexOf(m_layer, base), 0, kNumberBallSizeCount - 1);
     setSize(ballSize[size_t(index)], r);
     playcomPar();
@@ -161,21 +161,22 @@ void ballControl::update() {
 
 void ballControl::setSizeFinish() {
     isCompositing = false;
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (gm && gm->checkWin(m_layer)) moveToMid();
 }
 
 void ballControl::playcomPar() {
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm) return;
-    int index = std::clamp(sizeIndexOf(m_layer, gm->baseLayer), 0, kNumberBallSizeCount - 1);
+    int index =
+        std::clamp(sizeIndexOf(m_layer, gm->match().baseLayer()), 0, kNumberBallSizeCount - 1);
     float s = ballSize[size_t(index)];
     gm->playcomPar(object()->position(), m_layer, s * 0.5f,
                    colors[size_t(std::clamp(colorIndexOf(m_layer), 0, 10))]);
 }
 
 void ballControl::moveToMid() {
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm) return;
     if (ballCollider) ballCollider->setEnabled(false);
     if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Static);
@@ -187,12 +188,12 @@ void ballControl::moveToMid() {
     seq->with(eng::tw::move(o, w, 1.0f));
     seq->setTarget(o);
     seq->onComplete([o, w] {
-        if (gameManage* g = gameManage::instance.get()) g->cameraWinAct(o, w);
+        if (pieceMatch* g = pieceMatch::live()) g->cameraWinAct(o, w);
     });
 }
 
 void ballControl::moveToTargetBall() {
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm) return;
     eng::Object* o = object();
     eng::Vec3 t = gm->getTargetBallPos();
@@ -201,7 +202,7 @@ void ballControl::moveToTargetBall() {
     seq->with(eng::tw::move(o, t, 0.3f));
     seq->setTarget(o);
     seq->onComplete([o, t] {
-        gameManage* g = gameManage::instance.get();
+        pieceMatch* g = pieceMatch::live();
         if (!g) return;
         g->destoryBall(o);
         g->openDoor();

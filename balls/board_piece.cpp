@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
-#include "match/game_manage.h"
+#include "match/piece_match.h"
 
 namespace mf {
 namespace {
@@ -71,7 +71,7 @@ void boardPiece::glideInto(boardPiece* partner, std::function<void(boardPiece&)>
                 if (ballCollider) ballCollider->setEnabled(true);
                 return;
             }
-            if (gameManage* gm = gameManage::instance.get())
+            if (pieceMatch* gm = pieceMatch::live())
                 gm->destoryBall(object());
             else
                 eng::destroy(object());

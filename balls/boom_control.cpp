@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics.h"
-#include "match/game_manage.h"
+#include "match/piece_match.h"
 
 namespace mf {
 
@@ -16,7 +16,7 @@ void boomControl::onContactBegin(const eng::Contact& c) {
     eng::Object* o = c.object;
     boardPiece* piece = boardPiece::of(o);
     if (!piece || piece->kind() == pieceKind::boom) return;
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm) return;
     isCompositing = true;
     eng::Vec3 p = object()->position();

@@ -5,7 +5,7 @@
 #include "balls/ball_control.h"
 #include "dragon/dragon_ball_control.h"
 #include "engine/engine.h"
-#include "match/game_manage.h"
+#include "match/piece_match.h"
 
 namespace mf {
 
@@ -26,7 +26,7 @@ void freeBallControl::onContactStay(const eng::Contact& c) {
 
 void freeBallControl::onContact(const eng::Contact& c, bool begins) {
     if (isCompositing || !c.object) return;
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (auto* ball = c.object->get<ballControl>()) {
         if (begins && canVibrate) {
             if (gm) gm->vibrate();

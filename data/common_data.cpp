@@ -28,6 +28,9 @@ void logLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::optional<gameData> commonData::m_gameData;
+bool commonData::changed_ = false;
+long commonData::saves_ = 0;
+std::function<bool()> commonData::deferring_;
 
 void commonData::initData() {
     const std::string defaultText = gameData().toJson();
@@ -48,20 +51,62 @@ void commonData::initData() {
             eng::logLine("gameData: kept the saved text as " + keepAside(text));
     }
     m_gameData = std::move(read.record);
+    changed_ = false;
 }
 
-gameData& commonData::record() {
+const gameData& commonData::record() {
     if (!m_gameData) initData();
     return *m_gameData;
 }
 
+const gameData* commonData::loaded() {
+    return m_gameData ? &*m_gameData : nullptr;
+}
+
+void commonData::change(const std::function<void(gameData&)>& fn) {
+    if (!m_gameData) initData();
+    fn(*m_gameData);
+    markChanged();
+}
+
+gameData& commonData::changeUnsaved() {
+    if (!m_gameData) initData();
+    return *m_gameData;
+}
+
+void commonData::markChanged() {
+    changed_ = true;
+    // Outside a frame (a driver's press, a test's call) nothing would come to write it.
+    if (!deferring_ || !deferring_()) writeChanged();
+}
+
+void commonData::writeChanged() {
+    if (!changed_) return;
+    saveData();
+}
+
 void commonData::saveData() {
+    changed_ = false;
     if (!m_gameData) {
         eng::logLine("gameData: saveData before initData; nothing saved");
         return;
     }
+    ++saves_;
     // The store logs its own disk failures; it keeps the value and retries the write.
     eng::prefs().setString(kStoreKey, m_gameData->toJson());
+}
+
+void commonData::setRecord(std::optional<gameData> record) {
+    m_gameData = std::move(record);
+    changed_ = false;
+}
+
+void commonData::setDeferral(std::function<bool()> deferring) {
+    deferring_ = std::move(deferring);
+}
+
+long commonData::saveCount() {
+    return saves_;
 }
 
 }  // namespace mf

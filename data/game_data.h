@@ -26,7 +26,7 @@ constexpr int addWithin(int value, long long delta, int lo, int hi) {
     return int(v < lo ? lo : v > hi ? hi : v);
 }
 
-// Plain record, read and changed in place through commonData::m_gameData. The field
+// Plain record, read and changed in place through commonData (record(), change()). The field
 // order is the key order of the stored text.
 class gameData {
 public:

@@ -15,8 +15,7 @@ std::function<void()>& listener() {
     return f;
 }
 
-void changed() {
-    commonData::saveData();
+void told() {
     if (listener()) listener()();
 }
 
@@ -31,21 +30,22 @@ bool enoughGold(int price) {
 }
 
 void addGold(int num) {
-    int& gold = commonData::record().goldNum;
-    // Past the bound the reader holds it to, the next start would read it as damage.
-    gold = addWithin(gold, num, 0, kMaxAmount);
-    changed();
+    commonData::change([num](gameData& r) {
+        // Past the bound the reader holds it to, the next start would read it as damage.
+        r.goldNum = addWithin(r.goldNum, num, 0, kMaxAmount);
+    });
+    told();
 }
 
 bool spendGold(int price) {
-    int& gold = commonData::record().goldNum;
+    const int gold = commonData::record().goldNum;
     if (price > gold) {
         eng::logLine("costGold: " + std::to_string(price) + " is more than the " +
                      std::to_string(gold) + " gold held; nothing spent");
         return false;
     }
-    gold -= price;
-    changed();
+    commonData::change([price](gameData& r) { r.goldNum -= price; });
+    told();
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Gold in the saved record: the one place it is earned or spent. Every change is saved
-// at once; whoever shows the balance listens for it.
+// (as every change of the record, at the end of its frame); whoever shows the balance
+// listens for it.
 #pragma once
 
 #include <functional>

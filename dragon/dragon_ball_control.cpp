@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
-#include "match/game_manage.h"
+#include "match/piece_match.h"
 
 namespace mf {
 
@@ -18,7 +18,7 @@ constexpr float kWinMoveSeconds = 1.0f;
 constexpr float kJumpSeconds = 0.08f;
 
 bool soundOn() {
-    return commonData::m_gameData && commonData::m_gameData->sound;
+    return commonData::loaded() && commonData::loaded()->sound;
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ void dragonBallControl::onContactStay(const eng::Contact& c) {
 
 void dragonBallControl::onDragonContact(const eng::Contact& c, bool begins) {
     if (isCompositing || ballState != ballStage::live) return;
-    gameManage* gm = gameManage::instance.get();
-    if (!gm || gm->gameState != 0) return;
+    pieceMatch* gm = pieceMatch::live();
+    if (!gm || gm->match().gameState() != 0) return;
     dragonBallControl* bro = c.object ? c.object->get<dragonBallControl>() : nullptr;
     if (!bro) return;
     // Every new touch of two dragons buzzes, whatever their layers; the controller's
@@ -68,7 +68,7 @@ void dragonBallControl::compositeBall() {
     endClaim();
     int layer = m_layer;
     eng::Vec3 p = object()->position();
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm) {
         eng::destroy(object());
         return;
@@ -85,7 +85,7 @@ void dragonBallControl::playcomPar() {
 }
 
 void dragonBallControl::playcomParAt(eng::Vec3 pos) {
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm) return;
     gm->playcomPar(pos, m_layer, ballSize[size_t(std::clamp(m_layer, 0, 10))] * 0.5f,
                    colors[size_t(std::clamp(colorIndexOf(m_layer), 0, 10))]);
@@ -100,7 +100,7 @@ void dragonBallControl::setSize() {
 }
 
 void dragonBallControl::moveToMid() {
-    gameManage* gm = gameManage::instance.get();
+    pieceMatch* gm = pieceMatch::live();
     if (!gm) return;
     if (ballCollider) ballCollider->setEnabled(false);
     if (ballRigidbody) ballRigidbody->setBodyType(eng::BodyType::Static);
@@ -113,7 +113,7 @@ void dragonBallControl::moveToMid() {
     seq->with(eng::tw::move(o, w, kWinMoveSeconds));
     seq->setTarget(o);
     seq->onComplete([o, w] {
-        if (gameManage* g = gameManage::instance.get()) g->cameraWinAct(o, w);
+        if (pieceMatch* g = pieceMatch::live()) g->cameraWinAct(o, w);
     });
 }
 

@@ -17,13 +17,13 @@ void dragonMainManage::start() {
     setNowScore();
     setMaxScore();
     setLevel();
-    setBar();
+    showDropCount();
     setTool();
 }
 
 void dragonMainManage::setNowScore() {
     dragonGameManage* game = dragonGameManage::instance.get();
-    showScore(game ? game->score : 0, commonData::record().maxDragonScore);
+    showScore(game ? game->score : 0, &gameData::maxDragonScore);
 }
 
 void dragonMainManage::setMaxScore() {
@@ -31,11 +31,8 @@ void dragonMainManage::setMaxScore() {
 }
 
 void dragonMainManage::levelUp() {
-    gameData& r = commonData::record();
-    r.dropBallNums = 0;
-    r.playerLevel = addWithin(r.playerLevel, 1, 1, kMaxCount);
+    matchModel::raisePlayerLevel();
     setLevel();
-    commonData::saveData();
 }
 
 namespace {

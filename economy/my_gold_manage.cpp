@@ -16,7 +16,7 @@ namespace mf {
 namespace {
 
 std::string levelText() {
-    return commonData::m_gameData ? std::to_string(commonData::m_gameData->level) : "0";
+    return commonData::loaded() ? std::to_string(commonData::loaded()->level) : "0";
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void myGoldManage::hideMyself() {
 
 void myGoldManage::setGoldNum() {
     if (eng::UiText* text = goldNum.get())
-        text->text = commonData::m_gameData ? std::to_string(commonData::m_gameData->goldNum) : "0";
+        text->text = commonData::loaded() ? std::to_string(commonData::loaded()->goldNum) : "0";
 }
 
 void myGoldManage::showGoldRewardAni() {

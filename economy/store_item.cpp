@@ -8,8 +8,8 @@ namespace mf {
 namespace {
 
 int ownership(int skinId) {
-    if (!commonData::m_gameData) return 0;
-    const std::vector<int>& owned = commonData::m_gameData->skinData;
+    if (!commonData::loaded()) return 0;
+    const std::vector<int>& owned = commonData::loaded()->skinData;
     if (skinId < 0 || size_t(skinId) >= owned.size()) return 0;
     return owned[size_t(skinId)];
 }

@@ -19,8 +19,8 @@
 namespace mf {
 namespace {
 
-gameData* saved() {
-    return commonData::m_gameData ? &*commonData::m_gameData : nullptr;
+const gameData* saved() {
+    return commonData::loaded();
 }
 
 std::string levelText() {
@@ -29,7 +29,7 @@ std::string levelText() {
 
 // The saved ownership of a skin id: 1 owned, 0 not; ids without a slot are not owned.
 int ownership(int skinId) {
-    gameData* r = saved();
+    const gameData* r = saved();
     if (!r || skinId < 0 || size_t(skinId) >= r->skinData.size()) return 0;
     return r->skinData[size_t(skinId)];
 }
@@ -102,7 +102,7 @@ void storeManage::onItemChoose(int itemId) {
     const int s = skinData[size_t(chooseId)];
     if (ownership(s) == 1) {
         // Not saved here: the choice reaches storage with the next save of the record.
-        saved()->usingSkinId = s;
+        commonData::changeUnsaved().usingSkinId = s;
         reskinBoard();
         reportButton("store_use_" + std::to_string(s), "0");
     }
@@ -111,7 +111,7 @@ void storeManage::onItemChoose(int itemId) {
 
 void storeManage::onUnlockClick() {
     buttonSound();
-    gameData* r = saved();
+    const gameData* r = saved();
     if (!r || chooseId < 0 || chooseId >= kItemCount) return;  // nothing chosen to buy
     const int s = skinData[size_t(chooseId)];
     if (ownership(s) == 1) {
@@ -122,11 +122,12 @@ void storeManage::onUnlockClick() {
         toast("Not enough coin!", "金币不足!");
         return;
     }
-    if (s >= 0 && size_t(s) < r->skinData.size()) r->skinData[size_t(s)] = 1;
-    r->usingSkinId = s;
+    commonData::change([s](gameData& d) {
+        if (s >= 0 && size_t(s) < d.skinData.size()) d.skinData[size_t(s)] = 1;
+        d.usingSkinId = s;
+    });
     if (skinItemManage* it = item(chooseId)) it->checkLocked();
     reskinBoard();
-    commonData::saveData();
     toast("Congratulations!", "恭喜解锁新皮肤!");
     reportButton("store_buy_" + std::to_string(s), "0");
 }

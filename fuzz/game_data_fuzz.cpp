@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.setString(commonData::kStoreKey, text);
     for (int start = 0; start < 2; ++start) {
         commonData::initData();
-        FUZZ_CHECK(commonData::m_gameData && commonData::m_gameData->toJson() == out,
+        FUZZ_CHECK(commonData::loaded() && commonData::loaded()->toJson() == out,
                    "initData gave another record than readGameData");
         FUZZ_CHECK(store.hasKey(kFirstAside) == lossy,
                    lossy ? "lost values were not kept aside" : "a whole record was kept aside");
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     commonData::saveData();
     FUZZ_CHECK(store.getString(commonData::kStoreKey) == out, "saveData stored another text");
     commonData::initData();
-    FUZZ_CHECK(commonData::m_gameData->toJson() == out, "the saved record reads back changed");
+    FUZZ_CHECK(commonData::loaded()->toJson() == out, "the saved record reads back changed");
     FUZZ_CHECK(!store.hasKey(kSecondAside), "the saved record was kept aside");
     return 0;
 }

@@ -55,7 +55,7 @@ static RegisterInstaller hostActivity(
     "hostActivity",
     [](const GameOptions& o) {
         eng::engine().android().setActivity(makeHost(o.host, HostOptions{o.lang}));
-        miniManage::onDebug = o.debugToasts;
+        miniManage::relay().onDebug = o.debugToasts;
     },
     [] { eng::engine().android().setActivity(nullptr); });
 

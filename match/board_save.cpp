@@ -51,22 +51,22 @@ void placeInside(eng::Object* obj, const troughControl* trough) {
 }  // namespace
 
 void gameManage::saveGameMsg() {
-    if (modelName == "dragon") return;
-    gameData& r = commonData::record();
-    r.BallList.clear();
-    // Saved as if in trough 0, where the restore puts every piece back.
-    float shift = troughLength * float(troughLayer);
-    for (auto& ref : BallList) {
-        boardPiece* piece = boardPiece::of(ref.get());
-        if (!piece || piece->saveCode() < 0) continue;  // dragons are never saved
-        eng::Vec3 p = piece->object()->localPosition();
-        // Only number balls keep their layer.
-        float layer = piece->kind() == pieceKind::ball ? float(piece->getLayer()) : 0;
-        r.BallList.push_back({p.x, p.y + shift, layer, float(piece->saveCode())});
-    }
-    r.nowScore = score;
-    r.levelScore = levelScore;
-    commonData::saveData();
+    if (match_.dragonMode()) return;
+    commonData::change([this](gameData& r) {
+        r.BallList.clear();
+        // Saved as if in trough 0, where the restore puts every piece back.
+        float shift = troughLength * float(match_.troughLayer());
+        for (auto& ref : BallList) {
+            boardPiece* piece = boardPiece::of(ref.get());
+            if (!piece || piece->saveCode() < 0) continue;  // dragons are never saved
+            eng::Vec3 p = piece->object()->localPosition();
+            // Only number balls keep their layer.
+            float layer = piece->kind() == pieceKind::ball ? float(piece->getLayer()) : 0;
+            r.BallList.push_back({p.x, p.y + shift, layer, float(piece->saveCode())});
+        }
+        r.nowScore = match_.score();
+        r.levelScore = match_.levelScore();
+    });
 }
 
 void gameManage::loadBall() {
@@ -85,7 +85,7 @@ void gameManage::loadBall() {
         if (std::fabs(e.x) > kFarOutside || std::fabs(e.y) > kFarOutside) continue;
         int layer = 0;
         if (e.w == kCodeBall) {
-            if (!(e.z >= 0 && e.z < float(maxLayer + 1))) continue;  // no ball layer
+            if (!(e.z >= 0 && e.z < float(match_.maxLayer() + 1))) continue;  // no ball layer
             layer = carryLayer(int(std::trunc(e.z)), pairs);
             if (layer < 0) continue;
         }
@@ -99,8 +99,7 @@ void gameManage::loadBall() {
         }
         BallList.emplace_back(obj);
     }
-    score = r.nowScore;
-    levelScore = r.levelScore;
+    match_.restoreScores(r.nowScore, r.levelScore);
 }
 
 }  // namespace mf

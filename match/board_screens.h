@@ -13,6 +13,8 @@ public:
     virtual void setNowScore() = 0;
     virtual void setMaxScore() = 0;
     virtual void setBar() = 0;
+    // The drop the controller counted raised the player level (matchModel::drop).
+    virtual void levelUp() = 0;
     virtual void costColorTool() = 0;
     virtual void costBoomTool() = 0;
     virtual void showMyself() = 0;

@@ -35,18 +35,17 @@ constexpr int kSkinInUse = -1;
 }  // namespace
 
 void gameManage::createNowBall() {
-    int t = targetBallLayer;
+    int t = match_.targetBallLayer();
     int a = std::max(0, t - 8);
     int b = std::max(4, t - 3);
     int k = eng::rng().range(a, b);
-    if (modelName == "dragon") {
-        int m = std::min(maxDragon, k);
+    if (match_.dragonMode()) {
+        int m = std::min(match_.maxDragon(), k);
         k = m > 0 ? eng::rng().range(0, m) : 0;
-    } else if (gameData& r = commonData::record(); r.nextNowBall >= 0) {
+    } else if (const gameData& r = commonData::record(); r.nextNowBall >= 0) {
         // The level-up reward ball takes the place of a random one, once.
         k = r.nextNowBall;
-        r.nextNowBall = -1;
-        commonData::saveData();
+        commonData::change([](gameData& d) { d.nextNowBall = -1; });
     }
     setNowBall(k);
 }
@@ -54,7 +53,7 @@ void gameManage::createNowBall() {
 void gameManage::setNowBall(int ballType) {
     if (eng::Object* old = nowBall.get()) eng::destroy(old);
     nowBall.reset();
-    if (modelName == "normal") {
+    if (!match_.dragonMode()) {
         if (!Ball || !models) return;
         eng::Object* obj = Ball->instantiate(models.get());
         nowBall.reset(obj);
@@ -65,7 +64,7 @@ void gameManage::setNowBall(int ballType) {
         obj->setPosition(getNowBallPos());
         showAimLine(ballType);
         saveGameMsg();
-    } else if (modelName == "dragon") {
+    } else if (match_.dragonMode()) {
         eng::Object* holder = DragonModels.get();
         eng::Object* tmpl = holder ? holder->find(std::to_string(ballType)) : nullptr;
         if (!tmpl || !models) return;
@@ -89,7 +88,7 @@ eng::Vec3 gameManage::getNowBallPos() {
 
 void gameManage::moveNowBall(float posx) {
     eng::Object* ball = nowBall.get();
-    if (!ball || gameState != 0) return;
+    if (!ball || match_.gameState() != 0) return;
     float x = std::clamp(posx, -kNowBallRange, kNowBallRange);
     eng::Vec3 p = ball->localPosition();
     ball->setLocalPosition({x, p.y, p.z});
@@ -98,13 +97,15 @@ void gameManage::moveNowBall(float posx) {
 
 void gameManage::dropNowBall() {
     eng::Object* ball = nowBall.get();
-    if (gameState != 0 || !ball) return;
+    if (match_.gameState() != 0 || !ball) return;
     if (troughControl* t = nowTroughControl()) t->hideAimLine();
-    int& drops = commonData::record().dropBallNums;
-    drops = addWithin(drops, 1, 0, kMaxCount);
+    // The model counts the drop and decides whether it raises the player level.
+    const bool levelUp = matchModel::drop();
     matchHud* hud = boardScreens::liveHud();
-    if (hud) hud->setBar();
-    commonData::saveData();
+    if (hud) {
+        if (levelUp) hud->levelUp();
+        hud->setBar();
+    }
     BallList.emplace_back(ball);
     if (boardPiece* piece = boardPiece::of(ball)) {
         piece->dropNowBall(false);
@@ -152,10 +153,10 @@ void gameManage::settargetBall(int ballType) {
 void gameManage::checktargetBall() {
     for (auto& piece : BallList) {
         ballControl* b = numberBall(piece.get());
-        if (!b || b->getLayer() != targetBallLayer) continue;
-        if (gameState == 0) {
+        if (!b || b->getLayer() != match_.targetBallLayer()) continue;
+        if (match_.gameState() == 0) {
             cancelInvoke();
-            gameState = 1;
+            match_.win();
             winCarried_ = false;
             if (matchHud* hud = boardScreens::liveHud()) hud->hideMyself();
             b->moveToMid();
@@ -165,7 +166,7 @@ void gameManage::checktargetBall() {
 }
 
 std::string gameManage::getMissionBall() {
-    int layer = std::clamp(commonData::record().level + 5, 0, maxLayer);
+    int layer = std::clamp(commonData::record().level + 5, 0, match_.maxLayer());
     return missionBall[size_t(layer)];
 }
 

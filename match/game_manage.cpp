@@ -69,10 +69,11 @@ gameManage::gameManage() {
 
 void gameManage::onCreate() {
     instance.reset(this);
+    pieceMatch::current = []() -> pieceMatch* { return gameManage::instance.get(); };
 }
 
 void gameManage::start() {
-    baseLayer = std::min(maxLayer - 8, std::max(0, commonData::record().level - 3));
+    match_.setBase(commonData::record().level);
     troughLength = 2 * dViewY + 11.95f;
     if (commonData::record().sound) turnOnMusic();
 }
@@ -87,7 +88,7 @@ void gameManage::update() {
 }
 
 void gameManage::readKeys() {
-    if (gameState != 0) return;
+    if (match_.gameState() != 0) return;
     // The keys stand in for the HUD's play area, so they work only while it is shown:
     // the pause, level-up and store screens hide it while the stage is still in play.
     matchHud* hud = boardScreens::liveHud();
@@ -135,18 +136,18 @@ void gameManage::reportLevel(const std::string& levelType) {
 
 void gameManage::startGame(const std::string& m_modelName) {
     postPlayEvent("enter_" + getMissionBall());
-    modelName = m_modelName;
+    match_.enter(m_modelName == "dragon" ? matchMode::dragon : matchMode::normal);
     if (eng::Camera* cam = m_camera.get(); cam && cameraView > 0) cam->halfHeight = cameraView;
-    reportLevel(modelName + "_level_enter");
-    if (modelName == "normal")
-        initScene();
-    else if (modelName == "dragon")
+    reportLevel(match_.modelName() + "_level_enter");
+    if (match_.dragonMode())
         initDragonScene();
+    else
+        initScene();
     commonFun::openScene("mainScene");
 }
 
 void gameManage::initScene() {
-    troughLayer = 0;
+    match_.firstStage();
     if (Trough && models) {
         nowTrough.reset(Trough->instantiate(models.get(), {0, -dViewY, 0}));
         if (troughControl* t = troughOf(nowTrough)) t->isNowThrough = true;
@@ -157,22 +158,19 @@ void gameManage::initScene() {
 }
 
 void gameManage::reSetScene() {
-    targetBallLayer = std::min(maxLayer, commonData::record().level + 5);
-    gameState = 0;
-    readyWin = false;
+    match_.newStage(commonData::record().level);
     if (Trough && models) {
-        float y = -dViewY - float(troughLayer + 1) * troughLength;
+        float y = -dViewY - float(match_.troughLayer() + 1) * troughLength;
         nextTrough.reset(Trough->instantiate(models.get(), {0, y, 0}));
         if (troughControl* t = troughOf(nextTrough)) t->openTop();
     }
     createNowBall();
-    settargetBall(targetBallLayer);
+    settargetBall(match_.targetBallLayer());
     clearOutBall();
     checktargetBall();
-    gameData& r = commonData::record();
+    const gameData& r = commonData::record();
     if (!r.showRate && r.playerLevel >= 2) {
-        r.showRate = true;
-        commonData::saveData();
+        commonData::change([](gameData& d) { d.showRate = true; });
         NativeBridge::Instance()->rateApp();
     }
 }
@@ -197,7 +195,7 @@ void gameManage::clearModels() {
     targetBall.reset();
     if (eng::ParticleEffect* e = winRffect1.get()) e->object()->setActive(false);
     if (eng::Object* d = dragonTrough.get()) d->setActive(false);
-    maxDragon = 0;
+    match_.clearBoard();
 }
 
 void gameManage::showModels() {
@@ -217,9 +215,9 @@ pieceKind gameManage::kindOf(const eng::Object* obj) {
 }
 
 float gameManage::ballScaleOf(int layer) const {
-    // The index can leave the table when baseLayer lags behind the stage (a match
+    // The index can leave the table when match_.baseLayer() lags behind the stage (a match
     // started from the menu after a win); the nearest entry is used then.
-    return controllerBallScale(sizeIndexOf(layer, baseLayer));
+    return controllerBallScale(sizeIndexOf(layer, match_.baseLayer()));
 }
 
 troughControl* gameManage::nowTroughControl() const {
@@ -237,7 +235,7 @@ void gameManage::destroyBoardPieces() {
 }
 
 int gameManage::carryLayer(int layer, int& pairCount) const {
-    int b = baseLayer;
+    int b = match_.baseLayer();
     if (layer < b - 1 || layer > b + 10) return -1;
     if (layer == b - 1) {
         ++pairCount;

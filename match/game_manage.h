@@ -1,6 +1,8 @@
 // The match controller: owns the board of a match (the pieces, the current ball, the
-// troughs, the mission display), the score, the match state, the combo counters, the
-// camera and the music. One instance lives in the start scene for the whole run.
+// troughs, the mission display), the match model (score, phase, stage: matchModel), the
+// combo counters, the camera and the music, and carries out on the board what the
+// model's operations decide. One instance lives in the start scene for the whole run;
+// the pieces reach it as their pieceMatch.
 //
 // The operations are split over several files by concern: game_manage.cpp (start-up,
 // match start, per-frame step, camera fit, board clearing), current_ball.cpp,
@@ -15,6 +17,8 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "match/match_model.h"
+#include "match/piece_match.h"
 
 namespace eng {
 class AudioSource;
@@ -28,7 +32,7 @@ namespace mf {
 
 class troughControl;
 
-class gameManage : public eng::Component {
+class gameManage : public eng::Component, public pieceMatch {
 public:
     static inline eng::Ref<gameManage> instance;
 
@@ -54,30 +58,24 @@ public:
     float dViewY = 0;  // extra vertical space per trough
 
     // --- state ------------------------------------------------------------------------
+    // The match as the rules see it (stage, layers, scores, phase, mode, readyWin): read
+    // here, changed only through the model's operations.
+    const matchModel& match() const override { return match_; }
+    matchModel& match() { return match_; }
     eng::Ref<eng::Object> nowTrough;
     eng::Ref<eng::Object> nextTrough;
     // Every dropped piece still on the board, in order of entry.
     std::vector<eng::Ref<eng::Object>> BallList;
-    int troughLayer = 0;
     eng::Ref<eng::Object> nowBall;
     eng::Ref<eng::Object> targetBall;  // display copy of the mission ball
     eng::Ref<eng::Object> winBall;     // kept from the win until the stage change
-    int targetBallLayer = 2;
-    int gameState = 0;  // 0 in play, 1 win sequence, -1 failing or failed
     int doubleHitNum = 0;
     int doubleHitTime = 0;  // combo window, frames
     std::array<std::string, 31> missionBall;
     std::array<float, 11> ballSize{};
-    int score = 0;
-    int levelScore = 0;
     int vibrateCdTime = 0;  // frames before another contact vibration
     float troughLength = 11.95f;
-    int baseLayer = 0;
-    int maxLayer = 30;
     float cameraView = 0;
-    std::string modelName = "normal";
-    int maxDragon = 0;
-    bool readyWin = false;
     float lastwidth = 0, lastheight = 0;
     float bases = 0;
 
@@ -104,22 +102,22 @@ public:
     std::string getMissionBall();
 
     // --- merges, score, win check -----------------------------------------------------
-    void destoryBall(eng::Object* ball);
-    void compositeBall(int ballLayer);
-    void playcomPar(eng::Vec3 pos, int layer, float size, eng::Color color);
-    bool checkWin(int ballLayer);
-    eng::Vec3 getMidBallPos();
-    eng::Vec3 getTargetBallPos();
-    void vibrate();
+    void destoryBall(eng::Object* ball) override;
+    void compositeBall(int ballLayer) override;
+    void playcomPar(eng::Vec3 pos, int layer, float size, eng::Color color) override;
+    bool checkWin(int ballLayer) override;
+    eng::Vec3 getMidBallPos() override;
+    eng::Vec3 getTargetBallPos() override;
+    void vibrate() override;
 
     // --- stage progression ------------------------------------------------------------
-    void cameraWinAct(eng::Object* winball, eng::Vec3 pos);
+    void cameraWinAct(eng::Object* winball, eng::Vec3 pos) override;
     void gameWin(eng::Object* winball);
     void gameOver(bool iswin);
     void playwinEffect1(eng::Vec3 pos);
-    void playwinEffect2(eng::Vec3 pos);
+    void playwinEffect2(eng::Vec3 pos) override;
     void winToRePlay();
-    void openDoor();
+    void openDoor() override;
     void goNextLayer();
     void closeTop();
     void clearOutBall();
@@ -135,9 +133,9 @@ public:
 
     // --- fail check, bomb, dragon mode ------------------------------------------------
     bool checkFail();
-    void playBoom(eng::Vec3 pos);
+    void playBoom(eng::Vec3 pos) override;
     void initDragonScene();
-    void comDragon(int layer, eng::Vec3 pos);
+    void comDragon(int layer, eng::Vec3 pos) override;
 
     // --- helpers for callers and the dump ---------------------------------------------
     // The kind of piece `obj` is, by the behaviour it carries.
@@ -178,6 +176,7 @@ private:
     // The winning piece has reached the win spot: the zoom carries the win on from there,
     // with or without it. Cleared when the next win begins.
     bool winCarried_ = false;
+    matchModel match_;
 };
 
 }  // namespace mf

@@ -28,22 +28,18 @@ constexpr float kArrivalAngle = 45.0f;
 }  // namespace
 
 void gameManage::initDragonScene() {
-    gameState = 0;
-    // A won round left it set; kept, the dead line could never fail this match.
-    readyWin = false;
+    // A won round left match_.readyWin() set; kept, the dead line could never fail this match.
+    match_.backInPlay();
     nowTrough = dragonTrough;
     if (eng::Object* t = dragonTrough.get()) t->setActive(true);
     if (eng::Object* cam = cameraTrans.get()) cam->setLocalPosition({0, kCameraOffsetY, kCameraZ});
-    targetBallLayer = kWinDragonLayer;
     BallList.clear();
-    score = 0;
-    levelScore = 0;
-    maxDragon = 0;
+    match_.dragonRound(kWinDragonLayer);
     createNowBall();
 }
 
 void gameManage::comDragon(int layer, eng::Vec3 pos) {
-    maxDragon = std::max(maxDragon, layer);
+    match_.dragonMerge(layer);
     eng::Object* holder = DragonModels.get();
     eng::Object* tmpl = holder ? holder->find(std::to_string(layer)) : nullptr;
     if (!tmpl || !models) {
@@ -67,9 +63,9 @@ void gameManage::comDragon(int layer, eng::Vec3 pos) {
     BallList.emplace_back(obj);
     // A glide that was under way when the match failed may still bring the last layer:
     // the match is over then, and the dragon merely arrives.
-    if (layer == kWinDragonLayer && gameState == 0) {
+    if (layer == kWinDragonLayer && match_.inPlay()) {
         cancelInvoke();  // no next current ball
-        gameState = 1;
+        match_.win();
         if (dragon) dragon->moveToMid();
     } else if (dragon) {
         dragon->setSize();

@@ -30,11 +30,10 @@ void hudDisplay::setChildActive(eng::Object* parent, const char* name, bool on) 
     if (eng::Object* c = parent->find(name)) c->setActive(on);
 }
 
-void hudDisplay::showScore(int score, int& best) {
+void hudDisplay::showScore(int score, int gameData::*best) {
     setText(nowScore, std::to_string(score));
-    if (score > best) {
-        best = score;
-        commonData::saveData();
+    if (score > commonData::record().*best) {
+        commonData::change([score, best](gameData& r) { r.*best = score; });
         setMaxScore();
     }
 }
@@ -51,8 +50,14 @@ void hudDisplay::setLevel() {
     setText(nextLevel, std::to_string(level + 1));
 }
 
+void hudDisplay::showDropCount() {
+    // A count the record brought at or past the next level (the drop that reached it
+    // raised the level at once): raised as the HUD first shows it.
+    if (matchModel::levelUpDue(commonData::record().dropBallNums)) levelUp();
+    setBar();
+}
+
 void hudDisplay::setBar() {
-    if (commonData::record().dropBallNums >= kDropsPerLevel) levelUp();
     if (eng::UiImage* b = bar.get())
         b->setFillAmount(float(commonData::record().dropBallNums) / float(kDropsPerLevel));
 }

@@ -6,18 +6,20 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "data/game_data.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "match/match_model.h"
 
 namespace mf {
 
 class hudDisplay : public eng::Component {
 public:
-    // Drops per player level, and the price of either tool in gold.
-    static constexpr int kDropsPerLevel = 25;
+    // Drops per player level (the model's rule), and the price of either tool in gold.
+    static constexpr int kDropsPerLevel = matchModel::kDropsPerLevel;
     static constexpr int kToolPrice = 500;
 
     // Set by the scene.
@@ -30,8 +32,11 @@ public:
     eng::Ref<eng::UiImage> bar;  // filled, 0..1
 
     void setLevel();
-    // Levels up first when the drops reach a level, then fills the bar.
+    // Fills the bar with the drops towards the next level.
     void setBar();
+    // As the HUD first shows: levels up when the record's drops already reach a level
+    // (matchModel::levelUpDue), then fills the bar.
+    void showDropCount();
     void setTool();
     // The stock badge with its number while any is left; else the gold badge when the
     // balance covers the price, else the video badge.
@@ -44,7 +49,7 @@ protected:
     virtual void levelUp() = 0;
     virtual void setMaxScore() = 0;
     // Shows `score`; one past `best` becomes the new best, is saved and shown.
-    void showScore(int score, int& best);
+    void showScore(int score, int gameData::*best);
     // The best score's rich text, its label in English or Chinese.
     void showBest(int best, bool english);
 

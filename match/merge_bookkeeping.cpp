@@ -1,4 +1,4 @@
-// The controller's side of a merge: removing pieces, the score, the mission notice, the
+// The controller's side of a merge: removing pieces, the match_.score(), the mission notice, the
 // merge effect with the combo count, and the contact vibration.
 #include <algorithm>
 #include <cmath>
@@ -44,17 +44,16 @@ void gameManage::destoryBall(eng::Object* ball) {
 }
 
 bool gameManage::carriesPendingWin(const eng::Object* piece) const {
-    if (!(readyWin || gameState == 1) || winCarried_) return false;
+    if (!(match_.readyWin() || match_.gameState() == 1) || winCarried_) return false;
     const boardPiece* p = boardPiece::of(piece);
-    return p && p->isBall() && p->getLayer() == targetBallLayer;
+    return p && p->isBall() && p->getLayer() == match_.targetBallLayer();
 }
 
 void gameManage::resumeAfterLostWin() {
     // A blast took the mission ball while it grew or moved to the win spot: nothing would
     // ever finish the win, so the stage goes on as before the merge.
     eng::logLine("the mission ball was lost before the win; the stage goes on");
-    gameState = 0;
-    readyWin = false;
+    match_.backInPlay();
     if (matchHud* hud = boardScreens::liveHud()) hud->showMyself();
     if (!nowBall && !isInvoking(kCreateNowBallOp)) createNowBall();
     // Another mission ball on the board takes up the win.
@@ -62,24 +61,18 @@ void gameManage::resumeAfterLostWin() {
 }
 
 void gameManage::compositeBall(int ballLayer) {
-    // Saved as nowScore and levelScore: inside the bound the saved record keeps.
-    score = addWithin(score, ballLayer, 0, kMaxAmount);
-    levelScore = addWithin(levelScore, ballLayer, 0, kMaxAmount);
+    const bool mission = match_.merge(ballLayer);
     matchHud* hud = boardScreens::liveHud();
     if (hud) hud->setNowScore();
-    if (ballLayer == targetBallLayer) {
-        // Input stops and the dead line can no longer fail the stage while the new ball
-        // grows into the win.
-        readyWin = true;
+    if (mission) {
         winCarried_ = false;
         if (hud) hud->hideMyself();
     }
 }
 
 bool gameManage::checkWin(int ballLayer) {
-    if (ballLayer != targetBallLayer || gameState != 0) return false;
+    if (!match_.win(ballLayer)) return false;
     cancelInvoke();
-    gameState = 1;
     return true;
 }
 

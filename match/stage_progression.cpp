@@ -71,7 +71,8 @@ void gameManage::cameraWinAct(eng::Object* winball, eng::Vec3 pos) {
 void gameManage::gameWin(eng::Object* winball) {
     commonFun::soundManage(commonFun::m_audioTypes.win);
     reportLevel("level_win");
-    gameData& r = commonData::record();
+    // Saved with the board below.
+    gameData& r = commonData::changeUnsaved();
     r.level = addWithin(r.level, 1, 1, kMaxCount);
     postPlayEvent("unlock_" + getMissionBall() + "_level" + std::to_string(r.playerLevel));
     // The winning ball leaves the board list but stays on screen until the stage change.
@@ -97,12 +98,12 @@ void gameManage::playwinEffect2(eng::Vec3 pos) {
 }
 
 void gameManage::winToRePlay() {
-    baseLayer = std::min(maxLayer - 8, std::max(0, commonData::record().level - 3));
+    match_.setBase(commonData::record().level);
     postPlayEvent("enter_" + getMissionBall());
-    levelScore = 0;
+    match_.newStageScore();
     reportLevel("level_enter");
     if (eng::ParticleEffect* fx = winRffect1.get()) fx->object()->setActive(false);
-    if (modelName == "normal") {
+    if (!match_.dragonMode()) {
         // The winning ball flies to the mission display and opens the door from there.
         if (ballControl* b = numberBall(winBall.get())) {
             b->moveToTargetBall();
@@ -113,8 +114,7 @@ void gameManage::winToRePlay() {
         }
         return;
     }
-    score = 0;
-    maxDragon = 0;
+    match_.dragonReplay();
     cancelInvoke();
     matchHud* hud = boardScreens::liveHud();
     for (auto& piece : BallList)
@@ -124,8 +124,7 @@ void gameManage::winToRePlay() {
     if (eng::Object* w = winBall.get()) eng::destroy(w);
     winBall.reset();
     if (hud) hud->showMyself();
-    gameState = 0;
-    readyWin = false;
+    match_.backInPlay();
     if (hud) hud->setNowScore();
     createNowBall();
 }
@@ -140,7 +139,7 @@ void gameManage::openDoor() {
 }
 
 void gameManage::goNextLayer() {
-    troughLayer += 1;
+    match_.nextStage();
     int pairs = 0;
     for (size_t i = BallList.size(); i-- > 0;) {
         eng::Object* piece = BallList[i].get();
@@ -160,7 +159,7 @@ void gameManage::goNextLayer() {
         invoke(kCloseTopOp, kCloseTopDelay);
         return;
     }
-    float y = kCameraOffsetY - troughLength * float(troughLayer);
+    float y = kCameraOffsetY - troughLength * float(match_.troughLayer());
     eng::Ref<gameManage> self(this);
     eng::tw::moveY(cam, y, kCameraMoveSeconds)->setEase(eng::Ease::InOutCirc)->onComplete([self] {
         if (!self) return;
@@ -198,9 +197,8 @@ void gameManage::clearOutBall() {
 }
 
 bool gameManage::checkFail() {
-    if (gameState != 0 || readyWin) return false;
+    if (!match_.fail()) return false;
     cancelInvoke();
-    gameState = -1;
     return true;
 }
 
@@ -213,11 +211,10 @@ void gameManage::gameFail() {
 void gameManage::revive() {
     reportLevel("level_enter");
     destroyBoardPieces();
-    maxDragon = 0;
+    match_.revive();
     matchHud* hud = boardScreens::liveHud();
     if (hud) hud->showMyself();
-    gameState = 0;
-    readyWin = false;
+    match_.backInPlay();
     if (hud) hud->setNowScore();
     createNowBall();
 }
@@ -231,13 +228,10 @@ void gameManage::reStart() {
     matchHud* hud = boardScreens::liveHud();
     if (hud) hud->showMyself();
     BallList.clear();
-    gameData& r = commonData::record();
-    if (r.maxScore < score) r.maxScore = score;
-    gameState = 0;
-    readyWin = false;
-    score = 0;
-    levelScore = 0;
-    maxDragon = 0;
+    // Not saved here: the best goes to the store with the next save of the record.
+    gameData& r = commonData::changeUnsaved();
+    if (r.maxScore < match_.score()) r.maxScore = match_.score();
+    match_.restart();
     if (hud) {
         hud->setNowScore();
         hud->setMaxScore();

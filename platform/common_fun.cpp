@@ -2,6 +2,7 @@
 
 #include "data/common_data.h"
 #include "engine/engine.h"
+#include "platform/game_context.h"
 
 namespace mf {
 
@@ -20,12 +21,14 @@ void commonFun::closeScene(const std::string& sceneName) {
 }
 
 void commonFun::soundManage(const std::string& audioType) {
-    if (!m_audioManage) {
+    // Found by name on first use, and again once the player's object is gone.
+    eng::Ref<audioManage>& found = gameContext::current().audioPlayer;
+    if (!found) {
         if (eng::Object* obj = eng::engine().findObject("audioManage"))
-            m_audioManage.reset(obj->get<audioManage>());
+            found.reset(obj->get<audioManage>());
     }
-    if (!commonData::m_gameData || !commonData::m_gameData->sound) return;
-    audioManage* player = m_audioManage.get();
+    if (!commonData::loaded() || !commonData::loaded()->sound) return;
+    audioManage* player = found.get();
     if (!player) return;  // no player in any loaded scene: stay silent
     const audioTypes& t = m_audioTypes;
     if (audioType == t.button)

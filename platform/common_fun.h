@@ -36,8 +36,6 @@ public:
     static float get3dDis(eng::Vec3 p0, eng::Vec3 p1);
 
     static inline const audioTypes m_audioTypes{};
-    // Found by name on first use, and again once the player's object is gone.
-    static inline eng::Ref<audioManage> m_audioManage;
 };
 
 }  // namespace mf

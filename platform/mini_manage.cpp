@@ -18,55 +18,55 @@ void runCallback(const EventCallBack& callback) {
 }  // namespace
 
 void miniManage::init() {
-    if (!eng::engine().android().currentActivity()) onOS = false;
-    if (onOS) NativeBridge::Instance()->Init();
+    if (!eng::engine().android().currentActivity()) relay().onOS = false;
+    if (relay().onOS) NativeBridge::Instance()->Init();
 }
 
 bool miniManage::IsEnglish() {
-    const bool english = onOS && NativeBridge::Instance()->IsEnglish();
-    toldEnglish = english ? 1 : 0;
+    const bool english = relay().onOS && NativeBridge::Instance()->IsEnglish();
+    relay().toldEnglish = english ? 1 : 0;
     return english;
 }
 
 bool miniManage::lastToldEnglish() {
-    return toldEnglish < 0 ? IsEnglish() : toldEnglish == 1;
+    return relay().toldEnglish < 0 ? IsEnglish() : relay().toldEnglish == 1;
 }
 
 void miniManage::addBannerPage() {
-    bannerPage += 1;
-    if (bannerPage <= 1) {
-        bannerPage = 1;
+    relay().bannerPage += 1;
+    if (relay().bannerPage <= 1) {
+        relay().bannerPage = 1;
         showBanner();
     }
 }
 
 void miniManage::deleteBannerPage() {
-    bannerPage -= 1;
-    if (bannerPage <= 0) {
-        bannerPage = 0;
+    relay().bannerPage -= 1;
+    if (relay().bannerPage <= 0) {
+        relay().bannerPage = 0;
         hideBanner();
     }
 }
 
 void miniManage::showBanner() {
-    if (onOS) NativeBridge::Instance()->ShowBanner(true);
+    if (relay().onOS) NativeBridge::Instance()->ShowBanner(true);
 }
 
 void miniManage::hideBanner() {
-    if (onOS) NativeBridge::Instance()->ShowBanner(false);
+    if (relay().onOS) NativeBridge::Instance()->ShowBanner(false);
 }
 
 void miniManage::showInterstitial() {
-    if (onOS) NativeBridge::Instance()->ShowInterstitialAd();
+    if (relay().onOS) NativeBridge::Instance()->ShowInterstitialAd();
 }
 
 void miniManage::showVideo(EventCallBack successCallback, EventCallBack failCallback,
                            EventCallBack errCallack) {
     eng::traceLine("showVideo");
-    videoSuccessCallback = std::move(successCallback);
-    videoFailCallback = std::move(failCallback);
-    videoErrorCallback = std::move(errCallack);
-    if (!onOS) {
+    relay().videoSuccessCallback = std::move(successCallback);
+    relay().videoFailCallback = std::move(failCallback);
+    relay().videoErrorCallback = std::move(errCallack);
+    if (!relay().onOS) {
         showVideoSuccess();
         return;
     }
@@ -76,30 +76,30 @@ void miniManage::showVideo(EventCallBack successCallback, EventCallBack failCall
 
 void miniManage::showVideoSuccess() {
     eng::traceLine("showVideoSuccess");
-    runCallback(videoSuccessCallback);
+    runCallback(relay().videoSuccessCallback);
 }
 
 void miniManage::showVideoFail() {
     eng::traceLine("videoFailCallback");
-    runCallback(videoFailCallback);
+    runCallback(relay().videoFailCallback);
 }
 
 void miniManage::showVideoError() {
     eng::traceLine("videoErrorCallback");
     showToast(IsEnglish() ? "No ads, please try again later!" : "暂无广告,请稍后重试!");
-    runCallback(videoErrorCallback);
+    runCallback(relay().videoErrorCallback);
 }
 
 void miniManage::showToast(const std::string& msg) {
     eng::traceLine("showToast=>>>" + msg);
-    if (onDebug && toastHook && toastHook(msg)) return;
-    if (onOS) NativeBridge::Instance()->ShowTips(msg);
+    if (relay().onDebug && relay().toastHook && relay().toastHook(msg)) return;
+    if (relay().onOS) NativeBridge::Instance()->ShowTips(msg);
 }
 
 void miniManage::Vibrate(bool islong, int /*time*/) {
     // No record loaded yet means no setting to honour: stay still.
-    if (!commonData::m_gameData || !commonData::m_gameData->vibrate) return;
-    if (onOS) NativeBridge::Instance()->Vibrate(islong);
+    if (!commonData::loaded() || !commonData::loaded()->vibrate) return;
+    if (relay().onOS) NativeBridge::Instance()->Vibrate(islong);
 }
 
 // Only the page's host shares (the browser's share sheet, else the clipboard); the other

@@ -7,23 +7,14 @@
 #include <functional>
 #include <string>
 
-namespace mf {
+#include "platform/game_context.h"
 
-// The game's common callback: no parameters, no result.
-using EventCallBack = std::function<void()>;
+namespace mf {
 
 class miniManage {
 public:
-    static inline bool onOS = true;      // the game runs inside the host activity
-    static inline bool onDebug = false;  // toasts go to the in-game toast screen
-    // Callbacks of the latest showVideo; replaced by the next one, never emptied.
-    static inline EventCallBack videoSuccessCallback;
-    static inline EventCallBack videoFailCallback;
-    static inline EventCallBack videoErrorCallback;
-    static inline int32_t bannerPage = 0;  // open screens that want the banner
-    // Set by the in-game toast screen while it lives: shows `msg`, false when it cannot.
-    static inline bool (*toastHook)(const std::string& msg) = nullptr;
-    static inline int toldEnglish = -1;  // the last IsEnglish answer: -1 none, 0 no, 1 yes
+    // What the relay keeps lives in the run's context (gameContext::ads).
+    static gameContext::adsRelay& relay() { return gameContext::current().ads; }
 
     // Start-up: without a host activity onOS becomes false; else the bridge reads it.
     static void init();

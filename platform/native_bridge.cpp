@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "platform/game_context.h"
 
 namespace mf {
 namespace {
@@ -23,7 +24,6 @@ double gameTime() {
 
 }  // namespace
 
-eng::Ref<NativeBridge> NativeBridge::nativeBridge;
 std::mutex NativeBridge::syncObject;
 
 std::string FlurryParams::toJson() const {
@@ -37,12 +37,13 @@ NativeBridge* NativeBridge::Instance() {
     // The test and the creation both run under the lock: no unguarded read of the
     // handle, and a destroyed bridge reads as empty and is made anew.
     std::lock_guard<std::mutex> lock(syncObject);
-    if (!nativeBridge) {
+    eng::Ref<NativeBridge>& bridge = gameContext::current().bridge;
+    if (!bridge) {
         eng::Object* obj = eng::Object::create("NativeBridge");
-        nativeBridge.reset(obj->add<NativeBridge>());
+        bridge.reset(obj->add<NativeBridge>());
         obj->keepAcrossScenes();
     }
-    return nativeBridge.get();
+    return bridge.get();
 }
 
 NativeBridge::NativeBridge() {
@@ -51,16 +52,18 @@ NativeBridge::NativeBridge() {
 
 const std::vector<std::string>& NativeBridge::messageNames() {
     static const std::vector<std::string> names{"SuccessCallback_RewardAd", "FailCallback_RewardAd",
-                                                "ErrorCallback_RewardAd", "InterstitialAd_Closed"};
+                                                "ErrorCallback_RewardAd",   "InterstitialAd_Closed",
+                                                "AudioFocus_Lost",          "AudioFocus_Gained"};
     return names;
 }
 
-// Only these four are registered, so the engine ignores any other message name. Their
-// text is never read: the host activity reports an outcome by the name alone.
+// Only these are registered, so the engine ignores any other message name. Their text is
+// never read: the host activity reports an outcome by the name alone.
 void NativeBridge::registerHostMessages() {
     const std::vector<void (NativeBridge::*)()> ops{
         &NativeBridge::SuccessCallback_RewardAd, &NativeBridge::FailCallback_RewardAd,
-        &NativeBridge::ErrorCallback_RewardAd, &NativeBridge::InterstitialAd_Closed};
+        &NativeBridge::ErrorCallback_RewardAd,   &NativeBridge::InterstitialAd_Closed,
+        &NativeBridge::AudioFocus_Lost,          &NativeBridge::AudioFocus_Gained};
     for (size_t i = 0; i < ops.size(); ++i) {
         const std::string name = messageNames()[i];
         auto op = ops[i];
@@ -122,6 +125,19 @@ void NativeBridge::ShowRewardedVideoAd(rewardCallback_Delegate successCallback,
     eng::traceLine(kLogPrefix + "ShowRewardedVideoAd");
     callHost("showRewardedVideoAd");
     fullScreenAdUp = currentActivity() != nullptr;
+}
+
+void NativeBridge::moveToBackground() {
+    eng::logLine(kLogPrefix + "moveToBackground");
+    callHost("moveToBackground");
+}
+
+void NativeBridge::AudioFocus_Lost() {
+    eng::engine().setAudioFocus(false);
+}
+
+void NativeBridge::AudioFocus_Gained() {
+    eng::engine().setAudioFocus(true);
 }
 
 void NativeBridge::rateApp() {

@@ -26,8 +26,8 @@ class NativeBridge : public eng::Component {
 public:
     using rewardCallback_Delegate = std::function<void()>;
 
-    // The one bridge, on its own object "NativeBridge" that survives scene changes.
-    // Made on first use, and again if the earlier one was destroyed.
+    // The run's one bridge (its context holds it), on its own object "NativeBridge" that
+    // survives scene changes. Made on first use, and again if the earlier one was destroyed.
     static NativeBridge* Instance();
 
     NativeBridge();  // public for Object::add; use Instance()
@@ -44,6 +44,8 @@ public:
     void ShowRewardedVideoAd(rewardCallback_Delegate successCallback,
                              rewardCallback_Delegate failCallback,
                              rewardCallback_Delegate errorCallback);
+    // Back at the menu on a phone: the activity goes to the background, as Android expects.
+    void moveToBackground();
     void rateApp();
     void ShowTips(const std::string& msg);
     void Vibrate(bool isLong);
@@ -57,6 +59,10 @@ public:
     void FailCallback_RewardAd();
     void ErrorCallback_RewardAd();
     void InterstitialAd_Closed();
+    // The phone's audio focus, which the activity requests: another app (a call, a
+    // navigation voice) took it, or gave it back. The game's sound pauses meanwhile.
+    void AudioFocus_Lost();
+    void AudioFocus_Gained();
 
     // The messages the host activity may send; no other name reaches the bridge.
     static const std::vector<std::string>& messageNames();
@@ -84,8 +90,7 @@ private:
 
     eng::AndroidLayer* ajc = nullptr;  // the engine's player class, set by Init
 
-    static eng::Ref<NativeBridge> nativeBridge;
-    static std::mutex syncObject;  // guards the creation of nativeBridge
+    static std::mutex syncObject;  // guards the creation of the context's bridge
 };
 
 }  // namespace mf

@@ -22,7 +22,7 @@ toastManage::toastManage() {
 
 void toastManage::onCreate() {
     instance.reset(this);
-    miniManage::toastHook = &showInGame;
+    miniManage::relay().toastHook = &showInGame;
 }
 
 void toastManage::showMsg(const std::string& s) {

@@ -1,5 +1,6 @@
 // Wires the screens' answers to the app's life into the engine: the lifecycle listener
-// and the back handler, set up before the first scene and taken down at exit.
+// the back handler and the focus-lost handler, set up before the first scene and taken down at
+// exit.
 #include "engine/engine.h"
 #include "scenes/game.h"
 #include "screens/app_events.h"
@@ -9,13 +10,15 @@ namespace {
 
 const RegisterInstaller kAppEvents(
     "appEvents",
-    [](const GameOptions&) {
+    [](const GameOptions& options) {
         eng::engine().addLifecycleListener(&onAppLifecycle);
-        eng::engine().setBackHandler([] { pressBack(); });
+        eng::engine().setBackHandler([leaves = options.backLeavesApp] { onBack(leaves); });
+        eng::engine().setFocusLostHandler(&onFocusLost);
     },
     [] {
         eng::engine().clearLifecycleListeners();
         eng::engine().setBackHandler({});
+        eng::engine().setFocusLostHandler({});
     });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "platform/game_context.h"
 #include "platform/registry.h"
 #include "scenes/art/art.h"
 #include "scenes/art/backdrop.h"
@@ -11,6 +12,7 @@ namespace mf {
 
 namespace {
 GameOptions gOptions;
+std::unique_ptr<gameContext> gContext;  // the run's services
 std::function<void()> gLaunchHook;
 std::vector<std::function<bool()>> gFrameChecks;
 }  // namespace
@@ -42,6 +44,9 @@ void addFrameCheck(std::function<bool()> check) {
 
 void installGame(const GameOptions& options) {
     gOptions = options;
+    // A fresh context for the run; the last run's goes, and its bridge with it.
+    gContext.reset();
+    gContext = makeGameContext();
     // A portrait game: a wider window keeps the 9:16 layout; the warm backdrop runs on at
     // the sides as the board's backdrop covers the frame.
     eng::engine().setPortraitFrame(9.0f / 16.0f, art::get("bg/warm"), screenBackdrop::kCover);
@@ -62,6 +67,7 @@ void uninstallGame() {
     for (auto& [name, fn] : gameUninstallers()) fn();
     eng::engine().setPortraitFrame(0);
     eng::engine().ui().setMinTextPixels(0);
+    gContext.reset();
 }
 
 void fillDump(nlohmann::ordered_json& d) {

@@ -17,6 +17,13 @@ struct GameOptions {
     std::string dataDir;
     std::string autoplay;
     bool check = false;
+    // Back at the menu sends the app to the background: what Android expects of an app's
+    // first screen. A desktop window stays open (Escape there closes screens only).
+#ifdef __ANDROID__
+    bool backLeavesApp = true;
+#else
+    bool backLeavesApp = false;
+#endif
 };
 
 // Set-up run by installGame before the first scene (host activity, bridge, ...), and

@@ -156,7 +156,7 @@ void buildWallet(eng::Scene&) {
     // the unscaled root, so their own sizes stay as they are.
     eng::Object* look = ui::node(root, "look", ui::kCenter, {}, kWalletSize);
     look->setLocalScale({kWalletScale, kWalletScale, 1});
-    root->add<eng::UiSafeArea>()->mode = eng::UiSafeArea::Mode::ShiftDown;
+    root->add<eng::UiSafeArea>()->mode = eng::UiSafeArea::Mode::Shift;
 
     ui::sliced(look, "bg", "ui/pill", ui::kStretch, {}, {0, 0});
     eng::UiImage* icon = ui::image(look, "goldIcon", art::get("ui/coin"), ui::kCenter,

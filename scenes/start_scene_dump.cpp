@@ -23,12 +23,12 @@ RegisterDump stored("stored", []() -> nlohmann::ordered_json {
 });
 
 RegisterDump live("gameData", []() -> nlohmann::ordered_json {
-    if (!commonData::m_gameData) return nullptr;
-    return parsedOrText(commonData::m_gameData->toJson());
+    if (!commonData::loaded()) return nullptr;
+    return parsedOrText(commonData::loaded()->toJson());
 });
 
 RegisterDump banner("bannerPage",
-                    []() -> nlohmann::ordered_json { return miniManage::bannerPage; });
+                    []() -> nlohmann::ordered_json { return miniManage::relay().bannerPage; });
 
 RegisterDump hostCalls("hostCalls", []() -> nlohmann::ordered_json {
     auto* host = dynamic_cast<RecordHost*>(eng::engine().android().currentActivity());

@@ -23,6 +23,7 @@
 #include "engine/mesh_renderer.h"
 #include "engine/pointer_area.h"
 #include "engine/sprite_renderer.h"
+#include "engine/ui_safe_area.h"
 #include "platform/mini_manage.h"
 #include "scenes/art/art.h"
 #include "scenes/art/backdrop.h"
@@ -188,7 +189,7 @@ protected:
     void beforeDraw() override {
         const skinItemManage* it = item.get();
         const bool inUse =
-            it && commonData::m_gameData && commonData::m_gameData->usingSkinId == it->m_skinId;
+            it && commonData::loaded() && commonData::loaded()->usingSkinId == it->m_skinId;
         if (Object* c = check.get(); c && c->activeSelf() != inUse) c->setActive(inUse);
     }
 };
@@ -320,6 +321,7 @@ void buildCanvas(storeManage* store, storeCarousel* carousel) {
         ui::iconButton(root, "backButton", "storeManage.onBackClick", ui::Style::Blue,
                        "store/icon/back", ui::at({1, 1}), {-78, -78}, 100);
     bind<&storeManage::onBackClick>(back, store);
+    back->object()->add<eng::UiSafeArea>()->mode = eng::UiSafeArea::Mode::Shift;
 
     Object* column = ui::fittedColumn(root, "content", kColumn);
     ui::popIn(root, column);

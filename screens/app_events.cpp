@@ -6,6 +6,7 @@
 #include "match/game_manage.h"
 #include "platform/native_bridge.h"
 #include "screens/main_manage.h"
+#include "screens/menu_manage.h"
 
 namespace mf {
 namespace {
@@ -41,10 +42,16 @@ void onAppLifecycle(bool background) {
     pauseRunningMatch();
 }
 
+void onFocusLost() {
+    NativeBridge* bridge = NativeBridge::Instance();
+    if (bridge->fullScreenAdUp || eng::engine().gameHeld()) return;
+    pauseRunningMatch();
+}
+
 bool pauseRunningMatch() {
     gameManage* g = gameManage::instance.get();
     mainManage* hud = mainManage::instance.get();
-    if (!g || g->gameState != 0 || !hud || !hud->object()->activeInTree()) return false;
+    if (!g || g->match().gameState() != 0 || !hud || !hud->object()->activeInTree()) return false;
     return clickFirst("mainManage.onPauseClick");
 }
 
@@ -52,6 +59,12 @@ bool pressBack() {
     for (const char* handler : kBackButtons)
         if (clickFirst(handler)) return true;
     return pauseRunningMatch();
+}
+
+void onBack(bool backLeavesApp) {
+    if (pressBack() || !backLeavesApp) return;
+    menuManage* menu = menuManage::instance.get();
+    if (menu && menu->object()->activeInTree()) NativeBridge::Instance()->moveToBackground();
 }
 
 }  // namespace mf

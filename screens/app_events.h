@@ -11,6 +11,13 @@ bool pauseRunningMatch();
 // store, level-up, settings; the pause screen continues the match), else pauses a match
 // in play; at the menu, and on the fail and win screens, nothing. True when it acted.
 bool pressBack();
+// Back as the engine's handler takes it: pressBack, and where `backLeavesApp` (a phone),
+// back at the menu with nothing over it sends the app to the background, as Android
+// expects of an app's first screen.
+void onBack(bool backLeavesApp);
+// The engine's focus-lost handler: a match in play pauses, as for the background, unless
+// the game's own full-screen ad took the focus.
+void onFocusLost();
 // The engine's lifecycle listener: going to the background pauses a match in play,
 // unless the game's own full-screen ad is what covers it.
 void onAppLifecycle(bool background);

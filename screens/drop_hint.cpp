@@ -12,7 +12,7 @@ namespace {
 // only after a drop), so any change of the count means a ball was dropped, whether by
 // pointer, key or tool.
 int dropCount() {
-    return commonData::m_gameData ? commonData::m_gameData->dropBallNums : 0;
+    return commonData::loaded() ? commonData::loaded()->dropBallNums : 0;
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ void failManage::start() {
     if (eng::UiText* t = countNum.get()) t->text = std::to_string(m_count);
     gameManage* g = gameManage::instance.get();
     const gameData& r = commonData::record();
-    const int score = g ? g->score : 0;
-    const int best = g && g->modelName == "dragon" ? r.maxDragonScore : r.maxScore;
+    const int score = g ? g->match().score() : 0;
+    const int best = g && g->match().dragonMode() ? r.maxDragonScore : r.maxScore;
     const bool en = miniManage::IsEnglish();
     if (eng::UiText* t = maxScore.get())
         t->text = (en ? "HIGHEST RECORD:" : "最高得分:") + std::to_string(best);
@@ -83,10 +83,11 @@ void failManage::onBackClick() {
     gameManage* g = gameManage::instance.get();
     if (!g) return;
     g->backMenu();
-    gameData& r = commonData::record();
+    // Saved with the board below (in normal mode: dragon mode saves no board).
+    gameData& r = commonData::changeUnsaved();
     // The normal-mode best, whichever mode the match was.
-    if (g->score > r.maxScore) r.maxScore = g->score;
-    g->score = 0;
+    if (g->match().score() > r.maxScore) r.maxScore = g->match().score();
+    g->match().backToMenu();
     g->saveGameMsg();
 }
 

@@ -66,7 +66,7 @@ void levelUpManage::setLevelNum() {
 
 void levelUpManage::setrewardBallLayer() {
     gameManage* g = gameManage::instance.get();
-    rewardBallLayer = (g ? g->targetBallLayer : 1) - 1;
+    rewardBallLayer = (g ? g->match().targetBallLayer() : 1) - 1;
     if (ballControl* ball = m_ball.get()) ball->initBall(rewardBallLayer, kRewardBallSize, -1);
 }
 
@@ -81,7 +81,7 @@ void levelUpManage::onQuerenClick() {
     if (closed_) return;
     commonFun::soundManage(commonFun::m_audioTypes.button);
     gameManage* g = gameManage::instance.get();
-    if (!g || g->modelName != "normal") {
+    if (!g || g->match().dragonMode()) {
         closeMySelf();
         return;
     }
@@ -120,7 +120,7 @@ void levelUpManage::onVideoSuccessCallback() {
     NativeBridge::Instance()->postFlurry("video", "levelUp_getReward_success", "2");
     reportLevelUp("levelUp_video_success", "5");
     // Taken by the next current ball the controller makes (which saves the record).
-    commonData::record().nextNowBall = rewardBallLayer;
+    commonData::changeUnsaved().nextNowBall = rewardBallLayer;
     closeMySelf();
 }
 
@@ -133,14 +133,13 @@ void levelUpManage::closeMySelf() {
     // The HUD comes back only to a stage still in play: a win or fail that began in the
     // frames before the freeze keeps it hidden.
     gameManage* g = gameManage::instance.get();
-    if (mainManage* hud = mainManage::instance.get(); hud && (!g || g->gameState == 0))
+    if (mainManage* hud = mainManage::instance.get(); hud && (!g || g->match().gameState() == 0))
         hud->showMyself();
     eng::engine().setTimeScale(1);
     miniManage::deleteBannerPage();
-    gameData& r = commonData::record();
+    const gameData& r = commonData::record();
     if (!r.showRate && r.playerLevel >= 2) {
-        r.showRate = true;
-        commonData::saveData();
+        commonData::change([](gameData& d) { d.showRate = true; });
         NativeBridge::Instance()->rateApp();
     }
 }

@@ -18,8 +18,7 @@ void loadSceneManage::onCreate() {
 
 void loadSceneManage::start() {
     LoadScene();
-    std::string level =
-        commonData::m_gameData ? std::to_string(commonData::m_gameData->level) : "0";
+    std::string level = commonData::loaded() ? std::to_string(commonData::loaded()->level) : "0";
     miniManage::ReportPageEvent("load", "0", level, "noraml");
 }
 

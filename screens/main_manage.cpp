@@ -46,23 +46,22 @@ void reportMain(const std::string& button, const char* type) {
 }
 
 // The best score the HUD shows and raises: the dragon best in dragon mode.
-int& bestScore() {
+int gameData::*bestScore() {
     gameManage* g = gameManage::instance.get();
-    gameData& r = commonData::record();
-    return g && g->modelName == "dragon" ? r.maxDragonScore : r.maxScore;
+    return g && g->match().dragonMode() ? &gameData::maxDragonScore : &gameData::maxScore;
 }
 
 // Uses one tool: from stock, bought for gold, or earned by a video.
 void useTool(mainManage& hud, const toolInfo& tool) {
     commonFun::soundManage(commonFun::m_audioTypes.button);
-    gameData& r = commonData::record();
+    const gameData& r = commonData::record();
     const std::string level = std::to_string(r.playerLevel);
     if (r.*tool.stock > 0) {
         reportMain(tool.report, "0");
     } else if (enoughGold(mainManage::kToolPrice)) {
         spendGold(mainManage::kToolPrice);
-        r.*tool.stock = addWithin(r.*tool.stock, 1, 0, kMaxCount);
-        commonData::saveData();
+        commonData::change(
+            [&tool](gameData& d) { d.*tool.stock = addWithin(d.*tool.stock, 1, 0, kMaxCount); });
         hud.setTool();
         reportMain(std::string(tool.report) + "_gold", "0");
     } else {
@@ -88,24 +87,24 @@ void useTool(mainManage& hud, const toolInfo& tool) {
 }
 
 void toolVideoWatched(mainManage& hud, const toolInfo& tool) {
-    gameData& r = commonData::record();
+    const gameData& r = commonData::record();
     NativeBridge::Instance()->postFlurry(
         "video", tool.videoSuccess + missionLabel() + "_level_" + std::to_string(r.playerLevel),
         "2");
     reportMain(std::string(tool.report) + "_video-success", "5");
-    r.*tool.stock = addWithin(r.*tool.stock, 1, 0, kMaxCount);
-    commonData::saveData();
+    commonData::change(
+        [&tool](gameData& d) { d.*tool.stock = addWithin(d.*tool.stock, 1, 0, kMaxCount); });
     hud.setToolNum((hud.*tool.button).get(), r.*tool.stock);
     if (gameManage* g = gameManage::instance.get()) (g->*tool.change)();
 }
 
 void spendTool(mainManage& hud, const toolInfo& tool) {
-    gameData& r = commonData::record();
+    const gameData& r = commonData::record();
     NativeBridge::Instance()->postFlurry(
         "normal", tool.used + missionLabel() + "_level" + std::to_string(r.playerLevel), "0");
     reportMain(std::string(tool.report) + "_use", "0");
-    r.*tool.stock = addWithin(r.*tool.stock, -1, 0, kMaxCount);
-    commonData::saveData();
+    commonData::change(
+        [&tool](gameData& d) { d.*tool.stock = addWithin(d.*tool.stock, -1, 0, kMaxCount); });
     hud.setToolNum((hud.*tool.button).get(), r.*tool.stock);
 }
 
@@ -129,9 +128,9 @@ void mainManage::start() {
     setNowScore();
     setMaxScore();
     setLevel();
-    setBar();
+    showDropCount();
     setTool();
-    if (gameManage* g = gameManage::instance.get(); g && g->gameState != 0) hideMyself();
+    if (gameManage* g = gameManage::instance.get(); g && g->match().gameState() != 0) hideMyself();
     adjustForTallScreen();
 }
 
@@ -208,23 +207,20 @@ void mainManage::costBoomTool() {
 
 void mainManage::setNowScore() {
     gameManage* g = gameManage::instance.get();
-    showScore(g ? g->score : 0, bestScore());
+    showScore(g ? g->match().score() : 0, bestScore());
 }
 
 void mainManage::setMaxScore() {
     const bool english = miniManage::IsEnglish();
-    showBest(bestScore(), english);
+    showBest(commonData::record().*bestScore(), english);
 }
 
 void mainManage::levelUp() {
-    gameData& r = commonData::record();
-    const int p = r.playerLevel;
+    const int p = commonData::record().playerLevel;
     NativeBridge::Instance()->postFlurry(
         "normal", "levelUp_level" + std::to_string(p) + "-level" + std::to_string(p + 1), "0");
-    r.dropBallNums = 0;
-    r.playerLevel = addWithin(r.playerLevel, 1, 1, kMaxCount);
+    matchModel::raisePlayerLevel();
     setLevel();
-    commonData::saveData();
     hideMyself();
     commonFun::openScene("levelUpScene");
 }

@@ -14,7 +14,7 @@ namespace mf {
 namespace {
 
 std::string levelText() {
-    return commonData::m_gameData ? std::to_string(commonData::m_gameData->level) : "0";
+    return commonData::loaded() ? std::to_string(commonData::loaded()->level) : "0";
 }
 
 void reportButton(const char* button) {

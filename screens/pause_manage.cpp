@@ -17,7 +17,7 @@ namespace {
 // Button sound, then the page's report hook, as every pause button starts.
 void pauseButton(const char* button) {
     commonFun::soundManage(commonFun::m_audioTypes.button);
-    const int level = commonData::m_gameData ? commonData::m_gameData->level : 0;
+    const int level = commonData::loaded() ? commonData::loaded()->level : 0;
     miniManage::ReportButtonEvent("pause", button, "0", std::to_string(level), "noraml");
 }
 

@@ -15,7 +15,7 @@ namespace mf {
 namespace {
 
 std::string levelText() {
-    return commonData::m_gameData ? std::to_string(commonData::m_gameData->level) : "0";
+    return commonData::loaded() ? std::to_string(commonData::loaded()->level) : "0";
 }
 
 void reportButton(const char* button) {
@@ -44,43 +44,41 @@ void setManage::showSwitch(eng::Button* button, bool on) {
 }
 
 void setManage::setSoundUI() {
-    if (commonData::m_gameData) showSwitch(soundSwitch.get(), commonData::m_gameData->sound);
+    if (const gameData* r = commonData::loaded()) showSwitch(soundSwitch.get(), r->sound);
 }
 
 void setManage::setVibrateUI() {
-    if (commonData::m_gameData) showSwitch(vibrateSwitch.get(), commonData::m_gameData->vibrate);
+    if (const gameData* r = commonData::loaded()) showSwitch(vibrateSwitch.get(), r->vibrate);
 }
 
 void setManage::onSoundClick() {
-    if (!commonData::m_gameData) return;
-    gameData& data = *commonData::m_gameData;
-    if (data.sound) {
-        data.sound = false;
+    const gameData* data = commonData::loaded();
+    if (!data) return;
+    if (data->sound) {
+        commonData::change([](gameData& d) { d.sound = false; });
         reportButton("set_soundOff");
         if (gameManage* game = gameManage::instance.get()) game->turnOffMusic();
     } else {
         reportButton("set_soundOn");
-        data.sound = true;
+        commonData::change([](gameData& d) { d.sound = true; });
         buttonSound();  // heard: sound is on again
         if (gameManage* game = gameManage::instance.get()) game->turnOnMusic();
     }
-    commonData::saveData();
     setSoundUI();
 }
 
 void setManage::onVibrateClick() {
-    if (!commonData::m_gameData) return;
-    gameData& data = *commonData::m_gameData;
-    if (data.vibrate) {
-        data.vibrate = false;
+    const gameData* data = commonData::loaded();
+    if (!data) return;
+    if (data->vibrate) {
+        commonData::change([](gameData& d) { d.vibrate = false; });
         reportButton("set_vibrateOff");
     } else {
-        data.vibrate = true;
+        commonData::change([](gameData& d) { d.vibrate = true; });
         reportButton("set_vibrateOn");
         miniManage::Vibrate(true, 0);  // a sample of what is now switched on
     }
     buttonSound();
-    commonData::saveData();
     setVibrateUI();
 }
 

@@ -50,11 +50,11 @@ void winManage::start() {
     invoke("showInterstitial", 0.5f);
     miniManage::ReportPageEvent("win", "0", std::to_string(commonData::record().level), "noraml");
     gameManage* g = gameManage::instance.get();
-    goldReward = rewardFor(g ? g->levelScore : 0);
+    goldReward = rewardFor(g ? g->match().levelScore() : 0);
     if (eng::UiText* t = goldNum.get()) t->text = "+ " + std::to_string(goldReward);
     const gameData& r = commonData::record();
-    const int score = g ? g->score : 0;
-    const int best = g && g->modelName == "dragon" ? r.maxDragonScore : r.maxScore;
+    const int score = g ? g->match().score() : 0;
+    const int best = g && g->match().dragonMode() ? r.maxDragonScore : r.maxScore;
     const bool en = miniManage::IsEnglish();
     if (eng::UiText* t = maxScore.get())
         t->text = (en ? "HIGHEST RECORD:" : "最高得分:") + std::to_string(best);
@@ -86,13 +86,12 @@ void winManage::onBackClick() {
     reportWin("win_back");
     grantGold(goldReward);
     if (g) {
-        g->levelScore = 0;
+        g->match().newStageScore();
         // The win saved the stage score with the board; without this the next match of
         // the raised stage would bring it back and its win would pay for it again. Only
         // a normal stage owns the saved stage score.
-        if (g->modelName == "normal" && commonData::record().levelScore != 0) {
-            commonData::record().levelScore = 0;
-            commonData::saveData();
+        if (!g->match().dragonMode() && commonData::record().levelScore != 0) {
+            commonData::change([](gameData& d) { d.levelScore = 0; });
         }
     }
     closeMyself();

@@ -33,6 +33,7 @@ case "${1:-}" in
       pngquant  # tools/screenshots.sh
       default-jdk-headless android-libnativehelper-dev
       clang libclang-rt-14-dev clang-tidy  # sanitizer and fuzzing builds, tools/tidy.sh
+      libc++-dev libc++abi-dev android-liblog-dev  # the Android build check (clang, LLVM's libc++)
       lintian desktop-file-utils appstream  # the package test
       "${web_tools[@]}" chromium  # the browser version and its tests
     )

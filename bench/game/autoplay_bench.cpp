@@ -16,6 +16,7 @@
 #include "match/game_manage.h"
 #include "scenes/game.h"
 #include "screens/main_manage.h"
+#include "tests/game/match_setup.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ constexpr int kFillLayers = 9;
 void takeOutGrown(mf::gameManage& gm) {
     for (size_t i = gm.BallList.size(); i-- > 0;) {
         auto* b = gm.BallList[i] ? gm.BallList[i]->get<mf::ballControl>() : nullptr;
-        if (b && b->getLayer() >= gm.targetBallLayer - kTakeOutBelowMission && !b->isCompositing)
+        if (b && b->getLayer() >= gm.match().targetBallLayer() - kTakeOutBelowMission &&
+            !b->isCompositing)
             gm.destoryBall(gm.BallList[i].get());
     }
 }
@@ -113,23 +115,25 @@ bool fillBoard(Game& g) {
     auto inPlay = [] {
         mf::gameManage* gm = mf::gameManage::instance.get();
         mf::mainManage* hud = mf::mainManage::instance.get();
-        return gm && hud && hud->object()->activeInTree() && gm->gameState == 0 && gm->nowBall &&
-               eng::engine().time().timeScale == 1;
+        return gm && hud && hud->object()->activeInTree() && gm->match().gameState() == 0 &&
+               gm->nowBall && eng::engine().time().timeScale == 1;
     };
     for (int i = 0; i < 20000 && !inPlay(); ++i) frame(g, false);
     if (!inPlay()) return false;
     mf::gameManage& gm = *mf::gameManage::instance.get();
-    gm.readyWin = true;
+    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
     // Nine layers in play, as from stage 3 on, whatever stage the bot has reached.
-    gm.targetBallLayer = kFillLayers + kTakeOutBelowMission;
+    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) {
+        v.targetBallLayer = kFillLayers + kTakeOutBelowMission;
+    });
     for (int drop = 0; drop < 3000 && gm.BallList.size() < kFullBoard; ++drop) {
         for (int i = 0; i < 90 && !gm.nowBall; ++i) {
             eng::engine().runFrame();
             takeOutGrown(gm);
         }
-        if (gm.gameState != 0 || !gm.nowBall) return false;
+        if (gm.match().gameState() != 0 || !gm.nowBall) return false;
         // No level-up screen in the middle: it would freeze the match.
-        mf::commonData::m_gameData->dropBallNums = 0;
+        mf::commonData::changeUnsaved().dropBallNums = 0;
         // Layers in turn, so that neighbours seldom match and the pile grows.
         gm.setNowBall(drop % kFillLayers);
         gm.moveNowBall(-2.2f + 4.4f * float((drop * 7) % 11) / 10);
@@ -142,7 +146,7 @@ bool fillBoard(Game& g) {
         eng::engine().runFrame();
         takeOutGrown(gm);
     }
-    return gm.gameState == 0 && gm.BallList.size() >= kFullBoard - 5;
+    return gm.match().gameState() == 0 && gm.BallList.size() >= kFullBoard - 5;
 }
 
 void BM_FullBoardFrame(benchmark::State& state) {

@@ -31,6 +31,7 @@
 #include "scenes/board_templates.h"
 #include "scenes/game.h"
 #include "screens/menu_manage.h"
+#include "tests/game/match_setup.h"
 
 namespace {
 
@@ -98,13 +99,14 @@ bool setUp() {
     start[0]->click();
     for (int i = 0; i < 10; ++i) eng::engine().runFrame();
 
-    mf::gameManage::instance->readyWin = true;
+    mf::setMatch(mf::gameManage::instance->match(),
+                 [&](mf::matchModel::values& v) { v.readyWin = true; });
     // Let the board settle into a resting pile, topping it up as balls merge.
     for (int i = 0; i < 600; ++i) {
         if (i % 10 == 0) topUp();
         eng::engine().runFrame();
     }
-    return mf::gameManage::instance->gameState == 0;
+    return mf::gameManage::instance->match().gameState() == 0;
 }
 
 void BM_FullBoardFrame(benchmark::State& state) {
@@ -123,7 +125,7 @@ void BM_FullBoardFrame(benchmark::State& state) {
         ++frames;
         added += topUp();
         state.ResumeTiming();
-        if (gm.gameState != 0) {
+        if (gm.match().gameState() != 0) {
             state.SkipWithError("the stage ended: the board is no longer in play");
             break;
         }
@@ -177,8 +179,10 @@ void BM_FullBoardAtPlayerPace(benchmark::State& state) {
         return;
     }
     mf::gameManage& gm = *mf::gameManage::instance.get();
-    gm.readyWin = true;
-    gm.targetBallLayer = mf::maxLayer;  // chains over a long run must not win the stage
+    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
+    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) {
+        v.targetBallLayer = mf::maxLayer;
+    });  // chains over a long run must not win the stage
     buildPile();
     double ballsSum = 0, awakeSum = 0;
     int64_t frames = 0, merges = 0, before = int64_t(gm.BallList.size());
@@ -198,9 +202,10 @@ void BM_FullBoardAtPlayerPace(benchmark::State& state) {
             before = int64_t(gm.BallList.size());
         }
         state.ResumeTiming();
-        if (gm.gameState != 0) {
-            state.SkipWithError(("the stage ended: state " + std::to_string(gm.gameState) +
-                                 " at frame " + std::to_string(frames))
+        if (gm.match().gameState() != 0) {
+            state.SkipWithError(("the stage ended: state " +
+                                 std::to_string(gm.match().gameState()) + " at frame " +
+                                 std::to_string(frames))
                                     .c_str());
             break;
         }
@@ -218,8 +223,8 @@ bool restingPile() {
     static const bool ready = setUp();
     if (!ready) return false;
     mf::gameManage& gm = *mf::gameManage::instance.get();
-    gm.readyWin = true;
-    gm.targetBallLayer = mf::maxLayer;
+    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
+    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.targetBallLayer = mf::maxLayer; });
     buildPile();
     for (int i = 0; i < 600 && eng::engine().physics().awakeBodyCount() > 0; ++i)
         eng::engine().runFrame();

@@ -47,14 +47,14 @@ mf::gameData recordWithBoard(int pieces) {
 
 void BM_SaveData(benchmark::State& state) {
     ScratchStore store;
-    mf::commonData::m_gameData = recordWithBoard(int(state.range(0)));
+    mf::commonData::setRecord(recordWithBoard(int(state.range(0))));
     for (auto _ : state) {
         // A real change every time, as the drop counter is between saves.
-        mf::commonData::m_gameData->dropBallNums ^= 1;
+        mf::commonData::changeUnsaved().dropBallNums ^= 1;
         mf::commonData::saveData();
     }
     state.counters["bytes"] = double(eng::prefs().getString(mf::commonData::kStoreKey).size());
-    mf::commonData::m_gameData.reset();
+    mf::commonData::setRecord(std::nullopt);
 }
 BENCHMARK(BM_SaveData)->Arg(0)->Arg(60);
 
@@ -89,12 +89,12 @@ void BM_BootToMenu(benchmark::State& state) {
         frames = 0;
         // The menu is up once it has started (counted its banner page) in the start scene.
         while (!(eng::engine().scenes().getScene("startScene") && mf::menuManage::instance &&
-                 mf::miniManage::bannerPage > 0) &&
+                 mf::miniManage::relay().bannerPage > 0) &&
                frames < 1000) {
             eng::engine().runFrame();
             ++frames;
         }
-        mf::miniManage::bannerPage = 0;
+        mf::miniManage::relay().bannerPage = 0;
     }
     state.counters["frames"] = double(frames);
     mf::uninstallGame();

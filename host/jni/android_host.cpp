@@ -32,4 +32,11 @@ const bool registered = registerHostKind("jni", &makeAndroidHost);
 }  // namespace
 }  // namespace mf
 
+// Runs when the activity's System.loadLibrary("main") loads the game, before its onCreate:
+// the natives are there before the insets listener or an ad callback can call them, and
+// stay for the life of the process.
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    return mf::jniOnLoad(vm, mf::kActivityClass);
+}
+
 #endif  // __ANDROID__

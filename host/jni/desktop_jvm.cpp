@@ -138,6 +138,12 @@ std::unique_ptr<JniHost> makeStandInHost(bool english, const DesktopJvmConfig& c
         eng::logLine("jni: no stand-in activity in " + config.classPath);
         return nullptr;
     }
+    // Once for the VM, as the phone's library does when it loads.
+    static const bool natives = registerActivityNatives(env, cls);
+    if (!natives) {
+        env->DeleteLocalRef(cls);
+        return nullptr;
+    }
     jmethodID ctor = env->GetMethodID(cls, "<init>", "(Z)V");
     if (jniClearException(env, "the stand-in's constructor") || !ctor) {
         env->DeleteLocalRef(cls);

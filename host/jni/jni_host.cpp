@@ -20,9 +20,12 @@ std::mutex& receiverLock() {
     return *m;
 }
 int gReceivers = 0;  // live JniHosts, guarded by receiverLock()
+// Answers of full-screen ads the activity has sent so far, guarded likewise: a host sees
+// from its count whether the ad it asked for has answered.
+int64_t gAdAnswers = 0;
 // The latest insets the activity reported, taken by the game thread; guarded likewise.
 struct Insets {
-    int top = 0, bottom = 0;
+    int top = 0, right = 0, bottom = 0, left = 0;
     bool fresh = false;
 } gInsets;
 
@@ -57,6 +60,27 @@ jstring newJavaString(JNIEnv* env, const std::string& s) {
     return env->NewString(reinterpret_cast<const jchar*>(u.data()), jsize(u.size()));
 }
 
+// The activity's full-screen ads and the outcome that ends one that cannot be shown or
+// never answers: the video's error, the interstitial's close.
+struct FullScreenAd {
+    const char* method;
+    const char* unanswered;
+};
+constexpr FullScreenAd kFullScreenAds[] = {
+    {"showRewardedVideoAd", "ErrorCallback_RewardAd"},
+    {"showInterstitialAd", "InterstitialAd_Closed"},
+};
+// Any of these ends the ad that is up.
+bool isAdAnswer(const std::string& message) {
+    return message == "SuccessCallback_RewardAd" || message == "FailCallback_RewardAd" ||
+           message == "ErrorCallback_RewardAd" || message == "InterstitialAd_Closed";
+}
+const FullScreenAd* fullScreenAd(const std::string& method) {
+    for (const FullScreenAd& ad : kFullScreenAds)
+        if (method == ad.method) return &ad;
+    return nullptr;
+}
+
 std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
 }
@@ -65,6 +89,7 @@ void JNICALL nativeMessage(JNIEnv* env, jclass, jstring name, jstring text) {
     std::string n = javaString(env, name);
     std::string t = javaString(env, text);
     std::lock_guard<std::mutex> lock(receiverLock());
+    if (isAdAnswer(n)) ++gAdAnswers;
     if (gReceivers == 0) {
         eng::logLine("jni: message " + inQuotes(n) + " arrived with no game to take it; dropped");
         return;
@@ -72,9 +97,9 @@ void JNICALL nativeMessage(JNIEnv* env, jclass, jstring name, jstring text) {
     eng::engine().android().sendMessage(kBridgeObject, n, t);
 }
 
-void JNICALL nativeSafeArea(JNIEnv*, jclass, jint top, jint bottom) {
+void JNICALL nativeSafeArea(JNIEnv*, jclass, jint top, jint right, jint bottom, jint left) {
     std::lock_guard<std::mutex> lock(receiverLock());
-    gInsets = {int(top), int(bottom), true};
+    gInsets = {int(top), int(right), int(bottom), int(left), true};
 }
 
 // Registers one native method on `cls`; false, with the exception cleared, if the class
@@ -90,6 +115,30 @@ bool registerNative(JNIEnv* env, jclass cls, const char* name, const char* signa
 }
 
 }  // namespace
+
+bool registerActivityNatives(JNIEnv* env, jclass activityClass) {
+    bool messages = registerNative(env, activityClass, kNativeMessageName, kNativeMessageSignature,
+                                   reinterpret_cast<void*>(&nativeMessage));
+    registerNative(env, activityClass, kNativeSafeAreaName, kNativeSafeAreaSignature,
+                   reinterpret_cast<void*>(&nativeSafeArea));
+    if (!messages) {
+        eng::logLine("jni: the activity has no native method nativeMessage" +
+                     std::string(kNativeMessageSignature) + "; its messages cannot reach the game");
+    }
+    return messages;
+}
+
+jint jniOnLoad(JavaVM* vm, const char* activityClass) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK || !env)
+        return JNI_ERR;
+    jclass cls = env->FindClass(activityClass);
+    if (jniClearException(env, std::string("finding ") + activityClass) || !cls)
+        return JNI_VERSION_1_6;
+    registerActivityNatives(env, cls);
+    env->DeleteLocalRef(cls);
+    return JNI_VERSION_1_6;
+}
 
 std::string jniSignature(const std::vector<eng::HostArg>& args, bool answersBool) {
     std::string s = "(";
@@ -232,14 +281,6 @@ JniHost::JniHost(JavaVM* vm, jobject activity, bool recordCalls)
     jclass cls = env->GetObjectClass(activity);
     class_ = static_cast<jclass>(env->NewGlobalRef(cls));
     env->DeleteLocalRef(cls);
-    messagesRegistered_ = registerNative(env, class_, kNativeMessageName, kNativeMessageSignature,
-                                         reinterpret_cast<void*>(&nativeMessage));
-    safeAreaRegistered_ = registerNative(env, class_, kNativeSafeAreaName, kNativeSafeAreaSignature,
-                                         reinterpret_cast<void*>(&nativeSafeArea));
-    if (!messagesRegistered_) {
-        eng::logLine("jni: the activity has no native method nativeMessage" +
-                     std::string(kNativeMessageSignature) + "; its messages cannot reach the game");
-    }
     std::lock_guard<std::mutex> lock(receiverLock());
     ++gReceivers;
 }
@@ -250,21 +291,47 @@ JniHost::~JniHost() {
         std::lock_guard<std::mutex> lock(receiverLock());
         --gReceivers;
     }
+    // The natives stay registered: Java may still call them (a late ad callback, the
+    // insets listener); with no host they drop the message or keep the insets.
     if (JNIEnv* env = jniEnv(vm_)) {
-        if (messagesRegistered_ || safeAreaRegistered_) env->UnregisterNatives(class_);
         env->DeleteGlobalRef(class_);
         env->DeleteGlobalRef(activity_);
     }
 }
 
+void JniHost::endAd(const std::string& why) {
+    eng::logLine("jni: " + pendingAd_->method + " " + why + "; the ad ends as " +
+                 pendingAd_->unanswered);
+    eng::engine().android().sendMessage(kBridgeObject, pendingAd_->unanswered);
+    pendingAd_.reset();
+}
+
+void JniHost::watchAd() {
+    if (!pendingAd_) return;
+    int64_t answers;
+    {
+        std::lock_guard<std::mutex> lock(receiverLock());
+        answers = gAdAnswers;
+    }
+    if (answers != pendingAd_->answersBefore) {
+        pendingAd_.reset();
+        return;
+    }
+    // Frames of the held game count too: its real length, fixed headless.
+    pendingAd_->waited += double(eng::engine().frameSeconds());
+    if (pendingAd_->waited >= kAdAnswerSeconds)
+        endAd("had no answer in " + std::to_string(int(kAdAnswerSeconds)) + " s");
+}
+
 void JniHost::update() {
+    watchAd();
     Insets got;
     {
         std::lock_guard<std::mutex> lock(receiverLock());
         got = gInsets;
         gInsets.fresh = false;
     }
-    if (got.fresh) eng::engine().setSafeArea(got.top, got.bottom);
+    if (got.fresh) eng::engine().setSafeArea({got.top, got.right, got.bottom, got.left});
 }
 
 jmethodID JniHost::method(JNIEnv* env, const std::string& name, const std::string& signature) {
@@ -284,6 +351,20 @@ jmethodID JniHost::method(JNIEnv* env, const std::string& name, const std::strin
 }
 
 bool JniHost::call(const std::string& method, const std::vector<eng::HostArg>& args) {
+    if (const FullScreenAd* ad = fullScreenAd(method)) {
+        std::lock_guard<std::mutex> lock(receiverLock());
+        pendingAd_ = PendingAd{ad->method, ad->unanswered, gAdAnswers, 0};
+    }
+    bool failed = false;
+    bool answer = callActivity(method, args, failed);
+    // An ad the activity could not even start would hold the game forever: it ends now.
+    if (failed && pendingAd_ && pendingAd_->method == method) endAd("could not be shown");
+    return answer;
+}
+
+bool JniHost::callActivity(const std::string& method, const std::vector<eng::HostArg>& args,
+                           bool& failed) {
+    failed = true;
     if (recordCalls_) RecordHost::call(method, args);
     if (!activity_) return false;
     JNIEnv* env = jniEnv(vm_);
@@ -316,7 +397,10 @@ bool JniHost::call(const std::string& method, const std::vector<eng::HostArg>& a
         answer = env->CallBooleanMethodA(activity_, id, values.data()) == JNI_TRUE;
     else
         env->CallVoidMethodA(activity_, id, values.data());
-    if (jniClearException(env, method + signature)) answer = false;
+    if (jniClearException(env, method + signature))
+        answer = false;
+    else
+        failed = false;
     env->PopLocalFrame(nullptr);
     return answer;
 }

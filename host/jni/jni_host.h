@@ -9,7 +9,9 @@
 
 #include <jni.h>
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,16 +41,31 @@ JNIEnv* jniEnv(JavaVM* vm);
 // goes, and only the bridge's registered messages are delivered.
 constexpr const char* kNativeMessageName = "nativeMessage";
 constexpr const char* kNativeMessageSignature = "(Ljava/lang/String;Ljava/lang/String;)V";
-// And, where the activity can tell (a phone's notch), the screen's safe-area insets in
-// pixels: static native void nativeSafeArea(int top, int bottom); optional.
+// And, where the activity can tell (a phone's notch and system bars), the insets of the
+// game's surface in pixels, top, right, bottom, left:
+//   static native void nativeSafeArea(int top, int right, int bottom, int left);
 constexpr const char* kNativeSafeAreaName = "nativeSafeArea";
-constexpr const char* kNativeSafeAreaSignature = "(II)V";
+constexpr const char* kNativeSafeAreaSignature = "(IIII)V";
+
+// Registers the two native methods on the activity's class, once, before any Java code can
+// call them: on the phone when the library loads (JNI_OnLoad), on the desktop when the
+// stand-in's class is found. They stay registered for the life of the VM (a host that ends
+// leaves them be: a late callback, or the next host, still reaches the game). A missing
+// nativeMessage is logged; nativeSafeArea is optional. False when nativeMessage failed.
+bool registerActivityNatives(JNIEnv* env, jclass activityClass);
+// The phone's activity class, as its VM names it.
+constexpr const char* kActivityClass = "org/mergefall/game/MergefallActivity";
+// What the library's JNI_OnLoad does: finds `activityClass` with the loading thread's class
+// loader and registers its natives. Without it (or without nativeMessage) the game still
+// plays, and has said why. The JNI version the library needs, or JNI_ERR without one.
+jint jniOnLoad(JavaVM* vm, const char* activityClass);
 
 class JniHost : public RecordHost {
 public:
     // `activity` may be a local reference; the host keeps global references to it and to
     // its class (taken from the object: looking the class up by name fails on threads
-    // Java did not start). `recordCalls` also keeps every call as the record host does,
+    // Java did not start). The class's natives are registered already
+    // (registerActivityNatives). `recordCalls` also keeps every call as the record host does,
     // for the driver's dump and the bot; off on the phone.
     JniHost(JavaVM* vm, jobject activity, bool recordCalls);
     ~JniHost() override;
@@ -56,29 +73,42 @@ public:
     JniHost& operator=(const JniHost&) = delete;
 
     // Game thread only. A method the activity lacks, or a Java exception inside it, is
-    // logged and reads as false; the game goes on.
+    // logged and reads as false; the game goes on. A full-screen ad (showRewardedVideoAd,
+    // showInterstitialAd) always ends: one that fails so, or has no answer from the
+    // activity within kAdAnswerSeconds, is answered here as the error (video) or the
+    // close (interstitial).
     bool call(const std::string& method, const std::vector<eng::HostArg>& args) override;
     // Applies safe-area insets the activity reported since the last frame.
     void update() override;
     const char* kind() const override { return "jni"; }
 
-    // False when the activity could not be held or its native method not registered.
-    bool ready() const { return activity_ != nullptr && messagesRegistered_; }
+    // False when the activity could not be held.
+    bool ready() const { return activity_ != nullptr; }
     JavaVM* vm() const { return vm_; }
     jobject activity() const { return activity_; }
 
+    static constexpr double kAdAnswerSeconds = 60;
+
 private:
+    struct PendingAd {
+        std::string method, unanswered;
+        int64_t answersBefore = 0;  // the activity's ad answers when it was asked
+        double waited = 0;          // seconds of frames since
+    };
+    bool callActivity(const std::string& method, const std::vector<eng::HostArg>& args,
+                      bool& failed);
+    void watchAd();
+    void endAd(const std::string& why);
     jmethodID method(JNIEnv* env, const std::string& name, const std::string& signature);
 
     JavaVM* vm_;
     jobject activity_ = nullptr;  // global reference
     jclass class_ = nullptr;      // global reference
-    bool messagesRegistered_ = false;
-    bool safeAreaRegistered_ = false;
     bool recordCalls_;
     // Method ids stay valid while the class is held; a missing method is kept as null so
     // it is logged once, not on every call.
     std::map<std::string, jmethodID> methods_;
+    std::optional<PendingAd> pendingAd_;
 };
 
 // Logs and clears a pending Java exception; true when there was one. `where` names the

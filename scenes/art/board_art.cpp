@@ -54,7 +54,6 @@ void rainbowWedges(Painter& p, Vec2 c, float radius, int n,
     }
 }
 
-[[maybe_unused]] const Color kWood = Color::bytes(255, 176, 92);
 const Color kWoodDark = Color::bytes(196, 112, 48);
 const Color kCreamy = Color::bytes(255, 244, 222);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/painter.h"
 #include "engine/path.h"
 #include "engine/ui_appear.h"
@@ -444,9 +445,20 @@ void fitBox::fit() {
     auto* rt = object()->get<eng::UiRect>();
     eng::Canvas* c = rt ? rt->canvas() : nullptr;
     if (!c || designSize.x <= 0 || designSize.y <= 0) return;
-    Vec2 room = c->size();
+    // The room the safe area leaves (a notch, rounded corners, the system's bars), the
+    // column centred in it.
+    const eng::Engine::SafeArea& safe = eng::engine().safeArea();
+    const float k = c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
+    const float left = float(safe.left) / k, right = float(safe.right) / k;
+    const float top = float(safe.top) / k, bottom = float(safe.bottom) / k;
+    Vec2 room = c->size() - Vec2{left + right, top + bottom};
     float s = std::min({1.0f, room.x / designSize.x, room.y / designSize.y});
     if (object()->localScale() != eng::Vec3{s, s, 1}) object()->setLocalScale({s, s, 1});
+    const Vec2 centre{(left - right) / 2, (bottom - top) / 2};
+    if (centre != centred_) {
+        rt->setAnchoredPosition(rt->anchoredPosition() + centre - centred_);
+        centred_ = centre;
+    }
 }
 
 eng::Object* fittedColumn(eng::Object* parent, const std::string& name, Vec2 designSize) {

@@ -94,8 +94,10 @@ protected:
 
 private:
     void fit();
+    eng::Vec2 centred_;  // how far it was moved to centre it in the safe area
 };
-// A centred element of `designSize` that keeps itself inside the canvas.
+// A centred element of `designSize` that keeps itself inside the canvas, clear of the
+// screen's safe-area insets.
 eng::Object* fittedColumn(eng::Object* parent, const std::string& name, eng::Vec2 designSize);
 // The short entrance of a pop-up screen each time it shows: `screen` (with its dim)
 // fades in while `content` grows into place. Only the picture moves; presses land at

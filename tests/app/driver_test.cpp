@@ -388,6 +388,30 @@ TEST(ScriptParse, CommentsBlankLinesAndArguments) {
     EXPECT_EQ(err.message().rfind("script:1:", 0), 0u);
 }
 
+// Numbers are plain decimals, read alike by every C++ library; touches may name a finger.
+TEST(ScriptParse, NumbersFingersAndFocus) {
+    struct Case {
+        const char* line;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"tap 1.5 2", true},    {"tap -3 .5", true},      {"tap 1e2 2.", true},
+        {"seconds 1E-1", true}, {"tap 2.5e+1 0", true},   {"tap +1 2", false},
+        {"tap 1e 2", false},    {"tap 0x10 2", false},    {"tap inf 2", false},
+        {"tap nan 2", false},   {"tap 1e999 2", false},   {"tap . 2", false},
+        {"tap - 2", false},     {"tap 1,5 2", false},     {"tap \t1 2", true},
+        {"down 10 20 1", true}, {"move 10 20 0", true},   {"up 10 20 7", true},
+        {"tap 10 20 2", true},  {"down 10 20 -1", false}, {"down 10 20 x", false},
+        {"focus lost", true},   {"focus gained", true},   {"focus now", false},
+        {"focus", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<app::ScriptLine> lines;
+        app::ScriptError err;
+        EXPECT_EQ(app::parseScript(std::string(c.line) + "\n", lines, err), c.ok) << c.line;
+    }
+}
+
 TEST(Options, AValueFollowsItsFlagOrAnEqualsSign) {
     std::string err;
     auto o = app::parseOptions({"--frames=10", "--seed", "7", "--log=--odd.log", "--ads=stand-in",
@@ -427,4 +451,11 @@ TEST(Options, DefaultsFollowTheMode) {
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->safeTop, 88);
     EXPECT_EQ(o->safeBottom, 34);
+    EXPECT_EQ(o->safeRight + o->safeLeft, 0);
+    o = app::parseOptions({"--safe-area", "88,20,34,10"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ((std::vector<int>{o->safeTop, o->safeRight, o->safeBottom, o->safeLeft}),
+              (std::vector<int>{88, 20, 34, 10}));
+    for (const char* bad : {"88", "1,2,3", "1,2,3,4,5", "1,,2", "-1,2", "1,5000", "1,2,3,x"})
+        EXPECT_FALSE(app::parseOptions({"--safe-area", bad}, &err)) << bad;
 }

@@ -23,11 +23,13 @@
 #include "engine/template.h"
 #include "engine/ui.h"
 #include "match/game_manage.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
 #include "scenes/game.h"
 #include "screens/main_manage.h"
 #include "tests/file_text.h"
+#include "tests/game/match_setup.h"
 #include "tests/headless_test.h"
 
 namespace fs = std::filesystem;
@@ -202,9 +204,8 @@ protected:
         eng::engine().setTimeScale(1);
         eng::engine().scenes().registerScene("checkerTestEmpty", [](eng::Scene&) {});
         eng::engine().scenes().loadScene("checkerTestEmpty");
-        if (mf::NativeBridge* b = mf::NativeBridge::Instance()) eng::destroy(b->object());
-        mf::miniManage::bannerPage = 0;
-        mf::commonData::m_gameData.reset();
+        context_ = mf::makeGameContext();  // a fresh bridge and relay; the run makes its own
+        mf::commonData::setRecord(std::nullopt);
         eng::engine().runFrame();
         mf::GameOptions o;
         o.host = "record";
@@ -231,8 +232,8 @@ protected:
     static bool ready() {
         mf::gameManage* gm = mf::gameManage::instance.get();
         mf::mainManage* hud = mf::mainManage::instance.get();
-        return gm && hud && hud->object()->activeInTree() && gm->gameState == 0 && gm->nowBall &&
-               gm->BallList.size() >= 3 && eng::engine().time().timeScale == 1;
+        return gm && hud && hud->object()->activeInTree() && gm->match().gameState() == 0 &&
+               gm->nowBall && gm->BallList.size() >= 3 && eng::engine().time().timeScale == 1;
     }
     // The first number ball on the board that is not merging.
     static mf::ballControl* restingBall() {
@@ -244,6 +245,7 @@ protected:
 
     mf::invariantCheck check_;
     fs::path dir_;
+    std::unique_ptr<mf::gameContext> context_;
 };
 
 }  // namespace
@@ -282,12 +284,17 @@ TEST_F(CheckerTest, EachBrokenRuleIsReported) {
          "current ball: 2 pieces wait"},
         {"from failing straight into the win",
          [](mf::invariantCheck& c) {
-             game().gameState = -1;
+             mf::setMatch(game().match(),
+                          [&](mf::matchModel::values& v) { v.phase = mf::matchPhase(-1); });
              ASSERT_FALSE(c.afterFrame());
-             game().gameState = 1;
+             mf::setMatch(game().match(),
+                          [&](mf::matchModel::values& v) { v.phase = mf::matchPhase(1); });
          },
          "match state: gameState went from -1 to 1"},
-        {"points without a merge", [](mf::invariantCheck&) { game().score += 7; },
+        {"points without a merge",
+         [](mf::invariantCheck&) {
+             mf::setMatch(game().match(), [&](mf::matchModel::values& v) { v.score += 7; });
+         },
          "score: the score"},
         {"a merge without points",
          [](mf::invariantCheck&) {
@@ -298,7 +305,7 @@ TEST_F(CheckerTest, EachBrokenRuleIsReported) {
         {"a saved board that lost a piece",
          [](mf::invariantCheck&) {
              game().setNowBall(0);
-             mf::gameData rec = *mf::commonData::m_gameData;
+             mf::gameData rec = mf::commonData::record();
              rec.BallList.pop_back();
              eng::prefs().setString(mf::commonData::kStoreKey, rec.toJson());
          },
@@ -334,7 +341,10 @@ TEST_F(CheckerTest, AMatchThatCanNeverGoOnIsReported) {
              game().cancelInvoke();
          },
          "liveness: the match has stood still"},
-        {"a stage that can no longer fail", [] { game().readyWin = true; },
+        {"a stage that can no longer fail",
+         [] {
+             mf::setMatch(game().match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
+         },
          "liveness: readyWin has been set"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,9 @@
 // holding the game, the back key.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/audio.h"
 #include "engine/tween.h"
 #include "engine_fixture.h"
@@ -27,8 +30,29 @@ protected:
         engine().enterForeground();
         engine().clearLifecycleListeners();
         engine().setBackHandler({});
+        engine().clearStoreWriters();
     }
 };
+
+// Store writers run after everything else of a frame, held or not, out of the frame, and
+// before the store is written on going to the background.
+TEST_F(LifecycleTest, StoreWritersRunLastInEachFrameAndBeforeTheBackgroundWrite) {
+    Object* o = Object::create("ticker");
+    auto* t = o->add<Ticker>();
+    t->invoke("tick", 0);
+    std::vector<std::string> seen;
+    engine().addStoreWriter([&] {
+        seen.push_back(std::string(engine().inFrame() ? "in" : "out") + " u" +
+                       std::to_string(t->updates) + " t" + std::to_string(t->timers));
+    });
+    EXPECT_FALSE(engine().inFrame());
+    frames(1);
+    engine().holdGame(true);
+    frames(1);
+    engine().holdGame(false);
+    engine().enterBackground();
+    EXPECT_EQ(seen, (std::vector<std::string>{"out u1 t1", "out u1 t1", "out u1 t1"}));
+}
 
 TEST_F(LifecycleTest, AHeldGameRunsNoGameFrameButTakesMessagesAndKeepsTheWallClock) {
     Object* o = Object::create("ticker");
@@ -101,3 +125,48 @@ TEST_F(LifecycleTest, BackAndEscapeReachTheBackHandlerOnceAFrameNotWhileHeld) {
 }
 
 }  // namespace
+
+TEST_F(LifecycleTest, AudioFocusPausesTheSoundWithTheBackgroundAndTheHeldGame) {
+    engine().setAudioFocus(false);
+    EXPECT_TRUE(engine().audio().paused());
+    engine().enterBackground();
+    engine().enterForeground();
+    EXPECT_TRUE(engine().audio().paused()) << "still without the focus";
+    engine().setAudioFocus(true);
+    EXPECT_FALSE(engine().audio().paused());
+}
+
+TEST_F(LifecycleTest, FocusLossRunsItsHandlerEachTime) {
+    int lost = 0;
+    engine().setFocusLostHandler([&] { ++lost; });
+    engine().loseFocus();
+    engine().loseFocus();
+    EXPECT_EQ(lost, 2);
+    engine().setFocusLostHandler({});
+    engine().loseFocus();
+    EXPECT_EQ(lost, 2);
+}
+
+// One finger aims: what each finger's event does to the pointer, in order.
+TEST(FingerOwner, TheFirstFingerDownOwnsThePointerUntilItLifts) {
+    using P = PointerPhase;
+    struct Step {
+        P phase;
+        int64_t finger;
+        bool accepted;
+    };
+    const Step steps[] = {
+        {P::Move, 4, false},  // a finger down before anyone listened
+        {P::Down, 1, true},  {P::Down, 2, false}, {P::Move, 2, false},
+        {P::Move, 1, true},  {P::Up, 2, false},   {P::Down, 3, false},
+        {P::Up, 1, true},  // the owner lifts: the others stay ignored
+        {P::Move, 3, false}, {P::Up, 3, false},   {P::Down, 3, true},
+        {P::Down, 3, true},  // its lift was lost: it starts afresh
+        {P::Up, 3, true},
+    };
+    FingerOwner owner;
+    int i = 0;
+    for (const Step& s : steps)
+        EXPECT_EQ(owner.accept(s.phase, s.finger), s.accepted) << "step " << i++;
+    EXPECT_FALSE(owner.owned());
+}

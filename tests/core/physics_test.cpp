@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -297,6 +298,29 @@ TEST_F(PhysicsTest, StaysReachEveryListenerInOrderThroughChangesMadeByOne) {
     // Off at the first stay, on at the third (heard at once), off at the fifth.
     EXPECT_EQ(order, (std::vector<std::string>{"one", "two", "one", "two", "one", "two", "three",
                                                "one", "two", "three", "one", "two", "one", "two"}));
+}
+
+// What a listener looks up on the other side of each pair is kept per pair: each pair
+// finds its own partner's component, and one that comes or goes is seen at the next stay.
+struct Tag : Component {};
+
+TEST_F(PhysicsTest, StaysFindEachPartnersComponentAsItComesAndGoes) {
+    Object* f = floor();
+    Object* a = ball({-2, 1.5f}, 0.5f, "a");
+    Object* b = ball({2, 1.5f}, 0.5f, "b");
+    Tag* ta = a->add<Tag>();
+    std::map<Object*, Tag*> seen;
+    record(f, "floor")->react = [&](Recorder&, const Event& e) {
+        if (e.kind == Kind::Stay) seen[e.info.object] = e.info.otherComponent<Tag>();
+    };
+    steps(60);  // resting, every stay reported
+    EXPECT_EQ(seen, (std::map<Object*, Tag*>{{a, ta}, {b, nullptr}}));
+    Tag* tb = b->add<Tag>();
+    steps(1);
+    EXPECT_EQ(seen, (std::map<Object*, Tag*>{{a, ta}, {b, tb}}));
+    destroy(ta);
+    steps(1);
+    EXPECT_EQ(seen, (std::map<Object*, Tag*>{{a, nullptr}, {b, tb}}));
 }
 
 TEST_F(PhysicsTest, GrownBallRestsHigherWithoutASecondEnter) {

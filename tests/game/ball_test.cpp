@@ -24,6 +24,7 @@
 #include "match/trough_control.h"
 #include "scenes/art/ball_faces.h"
 #include "scenes/board_templates.h"
+#include "tests/game/match_setup.h"
 
 namespace mf {
 namespace {
@@ -45,7 +46,7 @@ void buildBallScene(eng::Scene&) {
     Object* trough = troughTemplate().instantiate(models, {0, 0, 0});
     trough->get<troughControl>()->isNowThrough = true;
     gm->nowTrough.reset(trough);
-    gm->targetBallLayer = maxLayer;
+    setMatch(gm->match(), [&](matchModel::values& v) { v.targetBallLayer = maxLayer; });
 }
 
 class BallTest : public board_testing::BoardSceneFixture {
@@ -133,7 +134,7 @@ TEST_F(BallTest, TwoTouchingBallsOfOneLayerMergeIntoOneBallOneLayerUp) {
     ball(0, 0.35f, floorY(0));
     run(45);  // glide 0.1 s, growth 0.4 s
     EXPECT_EQ(boardLayers(), std::vector<int>{1});
-    EXPECT_EQ(gm().score, 1);
+    EXPECT_EQ(gm().match().score(), 1);
     EXPECT_FALSE(anyCompositing());
 }
 
@@ -156,7 +157,7 @@ TEST_F(BallTest, ThreeTouchingBallsMergeOnePairAndTheThirdWaits) {
 
 TEST_F(BallTest, BallsPouredInFromTheTopStayInsideTheTrough) {
     // No merges: a pile of mixed layers that only has to settle.
-    gm().gameState = 1;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.phase = matchPhase(1); });
     for (int i = 0; i < 40; ++i)
         ball(i % 7, -2.3f + 0.23f * float(i % 21), kNowBallY - 0.1f * float(i % 3), 0);
     run(240);
@@ -184,12 +185,12 @@ TEST_F(BallTest, BallsThatMayNotMergeStayAsTheyAre) {
     for (const NoMergeCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        gm().gameState = c.gameState;
+        setMatch(gm().match(), [&](matchModel::values& v) { v.phase = matchPhase(c.gameState); });
         ball(0, -0.4f, floorY(0), c.stateA);
         ball(c.layerB, 0.4f, floorY(c.layerB), c.stateB);
         run(40);
         EXPECT_EQ(boardLayers().size(), 2u);
-        EXPECT_EQ(gm().score, 0);
+        EXPECT_EQ(gm().match().score(), 0);
     }
 }
 
@@ -232,7 +233,7 @@ TEST_F(BallTest, AMergedBallGrowsToItsSizeFromTheFortyEntryTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
         SetUp();
-        gm().baseLayer = c.baseLayer;
+        setMatch(gm().match(), [&](matchModel::values& v) { v.baseLayer = c.baseLayer; });
         float r = 0.25f * gm().ballScaleOf(c.layer);
         ball(c.layer, -r, floorY(c.layer));
         ball(c.layer, r, floorY(c.layer));
@@ -243,12 +244,12 @@ TEST_F(BallTest, AMergedBallGrowsToItsSizeFromTheFortyEntryTable) {
 }
 
 TEST_F(BallTest, AMergeIntoTheMissionLayerStartsTheWinMoveAfterTheGrowth) {
-    gm().targetBallLayer = 1;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.targetBallLayer = 1; });
     ball(0, -0.35f, floorY(0));
     ball(0, 0.35f, floorY(0));
-    ASSERT_TRUE(runUntil([] { return gm().readyWin; }, 20));
-    EXPECT_EQ(gm().gameState, 0);
-    ASSERT_TRUE(runUntil([] { return gm().gameState == 1; }, 40));
+    ASSERT_TRUE(runUntil([] { return gm().match().readyWin(); }, 20));
+    EXPECT_EQ(gm().match().gameState(), 0);
+    ASSERT_TRUE(runUntil([] { return gm().match().gameState() == 1; }, 40));
     ballControl* winner = gm().BallList[0]->get<ballControl>();
     EXPECT_EQ(winner->ballRigidbody->bodyType(), eng::BodyType::Static);
     EXPECT_FALSE(winner->ballCollider->enabled());
@@ -297,13 +298,13 @@ TEST_F(BallTest, TheColourBallRaisesTheFirstLiveBallItTouchesWhateverItsLayer) {
     run(80);
     EXPECT_EQ(boardLayers(), std::vector<int>{6});
     EXPECT_EQ(gm().BallList.size(), 1u);
-    EXPECT_EQ(gm().score, 6);
+    EXPECT_EQ(gm().match().score(), 6);
 }
 
 TEST_F(BallTest, TheColourBallWaitsForABallToTurnLiveAndIgnoresTheStageState) {
     ballControl* late = ball(3, 0, floorY(3), -1);
     colourBall(0, 1.5f);
-    gm().gameState = -1;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.phase = matchPhase(-1); });
     run(60);
     ASSERT_EQ(gm().BallList.size(), 2u);
     late->ballState = ballStage::live;
@@ -331,13 +332,13 @@ TEST_F(BallTest, ABlastThatTakesTheMissionBallBeforeTheWinSpotLetsTheStageGoOn) 
         const char* when;
         bool (*reached)();
     } cases[] = {
-        {"while it grows", [] { return gm().readyWin; }},
-        {"on its way to the win spot", [] { return gm().gameState == 1; }},
+        {"while it grows", [] { return gm().match().readyWin(); }},
+        {"on its way to the win spot", [] { return gm().match().gameState() == 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
         SetUp();
-        gm().targetBallLayer = 1;
+        setMatch(gm().match(), [&](matchModel::values& v) { v.targetBallLayer = 1; });
         ball(0, -0.35f, floorY(0));
         ball(0, 0.35f, floorY(0));
         ASSERT_TRUE(runUntil(c.reached, 40));
@@ -345,8 +346,8 @@ TEST_F(BallTest, ABlastThatTakesTheMissionBallBeforeTheWinSpotLetsTheStageGoOn) 
         ASSERT_EQ(boardLayers(), std::vector<int>{1});
         gm().playBoom(gm().BallList[0]->position());
         EXPECT_TRUE(gm().BallList.empty());
-        EXPECT_EQ(gm().gameState, 0);
-        EXPECT_FALSE(gm().readyWin);
+        EXPECT_EQ(gm().match().gameState(), 0);
+        EXPECT_FALSE(gm().match().readyWin());
         ASSERT_TRUE(gm().nowBall);
         gm().dropNowBall();
         EXPECT_EQ(gm().BallList.size(), 1u);
@@ -382,7 +383,7 @@ TEST_F(BallTest, AGliderWhosePartnerIsBlownUpDropsBackIntoPlay) {
     EXPECT_EQ(g.mover->ballRigidbody->bodyType(), eng::BodyType::Dynamic);
     EXPECT_TRUE(g.mover->ballCollider->enabled());
     EXPECT_EQ(g.mover->getLayer(), 0);
-    EXPECT_EQ(gm().score, 0);
+    EXPECT_EQ(gm().match().score(), 0);
     // Still a ball like any other: a new partner merges with it.
     ball(0, g.mover->object()->localPosition().x + 0.7f, floorY(0));
     run(50);

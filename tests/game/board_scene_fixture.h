@@ -28,7 +28,7 @@ protected:
                ("mf_" + scene + "_" + std::to_string(getpid()));
         ASSERT_TRUE(eng::prefs().open(dir_.string()));
         commonData::initData();
-        commonData::m_gameData->sound = false;
+        commonData::changeUnsaved().sound = false;
         scene_ = scene;
         eng::engine().scenes().registerScene(scene, std::move(build));
     }

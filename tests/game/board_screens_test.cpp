@@ -21,6 +21,7 @@ struct fakeHud : matchHud {
     void setNowScore() override { calls.push_back("setNowScore"); }
     void setMaxScore() override { calls.push_back("setMaxScore"); }
     void setBar() override { calls.push_back("setBar"); }
+    void levelUp() override { calls.push_back("levelUp"); }
     void costColorTool() override { calls.push_back("costColorTool"); }
     void costBoomTool() override { calls.push_back("costBoomTool"); }
     void showMyself() override { calls.push_back("showMyself"); }

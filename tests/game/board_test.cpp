@@ -35,6 +35,7 @@
 #include "scenes/art/board_art.h"
 #include "scenes/art/effects_art.h"
 #include "scenes/board_templates.h"
+#include "tests/game/match_setup.h"
 
 namespace mf {
 namespace {
@@ -61,7 +62,7 @@ void buildBoardScene(eng::Scene&) {
     Object* next = troughTemplate().instantiate(models, {0, kNextTroughY, 0});
     next->get<troughControl>()->openTop();
     gm->nextTrough.reset(next);
-    gm->targetBallLayer = 30;
+    setMatch(gm->match(), [&](matchModel::values& v) { v.targetBallLayer = 30; });
 }
 
 class BoardTest : public board_testing::BoardSceneFixture {
@@ -114,7 +115,7 @@ TEST_F(BoardTest, ADroppedBallBecomesLiveOnItsWayThroughAndFailsNothing) {
     EXPECT_EQ(b->ballState, ballStage::live);
     EXPECT_LT(b->object()->position().y, 0.0f);
     EXPECT_EQ(deadLine().ballOnDeadLineTime, 0);
-    EXPECT_EQ(gm().gameState, 0);
+    EXPECT_EQ(gm().match().gameState(), 0);
 }
 
 // The warning means danger: a ball falling from the waiting place, of any size that may
@@ -163,7 +164,7 @@ TEST_F(BoardTest, BallsRestingInTheDeadLineFailTheStageAfterAboutASecond) {
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        gm().readyWin = c.readyWin;
+        setMatch(gm().match(), [&](matchModel::values& v) { v.readyWin = c.readyWin; });
         for (int i = 0; i < c.liveBalls; ++i)
             ball(0, -2.0f + 1.2f * float(i), kInDeadLine, 0, true);
         for (int i = 0; i < c.waitingBalls; ++i) {
@@ -173,9 +174,9 @@ TEST_F(BoardTest, BallsRestingInTheDeadLineFailTheStageAfterAboutASecond) {
         if (c.colourBall) heldColourBall(2.0f, kInDeadLine);
         // One second's worth of 0.02 s steps is 50 reports of one ball, 25 of two.
         runSeconds(c.liveBalls == 2 ? 0.4 : 0.9);
-        EXPECT_EQ(gm().gameState, 0);
+        EXPECT_EQ(gm().match().gameState(), 0);
         runSeconds(0.25);
-        EXPECT_EQ(gm().gameState, c.fails ? -1 : 0);
+        EXPECT_EQ(gm().match().gameState(), c.fails ? -1 : 0);
         EXPECT_EQ(grayLine().object()->activeSelf(), c.fails);
     }
 }
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [] { BoardRestTest::watched->setLayer(1); }, BoardRestTest::merged},
                     RestCase{"aBallInTheDeadLineTurnsLive", BoardRestTest::waitInDeadLine,
                              [] { BoardRestTest::watched->ballState = ballStage::live; },
-                             [] { return BoardRestTest::gm().gameState == -1; }}),
+                             [] { return BoardRestTest::gm().match().gameState() == -1; }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BoardTest, TheFailSweepGreysLiveNumberBallsThenOpensTheFailScreen) {
@@ -256,7 +257,7 @@ TEST_F(BoardTest, TheFailSweepGreysLiveNumberBallsThenOpensTheFailScreen) {
     ballControl* falling = ball(3, 1.8f, -3.5f, -1);
     eng::LogCapture log;
     runSeconds(1.1);
-    ASSERT_EQ(gm().gameState, -1);
+    ASSERT_EQ(gm().match().gameState(), -1);
     EXPECT_TRUE(grayLine().isTurnGray);
     runSeconds(1.0);
     EXPECT_FALSE(log.contains("openScene=>>>failScene"));
@@ -269,7 +270,7 @@ TEST_F(BoardTest, TheFailSweepGreysLiveNumberBallsThenOpensTheFailScreen) {
     EXPECT_FALSE(grayLine().object()->activeSelf());
     EXPECT_TRUE(log.contains("openScene=>>>failScene"));
     // A further threshold during or after the sweep changes nothing.
-    EXPECT_EQ(gm().gameState, -1);
+    EXPECT_EQ(gm().match().gameState(), -1);
 }
 
 // --- trough warning line -------------------------------------------------------------------

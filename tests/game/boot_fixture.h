@@ -33,8 +33,9 @@ public:
         installGame(options(lang, host));
     }
     // Installs and runs until the start scene is in; returns the frames that took. The boot
-    // tests time the start scene itself, not the menu it brings.
-    int boot(const std::string& lang = "en", const std::string& host = "record") {
+    // tests time the start scene itself, not the menu it brings. (GameFixture::boot, with
+    // a stored record and up to the menu, is the other way in.)
+    int bootToStartScene(const std::string& lang = "en", const std::string& host = "record") {
         install(lang, host);
         int n = 0;
         while (!loaded("startScene") && n < 1000) {
@@ -50,7 +51,7 @@ public:
         return std::find(v.begin(), v.end(), s) != v.end();
     }
     // The stored record as written, for the keys a reader would not show.
-    static std::string stored() {
+    static std::string storedText() {
         return eng::prefs().getString(commonData::kStoreKey, "<absent>");
     }
 };

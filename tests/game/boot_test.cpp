@@ -29,7 +29,7 @@ TEST_F(BootTest, FastLoadFillsTheBarOverAboutAHundredFramesThenActivates) {
     install();
     ASSERT_EQ(eng::engine().scenes().activeSceneName(), "loadScene");
     EXPECT_EQ(eng::engine().time().targetFrameRate, 60);
-    ASSERT_TRUE(commonData::m_gameData.has_value());  // the record loaded on creation
+    ASSERT_TRUE(commonData::loaded() != nullptr);  // the record loaded on creation
     EXPECT_EQ(barFill(), 0);
 
     eng::engine().runFrame();  // first activation begins the load
@@ -93,7 +93,7 @@ TEST_F(BootTest, LaunchHookBringsInTheLoadingScreenAlone) {
 }
 
 TEST_F(BootTest, OpenAndCloseSceneLogTheirLines) {
-    boot();
+    bootToStartScene();
     eng::LogCapture log;
     commonFun::openScene("setScene");
     EXPECT_TRUE(log.contains("openScene=>>>setScene"));
@@ -116,11 +116,11 @@ TEST_F(BootTest, OpenAndCloseSceneLogTheirLines) {
 TEST_F(BootTest, RecordHostSeesTheBridgeStartAndTheMenuBanner) {
     install();
     ASSERT_NE(host(), nullptr);
-    EXPECT_TRUE(miniManage::onOS);
+    EXPECT_TRUE(miniManage::relay().onOS);
     while (!loaded("startScene")) eng::engine().runFrame();
     run(2);
     // The menu is the first banner page.
-    EXPECT_EQ(miniManage::bannerPage, 1);
+    EXPECT_EQ(miniManage::relay().bannerPage, 1);
     auto banners = calls("showBannerAd");
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0].args, std::vector<eng::HostArg>{true});
@@ -129,7 +129,7 @@ TEST_F(BootTest, RecordHostSeesTheBridgeStartAndTheMenuBanner) {
 // Run only by the test below, which expects it to fail: the game goes on past an
 // operation that does not exist, but the check linked into every such test does not.
 TEST_F(BootTest, DISABLED_InvokesAMisspeltOperation) {
-    boot();
+    bootToStartScene();
     ASSERT_TRUE(menuManage::instance);
     menuManage::instance->invoke("noSuchOperation", 0);
     run(2);

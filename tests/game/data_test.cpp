@@ -35,19 +35,19 @@ protected:
         dir_ = fs::path(testing::TempDir()) / ("data_test_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         ASSERT_TRUE(eng::prefs().open(dir_.string()));
-        commonData::m_gameData.reset();
+        commonData::setRecord(std::nullopt);
     }
     void TearDown() override {
         eng::prefs().close();
         fs::remove_all(dir_);
-        commonData::m_gameData.reset();
+        commonData::setRecord(std::nullopt);
         eng::setLogQuiet(false);
     }
     // Stores `text`, loads it, and gives the loaded record.
     gameData& load(const std::string& text) {
         eng::prefs().setString("gameData", text);
         commonData::initData();
-        return *commonData::m_gameData;
+        return commonData::changeUnsaved();
     }
     static std::string stored() { return eng::prefs().getString("gameData", "<absent>"); }
     static std::string kept(int n) {
@@ -66,8 +66,8 @@ protected:
 
 TEST_F(RecordTest, FirstStartPlaysWithDefaultsAndStoresNothing) {
     commonData::initData();
-    ASSERT_TRUE(commonData::m_gameData.has_value());
-    const gameData& d = *commonData::m_gameData;
+    ASSERT_TRUE(commonData::loaded() != nullptr);
+    const gameData& d = commonData::record();
     EXPECT_EQ(d.playerLevel, 1);
     EXPECT_EQ(d.level, 1);
     EXPECT_EQ(d.powerNum, 30);
@@ -95,7 +95,7 @@ TEST_F(RecordTest, DefaultTextHasTheNineteenKeysInOrder) {
 
 TEST_F(RecordTest, SaveLoadSaveGivesTheSameText) {
     commonData::initData();
-    gameData& d = *commonData::m_gameData;
+    gameData& d = commonData::changeUnsaved();
     d.playerLevel = 7;
     d.dropBallNums = 24;
     d.level = 31;
@@ -113,9 +113,9 @@ TEST_F(RecordTest, SaveLoadSaveGivesTheSameText) {
     commonData::saveData();
     const std::string first = stored();
 
-    commonData::m_gameData.reset();
+    commonData::setRecord(std::nullopt);
     commonData::initData();
-    EXPECT_EQ(commonData::m_gameData->BallList, d.BallList);
+    EXPECT_EQ(commonData::record().BallList, d.BallList);
     commonData::saveData();
     EXPECT_EQ(stored(), first);
     EXPECT_FALSE(eng::prefs().hasKey("gameData.damaged.1"));
@@ -126,11 +126,11 @@ TEST_F(RecordTest, BoardFloatsReadBackExactly) {
                             30.0f, 123.456f, 1e-45f,      FLT_MIN,  FLT_MAX, -FLT_MAX,
                             0.3f,  -1e-7f,   16777215.0f, 6.02e23f};
     commonData::initData();
-    for (float v : values) commonData::m_gameData->BallList.push_back({v, -v, v, v});
+    for (float v : values) commonData::changeUnsaved().BallList.push_back({v, -v, v, v});
     commonData::saveData();
-    commonData::m_gameData.reset();
+    commonData::setRecord(std::nullopt);
     commonData::initData();
-    const auto& list = commonData::m_gameData->BallList;
+    const auto& list = commonData::record().BallList;
     ASSERT_EQ(list.size(), std::size(values));
     for (size_t i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(values[i]);
@@ -461,7 +461,7 @@ TEST_F(GoldTest, EarningAndSpendingChangeTheSavedBalanceOrNothing) {
     setGoldListener([&] { ++told; });
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + (c.earn ? " + " : " - ") + std::to_string(c.num));
-        commonData::m_gameData.reset();
+        commonData::setRecord(std::nullopt);
         eng::prefs().setString("gameData", defaultsWith("goldNum", c.start));
         const std::string before = stored();
         told = 0;

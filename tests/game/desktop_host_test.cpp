@@ -58,7 +58,7 @@ public:
     void SetUp() override {
         GameTest::SetUp();
         ads_ = "stand-in";
-        boot("en", "desktop");
+        bootToStartScene("en", "desktop");
         host_ = dynamic_cast<DesktopHost*>(eng::engine().android().currentActivity());
         ASSERT_NE(host_, nullptr);
     }
@@ -86,7 +86,7 @@ public:
 };
 
 TEST_F(DesktopHostTest, BannerFollowsTheBannerPages) {
-    EXPECT_TRUE(miniManage::onOS);
+    EXPECT_TRUE(miniManage::relay().onOS);
     EXPECT_TRUE(host_->bannerShown());  // the menu's page
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->drawOrder, 1000);
@@ -288,7 +288,7 @@ class DesktopNoAdsTest : public DesktopHostTest {
 public:
     void SetUp() override {
         GameTest::SetUp();
-        boot("en", "desktop");
+        bootToStartScene("en", "desktop");
         host_ = dynamic_cast<DesktopHost*>(eng::engine().android().currentActivity());
         ASSERT_NE(host_, nullptr);
     }

@@ -26,6 +26,7 @@
 #include "scenes/art/dragon_art.h"
 #include "screens/main_manage.h"
 #include "screens/menu_manage.h"
+#include "tests/game/match_setup.h"
 
 namespace mf {
 namespace {
@@ -73,10 +74,10 @@ protected:
 TEST_F(DragonTest, MatchStartsOnTheDragonTroughWithAnEgg) {
     boot();
     startDragon();
-    EXPECT_EQ(gm().modelName, "dragon");
-    EXPECT_EQ(gm().gameState, 0);
-    EXPECT_EQ(gm().targetBallLayer, 8);
-    EXPECT_EQ(gm().maxDragon, 0);
+    EXPECT_EQ(gm().match().modelName(), "dragon");
+    EXPECT_EQ(gm().match().gameState(), 0);
+    EXPECT_EQ(gm().match().targetBallLayer(), 8);
+    EXPECT_EQ(gm().match().maxDragon(), 0);
     ASSERT_TRUE(gm().dragonTrough);
     EXPECT_TRUE(gm().dragonTrough->activeSelf());
     EXPECT_EQ(gm().nowTrough, gm().dragonTrough);
@@ -133,7 +134,7 @@ TEST_F(DragonTest, CurrentBallDrawFollowsTheHighestDragonMade) {
     const int draws = 3000;
     for (const DrawCase& c : cases) {
         SCOPED_TRACE("maxDragon " + std::to_string(c.maxDragon));
-        gm().maxDragon = c.maxDragon;
+        setMatch(gm().match(), [&](matchModel::values& v) { v.maxDragon = c.maxDragon; });
         std::array<int, 9> seen{};
         for (int i = 0; i < draws; ++i) {
             gm().createNowBall();
@@ -208,12 +209,12 @@ TEST_F(DragonTest, NewDragonStartsNearerTheMiddleAndHigherUpTheBigger) {
         EXPECT_TRUE(d->ballCollider->enabled());
         EXPECT_EQ(d->ballRigidbody->bodyType(), eng::BodyType::Dynamic);
         // Merges do not change the score here: the surviving dragon reports it.
-        EXPECT_EQ(gm().score, 0);
+        EXPECT_EQ(gm().match().score(), 0);
         for (auto& piece : gm().BallList) gm().destoryBall(piece.get());
         gm().BallList.clear();
         run(1);
     }
-    EXPECT_EQ(gm().maxDragon, 6);  // the highest layer made
+    EXPECT_EQ(gm().match().maxDragon(), 6);  // the highest layer made
 }
 
 // --- merges -----------------------------------------------------------------------------------
@@ -232,10 +233,10 @@ TEST_F(DragonTest, TouchingSameLayerDragonsBecomeOneOfTheNextLayer) {
     EXPECT_EQ(dragons[0]->getLayer(), 4);
     EXPECT_EQ(dragons[0]->ballState, ballStage::live);
     EXPECT_NEAR(dragons[0]->object()->position().x, 0, 0.8f);  // where the pair met
-    EXPECT_EQ(gm().score, 4);
-    EXPECT_EQ(gm().levelScore, 4);
-    EXPECT_EQ(gm().maxDragon, 4);
-    EXPECT_EQ(gm().gameState, 0);
+    EXPECT_EQ(gm().match().score(), 4);
+    EXPECT_EQ(gm().match().levelScore(), 4);
+    EXPECT_EQ(gm().match().maxDragon(), 4);
+    EXPECT_EQ(gm().match().gameState(), 0);
     // The arrival pulse played on the picture and left it at its size.
     EXPECT_EQ(dragons[0]->img->localScale(), (eng::Vec3{1, 1, 1}));
 }
@@ -250,7 +251,7 @@ TEST_F(DragonTest, TwoEggsAddOneAndThreeOfALayerMergeAsOnePair) {
     for (dragonBallControl* d : boardDragons()) layers.push_back(d->getLayer());
     std::sort(layers.begin(), layers.end());
     EXPECT_EQ(layers, (std::vector<int>{0, 1}));
-    EXPECT_EQ(gm().score, 1);
+    EXPECT_EQ(gm().match().score(), 1);
 }
 
 struct SoundCase {
@@ -284,7 +285,7 @@ TEST_F(DragonTest, DragonsOfOtherLayersOnlyBuzzTheirContacts) {
     EXPECT_GT(gm().vibrateCdTime, 0);
     run(60);
     EXPECT_EQ(boardDragons().size(), 2u);  // no merge
-    EXPECT_EQ(gm().score, 0);
+    EXPECT_EQ(gm().match().score(), 0);
     // Every new contact buzzes again once the cool-down is over, not just the first
     // after a drop.
     place(4, {0, 0, 0});
@@ -307,8 +308,8 @@ TEST_F(DragonTest, ColourBallRaisesTheDragonItLandsOn) {
     auto dragons = boardDragons();
     ASSERT_EQ(dragons.size(), 1u);
     EXPECT_EQ(dragons[0]->getLayer(), 4);
-    EXPECT_EQ(gm().score, 4);
-    EXPECT_EQ(gm().maxDragon, 4);
+    EXPECT_EQ(gm().match().score(), 4);
+    EXPECT_EQ(gm().match().maxDragon(), 4);
     EXPECT_EQ(live().colorToolNum, 1);
 }
 
@@ -333,7 +334,7 @@ TEST_F(DragonTest, PairBrokenMidGlideLeavesTheSurvivorInPlay) {
         EXPECT_TRUE(survivor->ballCollider->enabled());
         EXPECT_EQ(survivor->ballRigidbody->bodyType(), eng::BodyType::Dynamic);
         EXPECT_EQ(survivor->getLayer(), 1);
-        EXPECT_EQ(gm().score, 0);
+        EXPECT_EQ(gm().match().score(), 0);
         closeRun();
     }
 }
@@ -349,9 +350,9 @@ TEST_F(DragonTest, LayerEightDragonWinsAtOnceAndReplayStartsAfresh) {
     eng::Ref<eng::Object> waiting = gm().nowBall;
     place(7, {-touching(7), kLowY, 0});
     place(7, {touching(7), kLowY, 0});
-    ASSERT_TRUE(runUntil([] { return gm().gameState == 1; }, 30));
+    ASSERT_TRUE(runUntil([] { return gm().match().gameState() == 1; }, 30));
     EXPECT_FALSE(gm().isInvoking("createNowBall"));  // no further current ball
-    EXPECT_EQ(gm().score, 8);
+    EXPECT_EQ(gm().match().score(), 8);
     EXPECT_FALSE(mainManage::instance->object()->activeSelf());  // the HUD hid
     auto dragons = boardDragons();
     ASSERT_EQ(dragons.size(), 1u);
@@ -376,10 +377,10 @@ TEST_F(DragonTest, LayerEightDragonWinsAtOnceAndReplayStartsAfresh) {
     run(2);
     EXPECT_FALSE(kingObj);
     EXPECT_TRUE(gm().BallList.empty());
-    EXPECT_EQ(gm().score, 0);
-    EXPECT_EQ(gm().maxDragon, 0);
-    EXPECT_EQ(gm().gameState, 0);
-    EXPECT_FALSE(gm().readyWin);
+    EXPECT_EQ(gm().match().score(), 0);
+    EXPECT_EQ(gm().match().maxDragon(), 0);
+    EXPECT_EQ(gm().match().gameState(), 0);
+    EXPECT_FALSE(gm().match().readyWin());
     ASSERT_NE(dragon(gm().nowBall), nullptr);
     EXPECT_EQ(dragon(gm().nowBall)->getLayer(), 0);
     EXPECT_TRUE(gm().dragonTrough->activeSelf());
@@ -397,7 +398,7 @@ TEST_F(DragonTest, AMatchAfterAWonRoundCanFail) {
     press("winManage.onBackClick");
     run(5);
     startDragon();
-    EXPECT_FALSE(gm().readyWin);
+    EXPECT_FALSE(gm().match().readyWin());
     EXPECT_TRUE(gm().checkFail());
 }
 
@@ -406,7 +407,7 @@ TEST_F(DragonTest, LayerEightMadeWhileFailingDoesNotWin) {
     startDragon();
     ASSERT_TRUE(gm().checkFail());
     dragonBallControl* late = place(8, {0.4f, kLowY, 0});
-    EXPECT_EQ(gm().gameState, -1);
+    EXPECT_EQ(gm().match().gameState(), -1);
     EXPECT_TRUE(late->ballCollider->enabled());
     EXPECT_EQ(late->ballRigidbody->bodyType(), eng::BodyType::Dynamic);
 }
@@ -454,7 +455,7 @@ TEST_F(DragonTest, BackToTheMenuClearsTheBoardAndHidesTheTrough) {
     EXPECT_FALSE(gm().dragonTrough->activeSelf());
     EXPECT_TRUE(gm().BallList.empty());
     EXPECT_FALSE(gm().nowBall);
-    EXPECT_EQ(gm().maxDragon, 0);
+    EXPECT_EQ(gm().match().maxDragon(), 0);
     EXPECT_EQ(gm().models->childCount(), 0u);
     EXPECT_FALSE(sceneLoaded("mainScene"));
     EXPECT_TRUE(menuManage::instance->object()->activeInTree());

@@ -21,6 +21,7 @@
 #include "host/record_host.h"
 #include "match/game_manage.h"
 #include "platform/common_fun.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
 #include "scenes/game.h"
@@ -30,30 +31,16 @@
 
 namespace mf::game_testing {
 
-// The ads and report facade as at start-up: on the device, no debug, no banner page, no
-// toast hook and no stored video callbacks.
-inline void resetFacade() {
-    miniManage::onOS = true;
-    miniManage::onDebug = false;
-    miniManage::bannerPage = 0;
-    miniManage::toastHook = nullptr;
-    miniManage::toldEnglish = -1;
-    miniManage::videoSuccessCallback = miniManage::videoFailCallback =
-        miniManage::videoErrorCallback = nullptr;
-}
-
 class GameFixture : public mf_test::HeadlessTest {
 public:
     // --- launching -------------------------------------------------------------------------
 
-    // The bridge (no stored video callbacks, the interstitial clock of start-up), the facade,
-    // the record and the sound player as right after a launch: a previous test run in the
-    // same process must not leak into this one.
-    static void freshLaunch() {
-        if (NativeBridge* b = NativeBridge::Instance()) eng::destroy(b->object());
-        resetFacade();
-        commonData::m_gameData.reset();
-        commonFun::m_audioManage.reset();
+    // A context of the test's own (a fresh bridge, ads relay and sound player) and no
+    // record, as right after a launch: a previous test run in the same process must not
+    // leak into this one.
+    void freshLaunch() {
+        context_ = makeGameContext();
+        commonData::setRecord(std::nullopt);
         eng::engine().runFrame();
         eng::engine().audio().takePlayed();
     }
@@ -166,7 +153,7 @@ public:
         return std::find(names.begin(), names.end(), scene) != names.end();
     }
     static gameManage& gm() { return *gameManage::instance.get(); }
-    static gameData& live() { return *commonData::m_gameData; }
+    static gameData& live() { return commonData::changeUnsaved(); }
     static gameData stored() { return readGameData(eng::prefs().getString("gameData")).record; }
     static bool hudShown() {
         mainManage* hud = mainManage::instance.get();
@@ -191,6 +178,7 @@ protected:
     }
 
     std::filesystem::path dir_;
+    std::unique_ptr<gameContext> context_;
 };
 
 }  // namespace mf::game_testing

@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "screens/level_up_manage.h"
 #include "screens_fixture.h"
+#include "tests/game/match_setup.h"
 
 namespace mf {
 namespace {
@@ -112,24 +113,24 @@ TEST_F(HudTest, ScoreAboveTheBestRaisesAndSavesItEqualChangesNothing) {
         r.maxDragonScore = 40;
     }));
     const std::string before = eng::prefs().getString("gameData");
-    gm().score = 100;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = 100; });
     hud().setNowScore();
     EXPECT_EQ(hud().nowScore->text, "100");
     EXPECT_EQ(eng::prefs().getString("gameData"), before) << "an equal score saves nothing";
 
-    gm().score = 120;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = 120; });
     hud().setNowScore();
     EXPECT_EQ(stored().maxScore, 120);
     EXPECT_NE(hud().maxScore->text.find(">120</color>"), std::string::npos);
 
     // In dragon mode the dragon best is the one shown and raised.
-    gm().modelName = "dragon";
-    gm().score = 50;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.mode = modeNamed("dragon"); });
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = 50; });
     hud().setNowScore();
     EXPECT_EQ(live().maxDragonScore, 50);
     EXPECT_EQ(live().maxScore, 120);
     EXPECT_NE(hud().maxScore->text.find(">50</color>"), std::string::npos);
-    gm().modelName = "normal";
+    setMatch(gm().match(), [&](matchModel::values& v) { v.mode = modeNamed("normal"); });
 }
 
 // --- level bar ------------------------------------------------------------------------
@@ -313,7 +314,7 @@ TEST_F(HudTest, TallScreensShrinkTheToolsBelowRatio2AndCountABannerPage) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         eng::engine().setScreenSize(c.w, c.h);
         boot();
-        const int menuPages = miniManage::bannerPage;
+        const int menuPages = miniManage::relay().bannerPage;
         startMatch();
         eng::Object* color = hud().colorTool.get();
         eng::Object* boom = hud().boomTool.get();
@@ -330,12 +331,13 @@ TEST_F(HudTest, TallScreensShrinkTheToolsBelowRatio2AndCountABannerPage) {
         EXPECT_FLOAT_EQ(db.x, c.adjusted ? 10 : 0);
         EXPECT_FLOAT_EQ(db.y, c.adjusted ? 20 : 0);
         // The menu counted itself out on the start button; the HUD counts itself in.
-        EXPECT_EQ(miniManage::bannerPage, menuPages - 1 + (c.banner ? 1 : 0));
+        EXPECT_EQ(miniManage::relay().bannerPage, menuPages - 1 + (c.banner ? 1 : 0));
 
         press("mainManage.onPauseClick");
         press("pauseManage.onBackClick");
         run(3);
-        EXPECT_EQ(miniManage::bannerPage, menuPages) << "the HUD's page went with it, no more";
+        EXPECT_EQ(miniManage::relay().bannerPage, menuPages)
+            << "the HUD's page went with it, no more";
         eng::prefs().close();
     }
 }
@@ -401,14 +403,14 @@ TEST_F(HudTest, OnTallScreensTheScoreStaysInTheTopRowAndTheBarClearsTheArrows) {
 TEST_F(HudTest, ClosingRemovesTheBannerPageTheHudAddedEvenAfterAResize) {
     eng::engine().setScreenSize(750, 1350);
     boot();
-    const int menuPages = miniManage::bannerPage;
+    const int menuPages = miniManage::relay().bannerPage;
     startMatch();
     eng::engine().setScreenSize(1350, 750);  // turned to landscape during the match
     run(2);
     press("mainManage.onPauseClick");
     press("pauseManage.onBackClick");
     run(3);
-    EXPECT_EQ(miniManage::bannerPage, menuPages);
+    EXPECT_EQ(miniManage::relay().bannerPage, menuPages);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "balls/double_hit_manage.h"
 #include "balls/free_ball_control.h"
 #include "data/common_data.h"
+#include "data/gold.h"
 #include "data/level_table.h"
 #include "engine/audio.h"
 #include "engine/button.h"
@@ -30,6 +33,7 @@
 #include "screens/main_manage.h"
 #include "screens/menu_manage.h"
 #include "screens/win_manage.h"
+#include "tests/game/match_setup.h"
 
 namespace mf {
 namespace {
@@ -94,11 +98,11 @@ TEST_F(MatchTest, FirstStartBuildsTheFirstTroughAndOpensTheHud) {
     EXPECT_FALSE(eng::prefs().hasKey("gameData")) << "a first start writes nothing before play";
     startMatch();
     gameManage& g = gm();
-    EXPECT_EQ(g.modelName, "normal");
-    EXPECT_EQ(g.troughLayer, 0);
-    EXPECT_EQ(g.targetBallLayer, 6);
-    EXPECT_EQ(g.baseLayer, 0);
-    EXPECT_EQ(g.gameState, 0);
+    EXPECT_EQ(g.match().modelName(), "normal");
+    EXPECT_EQ(g.match().troughLayer(), 0);
+    EXPECT_EQ(g.match().targetBallLayer(), 6);
+    EXPECT_EQ(g.match().baseLayer(), 0);
+    EXPECT_EQ(g.match().gameState(), 0);
     EXPECT_TRUE(g.BallList.empty());
     ASSERT_TRUE(g.nowTrough && g.nextTrough);
     EXPECT_FLOAT_EQ(g.nowTrough->position().y, 0);
@@ -137,8 +141,8 @@ TEST_F(MatchTest, StageFixesMissionBaseAndNewBallRange) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         boot(recordAt(c.level));
         startMatch();
-        EXPECT_EQ(gm().targetBallLayer, c.mission);
-        EXPECT_EQ(gm().baseLayer, c.base);
+        EXPECT_EQ(gm().match().targetBallLayer(), c.mission);
+        EXPECT_EQ(gm().match().baseLayer(), c.base);
         EXPECT_EQ(gm().getMissionBall(), c.label);
         EXPECT_EQ(posted(std::string("enter_") + c.label), 1);
         std::set<int> seen;
@@ -159,7 +163,7 @@ TEST_F(MatchTest, RewardBallReplacesTheRandomOneOnceAndIsSaved) {
     boot(r);
     startMatch();
     EXPECT_EQ(ball(gm().nowBall)->getLayer(), 5);
-    EXPECT_EQ(commonData::m_gameData->nextNowBall, -1);
+    EXPECT_EQ(commonData::record().nextNowBall, -1);
     EXPECT_EQ(stored().nextNowBall, -1);
 }
 
@@ -253,7 +257,7 @@ TEST_F(MatchTest, DropJoinsTheBoardCountsAndTheNextBallComesOneSecondLater) {
     EXPECT_EQ(gm().BallList[0], dropped);
     EXPECT_EQ(ball(dropped)->ballState, ballStage::dropped);
     EXPECT_FALSE(gm().nowBall);
-    EXPECT_EQ(commonData::m_gameData->dropBallNums, 1);
+    EXPECT_EQ(commonData::record().dropBallNums, 1);
     EXPECT_EQ(stored().dropBallNums, 1);
     EXPECT_FALSE(gm().nowTroughControl()->aimLine->activeSelf());
     EXPECT_TRUE(gm().isInvoking("createNowBall"));
@@ -263,7 +267,7 @@ TEST_F(MatchTest, DropJoinsTheBoardCountsAndTheNextBallComesOneSecondLater) {
     gm().dropNowBall();
     mainManage::instance->OnPointUp({eng::PointerPhase::Up, {375, 700}});
     EXPECT_EQ(gm().BallList.size(), 1u);
-    EXPECT_EQ(commonData::m_gameData->dropBallNums, 1);
+    EXPECT_EQ(commonData::record().dropBallNums, 1);
 
     run(25);
     EXPECT_FALSE(gm().nowBall);
@@ -302,6 +306,46 @@ TEST_F(MatchTest, KeysMoveAndDropWhileTheHudIsShownOnly) {
     EXPECT_EQ(gm().BallList.size(), 1u);
 }
 
+// The record is written once at the end of the frame that changed it, however many
+// changes the frame made; a change between frames (a test's or the driver's call) at once.
+TEST_F(MatchTest, TheRecordIsWrittenOnceAtTheEndOfTheFrameThatChangedIt) {
+    boot();
+    startMatch();
+    const long before = commonData::saveCount();
+    eng::engine().input().queueKey("space");  // the drop runs inside the frame
+    eng::engine().runFrame();
+    ASSERT_EQ(gm().BallList.size(), 1u);
+    EXPECT_EQ(commonData::saveCount() - before, 1) << "a drop writes the record once";
+    EXPECT_EQ(stored().dropBallNums, 1);
+
+    run(30);  // frames that change nothing write nothing
+    EXPECT_EQ(commonData::saveCount() - before, 1);
+
+    addGold(5);  // between frames: in the store at once
+    EXPECT_EQ(stored().goldNum, commonData::record().goldNum);
+    EXPECT_EQ(commonData::saveCount() - before, 2);
+
+    // A change kept back in a frame is on the disk as soon as the app goes to the
+    // background, within that frame.
+    struct Earner : eng::Component {
+        std::string path, onDisk;
+        void update() override {
+            if (!onDisk.empty()) return;
+            addGold(7);
+            eng::engine().enterBackground();
+            std::ifstream in(path);
+            onDisk = nlohmann::json::parse(in).value("gameData", "");
+        }
+    };
+    auto* earner = eng::Object::create("earner")->add<Earner>();
+    earner->path = (dir_ / "prefs.json").string();
+    eng::engine().runFrame();
+    EXPECT_EQ(readGameData(earner->onDisk).record.goldNum, commonData::record().goldNum);
+    EXPECT_EQ(commonData::saveCount() - before, 3);
+    eng::engine().enterForeground();
+    eng::destroy(earner->object());
+}
+
 TEST_F(MatchTest, ToolTakenRightAfterADropWaitsWithoutAimLineAndNoRandomBall) {
     boot();
     startMatch();
@@ -315,9 +359,9 @@ TEST_F(MatchTest, ToolTakenRightAfterADropWaitsWithoutAimLineAndNoRandomBall) {
     runSeconds(2);
     EXPECT_EQ(gm().nowBall, tool) << "no random ball replaces the waiting tool";
 
-    int colourStock = commonData::m_gameData->colorToolNum;
+    int colourStock = commonData::record().colorToolNum;
     gm().dropNowBall();
-    EXPECT_EQ(commonData::m_gameData->colorToolNum, colourStock - 1);
+    EXPECT_EQ(commonData::record().colorToolNum, colourStock - 1);
     runSeconds(1.1);
     ASSERT_TRUE(gm().nowBall);
     EXPECT_TRUE(gm().nowBall->get<ballControl>());
@@ -345,8 +389,8 @@ TEST_F(MatchTest, TouchingLiveBallsMergeAndScoreTheNewLayer) {
         startMatch();
         runSeconds(1.5);
         EXPECT_EQ(boardLayers(), std::vector<int>{c.layer + 1});
-        EXPECT_EQ(gm().score, 7 + c.points);
-        EXPECT_EQ(gm().levelScore, 3 + c.points);
+        EXPECT_EQ(gm().match().score(), 7 + c.points);
+        EXPECT_EQ(gm().match().levelScore(), 3 + c.points);
         EXPECT_EQ(gm().doubleHitNum, 0) << "the combo window has run out";
         eng::prefs().close();
     }
@@ -441,12 +485,12 @@ TEST_F(MatchTest, MakingTheMissionBallWinsSavesAndOpensTheWinScreen) {
     clickStart();
     gameManage& g = gm();
     g.dropNowBall();  // its next ball is due after the win has begun
-    ASSERT_TRUE(runUntil([&] { return g.readyWin; }, 120));
+    ASSERT_TRUE(runUntil([&] { return g.match().readyWin(); }, 120));
     EXPECT_FALSE(hudShown()) << "the HUD hides as soon as the mission layer is made";
-    EXPECT_EQ(g.gameState, 0) << "the win waits for the ball to finish growing";
+    EXPECT_EQ(g.match().gameState(), 0) << "the win waits for the ball to finish growing";
     EXPECT_FALSE(g.checkFail()) << "a full dead line cannot fail the stage now";
 
-    ASSERT_TRUE(runUntil([&] { return g.gameState == 1; }, 50));
+    ASSERT_TRUE(runUntil([&] { return g.match().gameState() == 1; }, 50));
     EXPECT_FALSE(g.isInvoking("createNowBall"));
     runSeconds(1);
     EXPECT_FALSE(g.nowBall) << "the win cancelled the next ball";
@@ -472,14 +516,14 @@ TEST_F(MatchTest, CountsAndScoresStopAtTheRecordsBounds) {
     boot(r);
     clickStart();
     gameManage& g = gm();
-    ASSERT_EQ(g.score, kMaxAmount);
+    ASSERT_EQ(g.match().score(), kMaxAmount);
     g.dropNowBall();
-    EXPECT_EQ(commonData::m_gameData->dropBallNums, kMaxCount);
+    EXPECT_EQ(commonData::record().dropBallNums, kMaxCount);
     g.compositeBall(6);
-    EXPECT_EQ(g.score, kMaxAmount);
-    EXPECT_EQ(g.levelScore, kMaxAmount);
+    EXPECT_EQ(g.match().score(), kMaxAmount);
+    EXPECT_EQ(g.match().levelScore(), kMaxAmount);
     g.gameWin(nullptr);
-    EXPECT_EQ(commonData::m_gameData->level, kMaxCount);
+    EXPECT_EQ(commonData::record().level, kMaxCount);
     gameDataReadResult back = readGameData(eng::prefs().getString(commonData::kStoreKey));
     EXPECT_TRUE(back.dropped.empty()) << back.dropped[0];
     EXPECT_EQ(back.record.level, kMaxCount);
@@ -489,12 +533,12 @@ TEST_F(MatchTest, CountsAndScoresStopAtTheRecordsBounds) {
 TEST_F(MatchTest, RestoredMissionBallWinsWithoutADrop) {
     boot(recordAt(1, {savedBall(0, -2.5f, 6)}));
     clickStart();
-    EXPECT_EQ(gm().gameState, 1);
+    EXPECT_EQ(gm().match().gameState(), 1);
     EXPECT_FALSE(gm().isInvoking("createNowBall"));
     ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 300));
     EXPECT_FALSE(hudShown());
-    EXPECT_EQ(commonData::m_gameData->dropBallNums, 0);
-    EXPECT_EQ(commonData::m_gameData->level, 2);
+    EXPECT_EQ(commonData::record().dropBallNums, 0);
+    EXPECT_EQ(commonData::record().level, 2);
 }
 
 // --- stage change --------------------------------------------------------------------------
@@ -518,15 +562,15 @@ TEST_F(MatchTest, NextStageCarriesTheBoardOverAndSwapsTroughsOnTime) {
     g.BallList.emplace_back(colour);
 
     press("winManage.onNextClick");
-    EXPECT_EQ(g.baseLayer, 1);
-    EXPECT_EQ(g.levelScore, 0);
+    EXPECT_EQ(g.match().baseLayer(), 1);
+    EXPECT_EQ(g.match().levelScore(), 0);
     EXPECT_EQ(posted("enter_1024"), 1);
     ASSERT_TRUE(runUntil([&] { return !g.targetBall; }, 60)) << "the door opens";
     const int64_t doorFrame = eng::engine().time().frameCount;
 
     // Walked from the last piece: layer 12 goes, 11 and 1 stay, and of each pair of
     // zeros met the first vanishes and the second becomes the new base layer.
-    EXPECT_EQ(g.troughLayer, 1);
+    EXPECT_EQ(g.match().troughLayer(), 1);
     EXPECT_EQ(boardLayers(), (std::vector<int>{1, 1, 1, 1, 11}));
     for (size_t k = 0; k < zeros.size(); ++k) {
         if (k % 2 == 1) {
@@ -554,15 +598,15 @@ TEST_F(MatchTest, NextStageCarriesTheBoardOverAndSwapsTroughsOnTime) {
     runTo(2.4);
     EXPECT_FLOAT_EQ(g.m_camera->halfHeight, cameraView);
     EXPECT_TRUE(first) << "the old trough lives until 2.5 s";
-    EXPECT_EQ(g.gameState, 1);
+    EXPECT_EQ(g.match().gameState(), 1);
     runTo(2.6);
     EXPECT_FALSE(first);
     EXPECT_EQ(g.nowTrough, second);
     EXPECT_TRUE(g.nowTroughControl()->isNowThrough);
     ASSERT_TRUE(g.nextTrough);
     EXPECT_FLOAT_EQ(g.nextTrough->position().y, -2 * kTroughLength);
-    EXPECT_EQ(g.gameState, 0);
-    EXPECT_EQ(g.targetBallLayer, 9);
+    EXPECT_EQ(g.match().gameState(), 0);
+    EXPECT_EQ(g.match().targetBallLayer(), 9);
     ASSERT_TRUE(g.nowBall);
     EXPECT_FLOAT_EQ(g.nowBall->position().y, g.getNowBallPos().y);
     ASSERT_TRUE(g.targetBall);
@@ -583,15 +627,15 @@ TEST_F(MatchTest, BackFromTheWinScreenKeepsTheOldBaseLayerAndClampsSizes) {
     ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 300));
     press("winManage.onBackClick");
     run(3);
-    EXPECT_EQ(gm().levelScore, 0);
+    EXPECT_EQ(gm().match().levelScore(), 0);
     EXPECT_EQ(gm().models->childCount(), 0u);
     EXPECT_FALSE(sceneLoaded("mainScene") && hudShown());
 
-    commonData::m_gameData->BallList = {savedBall(0, -2.0f, 13)};
+    commonData::changeUnsaved().BallList = {savedBall(0, -2.0f, 13)};
     clickStart();
-    EXPECT_EQ(gm().baseLayer, 3);
-    EXPECT_EQ(gm().targetBallLayer, 12);
-    EXPECT_EQ(gm().troughLayer, 0);
+    EXPECT_EQ(gm().match().baseLayer(), 3);
+    EXPECT_EQ(gm().match().targetBallLayer(), 12);
+    EXPECT_EQ(gm().match().troughLayer(), 0);
     ASSERT_EQ(boardLayers(), std::vector<int>{13});
     // Size index 13 - 3 + 2 = 11 is past the table: the largest size.
     EXPECT_FLOAT_EQ(gm().BallList[0]->localScale().x, 3.68f);
@@ -609,16 +653,16 @@ TEST_F(MatchTest, FailCheckEntersFailingOnlyFromPlay) {
         bool fails;
     };
     for (Case c : {Case{1, false, false}, Case{0, true, false}, Case{-1, false, false}}) {
-        g.gameState = c.state;
-        g.readyWin = c.readyWin;
+        setMatch(g.match(), [&](matchModel::values& v) { v.phase = matchPhase(c.state); });
+        setMatch(g.match(), [&](matchModel::values& v) { v.readyWin = c.readyWin; });
         EXPECT_EQ(g.checkFail(), c.fails);
-        EXPECT_EQ(g.gameState, c.state);
+        EXPECT_EQ(g.match().gameState(), c.state);
     }
-    g.gameState = 0;
-    g.readyWin = false;
+    setMatch(g.match(), [&](matchModel::values& v) { v.phase = matchPhase(0); });
+    setMatch(g.match(), [&](matchModel::values& v) { v.readyWin = false; });
     g.dropNowBall();
     EXPECT_TRUE(g.checkFail());
-    EXPECT_EQ(g.gameState, -1);
+    EXPECT_EQ(g.match().gameState(), -1);
     EXPECT_FALSE(g.isInvoking("createNowBall"));
     EXPECT_FALSE(g.checkFail());
 }
@@ -647,13 +691,13 @@ TEST_F(MatchTest, FailSweepOpensTheFailScreenAndReviveClearsTheBoard) {
     EXPECT_EQ(posted("revive_start_256_level_1", "video"), 1);
     eng::engine().android().sendMessage("NativeBridge", "SuccessCallback_RewardAd");
     run(3);
-    EXPECT_EQ(g.gameState, 0);
+    EXPECT_EQ(g.match().gameState(), 0);
     EXPECT_TRUE(g.BallList.empty());
-    EXPECT_EQ(g.score, 40);
-    EXPECT_EQ(g.levelScore, 9);
+    EXPECT_EQ(g.match().score(), 40);
+    EXPECT_EQ(g.match().levelScore(), 9);
     EXPECT_TRUE(g.nowBall);
     EXPECT_TRUE(g.targetBall);
-    EXPECT_EQ(g.troughLayer, 0);
+    EXPECT_EQ(g.match().troughLayer(), 0);
     EXPECT_TRUE(hudShown());
     EXPECT_TRUE(stored().BallList.empty()) << "the new current ball saved the empty board";
 }
@@ -674,12 +718,12 @@ TEST_F(MatchTest, ReplayFromPauseEmptiesTheBoardZeroesTheScoreAndRaisesTheBest) 
     press("pauseManage.onRePlayClick");
     EXPECT_FLOAT_EQ(eng::engine().time().timeScale, 1);
     EXPECT_TRUE(g.BallList.empty());
-    EXPECT_EQ(g.score, 0);
-    EXPECT_EQ(g.levelScore, 0);
-    EXPECT_EQ(g.gameState, 0);
+    EXPECT_EQ(g.match().score(), 0);
+    EXPECT_EQ(g.match().levelScore(), 0);
+    EXPECT_EQ(g.match().gameState(), 0);
     EXPECT_TRUE(g.nowBall);
     EXPECT_FALSE(g.isInvoking("createNowBall"));
-    EXPECT_EQ(commonData::m_gameData->level, 2);
+    EXPECT_EQ(commonData::record().level, 2);
     EXPECT_EQ(posted("enter_256"), 2);
     gameData s = stored();
     EXPECT_EQ(s.maxScore, 30);
@@ -716,8 +760,8 @@ TEST_F(MatchTest, BackFromPauseSavesTheBoardAndTheNextMatchRestoresIt) {
 
     clickStart();
     EXPECT_EQ(boardLayers(), (std::vector<int>{0, 2, 1}));
-    EXPECT_EQ(g.score, 20);
-    EXPECT_EQ(g.levelScore, 5);
+    EXPECT_EQ(g.match().score(), 20);
+    EXPECT_EQ(g.match().levelScore(), 5);
 }
 
 // --- saved board --------------------------------------------------------------------------
@@ -726,12 +770,12 @@ TEST_F(MatchTest, SaveShiftsPiecesIntoTheFirstTrough) {
     boot();
     startMatch();
     gameManage& g = gm();
-    g.troughLayer = 2;
+    setMatch(g.match(), [&](matchModel::values& v) { v.troughLayer = 2; });
     addDroppedBall(4, 1.0f, -30.0f);
     eng::Object* boom = g.Boom->instantiate(g.models.get(), {-1.5f, -28.0f, 0});
     g.BallList.emplace_back(boom);
-    g.score = 17;
-    g.levelScore = 4;
+    setMatch(g.match(), [&](matchModel::values& v) { v.score = 17; });
+    setMatch(g.match(), [&](matchModel::values& v) { v.levelScore = 4; });
     g.saveGameMsg();
     gameData s = stored();
     ASSERT_EQ(s.BallList.size(), 2u);
@@ -786,8 +830,8 @@ TEST_F(MatchTest, RestoreThinsTheBoardForTheStageAndMakesBallsLive) {
         boot(r);
         clickStart();
         gameManage& g = gm();
-        EXPECT_EQ(g.score, 55);
-        EXPECT_EQ(g.levelScore, 6);
+        EXPECT_EQ(g.match().score(), 55);
+        EXPECT_EQ(g.match().levelScore(), 6);
         ASSERT_EQ(g.BallList.size(), c.restored.size());
         for (size_t i = 0; i < c.restored.size(); ++i) {
             const SavedPiece& e = c.restored[i];

@@ -31,7 +31,7 @@ bool musicPlaying() {
 }
 
 nlohmann::json storedRecord() {
-    return nlohmann::json::parse(GameTest::stored());
+    return nlohmann::json::parse(GameTest::storedText());
 }
 
 // Opens the settings over the menu and lets them start.
@@ -42,20 +42,20 @@ setManage* openSettings() {
 }
 
 TEST_F(MenuTest, SettingsOverTheMenuCountTwoBannerPagesAndLeaveOneOnClosing) {
-    boot();
+    bootToStartScene();
     ASSERT_TRUE(menuActive());
-    EXPECT_EQ(miniManage::bannerPage, 1);
+    EXPECT_EQ(miniManage::relay().bannerPage, 1);
 
     eng::LogCapture log;
     setManage* set = openSettings();
     ASSERT_NE(set, nullptr);
     EXPECT_TRUE(log.contains("onSetClick"));
     EXPECT_TRUE(menuActive());  // the menu stays under the settings
-    EXPECT_EQ(miniManage::bannerPage, 2);
+    EXPECT_EQ(miniManage::relay().bannerPage, 2);
     EXPECT_TRUE(contains(played(), "button"));
 
     press("setManage.onCloseClick");
-    EXPECT_EQ(miniManage::bannerPage, 1);
+    EXPECT_EQ(miniManage::relay().bannerPage, 1);
     run(1);
     EXPECT_FALSE(loaded("setScene"));
     EXPECT_EQ(setManage::instance.get(), nullptr);
@@ -64,10 +64,10 @@ TEST_F(MenuTest, SettingsOverTheMenuCountTwoBannerPagesAndLeaveOneOnClosing) {
 }
 
 TEST_F(MenuTest, StoreHidesTheMenuAndShowMyselfBringsItBackWithTheWallet) {
-    boot();
+    bootToStartScene();
     press("menuManage.onStoreClick");
     EXPECT_FALSE(menuActive());
-    EXPECT_EQ(miniManage::bannerPage, 0);
+    EXPECT_EQ(miniManage::relay().bannerPage, 0);
     auto banners = calls("showBannerAd");
     ASSERT_FALSE(banners.empty());
     EXPECT_EQ(banners.back().args, std::vector<eng::HostArg>{false});
@@ -78,7 +78,7 @@ TEST_F(MenuTest, StoreHidesTheMenuAndShowMyselfBringsItBackWithTheWallet) {
     menuManage::instance->showMyself();
     EXPECT_TRUE(menuActive());
     EXPECT_TRUE(myGoldManage::instance->object()->activeSelf());
-    EXPECT_GE(miniManage::bannerPage, 1);
+    EXPECT_GE(miniManage::relay().bannerPage, 1);
 }
 
 // Both start buttons hide the menu (and its banner page) and start the match mode.
@@ -91,35 +91,35 @@ TEST_F(MenuTest, StartButtonsHideTheMenuAndStartTheirMode) {
     for (const Case& c : {Case{"menuManage.onStartClick", "onStartClick", "normal"},
                           Case{"menuManage.onDragonClick", "onDragonClick", "dragon"}}) {
         SCOPED_TRACE(c.handler);
-        boot();
+        bootToStartScene();
         eng::LogCapture log;
         press(c.handler);
         EXPECT_TRUE(log.contains(c.log));
         EXPECT_FALSE(menuActive());
-        EXPECT_EQ(miniManage::bannerPage, 0);
+        EXPECT_EQ(miniManage::relay().bannerPage, 0);
         ASSERT_NE(gameManage::instance.get(), nullptr);
-        EXPECT_EQ(gameManage::instance->modelName, c.mode);
+        EXPECT_EQ(gameManage::instance->match().modelName(), c.mode);
         run(5);
         EXPECT_TRUE(loaded("mainScene"));
     }
 }
 
 TEST_F(MenuTest, SoundOffIsSilentAndStopsTheMusicSoundOnPlaysBoth) {
-    boot();
+    bootToStartScene();
     setManage* set = openSettings();
     ASSERT_NE(set, nullptr);
     ASSERT_TRUE(musicPlaying());
     played();
 
     press("setManage.onSoundClick");
-    EXPECT_FALSE(commonData::m_gameData->sound);
+    EXPECT_FALSE(commonData::record().sound);
     EXPECT_FALSE(storedRecord()["sound"]);
     EXPECT_FALSE(musicPlaying());
     EXPECT_FALSE(contains(played(), "button"));
     EXPECT_EQ(switchSprite(set->soundSwitch), set->offSprites[1]);
 
     press("setManage.onSoundClick");
-    EXPECT_TRUE(commonData::m_gameData->sound);
+    EXPECT_TRUE(commonData::record().sound);
     EXPECT_TRUE(storedRecord()["sound"]);
     EXPECT_TRUE(musicPlaying());
     EXPECT_TRUE(contains(played(), "button"));
@@ -127,14 +127,14 @@ TEST_F(MenuTest, SoundOffIsSilentAndStopsTheMusicSoundOnPlaysBoth) {
 }
 
 TEST_F(MenuTest, VibrationOnGivesOneLongSampleOffGivesNone) {
-    boot();
+    bootToStartScene();
     setManage* set = openSettings();
     ASSERT_NE(set, nullptr);
     played();
     host()->clearCalls();
 
     press("setManage.onVibrateClick");  // on -> off
-    EXPECT_FALSE(commonData::m_gameData->vibrate);
+    EXPECT_FALSE(commonData::record().vibrate);
     EXPECT_FALSE(storedRecord()["vibrate"]);
     EXPECT_TRUE(calls("Vibrate").empty());
     EXPECT_TRUE(contains(played(), "button"));
@@ -148,7 +148,7 @@ TEST_F(MenuTest, VibrationOnGivesOneLongSampleOffGivesNone) {
     EXPECT_EQ(switchSprite(set->vibrateSwitch), set->onSprites[1]);
 
     // With sound off the switch still works, silently.
-    commonData::m_gameData->sound = false;
+    commonData::changeUnsaved().sound = false;
     played();
     press("setManage.onVibrateClick");
     EXPECT_FALSE(contains(played(), "button"));
@@ -163,7 +163,7 @@ TEST_F(MenuTest, PicturesFollowTheDeviceLanguage) {
     for (const Case& c : {Case{"en", 1}, Case{"en-US", 1}, Case{"zh", 0}, Case{"fr", 0}}) {
         SCOPED_TRACE(c.lang);
         eng::prefs().deleteAll();  // every device starts with sound on
-        boot(c.lang);
+        bootToStartScene(c.lang);
         EXPECT_EQ(LanguageManage::languageIndex(), int(c.index));
         // The menu's logo.
         std::vector<LanguageManage*> images;

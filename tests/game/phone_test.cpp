@@ -8,6 +8,7 @@
 #include "engine/ui_rect.h"
 #include "host/desktop_host.h"
 #include "platform/share_lp.h"
+#include "screens/app_events.h"
 #include "screens/fail_manage.h"
 #include "screens/level_up_manage.h"
 #include "screens/pause_manage.h"
@@ -46,6 +47,12 @@ protected:
         runUntil([] { return failManage::instance.get() != nullptr; }, 120);
         run(1);
         return failManage::instance.get();
+    }
+    static size_t movesToBack() {
+        size_t n = 0;
+        if (RecordHost* h = host())
+            for (const HostCall& c : h->calls()) n += c.method == "moveToBackground";
+        return n;
     }
     std::string storeFileText() const {
         std::ifstream in(dir_ / "prefs.json");
@@ -242,6 +249,85 @@ TEST_F(PhoneTest, TheHudKeepsItsBarsClearOfTheSafeArea) {
     eng::engine().setSafeArea(0, 0);
     run(1);
     EXPECT_NEAR(rectOf("mainManage.onPauseClick").y, pause.y, 0.01);
+}
+
+// Focus loss (a notification shade, a call, a dialog; another window on the desktop)
+// pauses as the background does: only a match in play, never for the game's own ad.
+TEST_F(PhoneTest, FocusLossPausesAMatchInPlayOnly) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"in a match", [] { startMatch(); }, true},
+        {"at the menu", [] {}, false},
+        {"under the game's own video",
+         [] {
+             startMatch();
+             miniManage::showVideo({}, {}, {});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boot();
+        c.arrange();
+        eng::engine().loseFocus();
+        run(1);
+        EXPECT_EQ(pauseShown(), c.pauses);
+        EXPECT_EQ(menuShown(), std::string(c.name) == "at the menu");
+        uninstallGame();
+        closeRun();
+    }
+}
+
+// On a phone back at the menu leaves the app; anywhere else it does what the desktop's does.
+TEST_F(PhoneTest, BackAtTheMenuSendsAPhoneAppToTheBackground) {
+    EXPECT_EQ(GameOptions{}.backLeavesApp, false) << "the desktop's window stays";
+    boot();
+    onBack(false);
+    EXPECT_EQ(movesToBack(), 0u);
+    onBack(true);
+    EXPECT_EQ(movesToBack(), 1u);
+    press("menuManage.onSetClick");
+    ASSERT_TRUE(runUntilLoaded("setScene"));
+    run(2);
+    onBack(true);  // closes the settings: the app stays
+    run(2);
+    EXPECT_FALSE(loaded("setScene"));
+    EXPECT_EQ(movesToBack(), 1u);
+    EXPECT_TRUE(menuShown());
+    startMatch();
+    onBack(true);  // pauses the match
+    run(1);
+    EXPECT_TRUE(pauseShown());
+    EXPECT_EQ(movesToBack(), 1u);
+}
+
+// Two fingers on the board: the first one aims and drops; the second, down and lifted
+// while the first is still down, neither moves the ball nor drops it.
+TEST_F(PhoneTest, TheFirstFingerAimsAndDropsAndASecondIsIgnored) {
+    bootAndStart(record([](gameData& r) { r.dropBallNums = 3; }));
+    run(60);
+    eng::Object* ball = gm().nowBall.get();
+    ASSERT_NE(ball, nullptr);
+    eng::Input& in = eng::engine().input();
+    const eng::Vec2 left{200, 500}, right{550, 500};
+    in.queueTouch(eng::PointerPhase::Down, left, 1);
+    run(2);
+    const float aimed = ball->position().x;
+    in.queueTouch(eng::PointerPhase::Down, right, 2);
+    in.queueTouch(eng::PointerPhase::Move, right, 2);
+    run(2);
+    in.queueTouch(eng::PointerPhase::Up, right, 2);
+    run(30);
+    EXPECT_EQ(gm().nowBall.get(), ball) << "the second finger drops nothing";
+    EXPECT_FLOAT_EQ(ball->position().x, aimed) << "nor aims";
+    in.queueTouch(eng::PointerPhase::Up, left, 1);
+    run(30);
+    EXPECT_NE(gm().nowBall.get(), ball) << "the first finger's lift drops the ball";
+    EXPECT_NEAR(ball->position().x, aimed, 0.5f) << "where the first finger aimed";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "host/host_factory.h"
 #include "host/record_host.h"
+#include "platform/game_context.h"
 #include "platform/mini_manage.h"
 #include "platform/native_bridge.h"
 #include "tests/headless_test.h"
@@ -22,16 +23,18 @@ class PlatformTest : public mf_test::HeadlessTest {
 protected:
     void SetUp() override {
         useHost("en");
-        // Each test starts with a new bridge: its clock and callbacks as at start-up.
-        eng::destroy(NativeBridge::Instance()->object());
+        // Each test starts with a context of its own: a new bridge (its clock and callbacks
+        // as at start-up) and relay.
+        context_ = makeGameContext();
         eng::engine().runFrame();
-        game_testing::resetFacade();
         miniManage::init();
         bridge_ = NativeBridge::Instance();
-        commonData::m_gameData = gameData();
+        commonData::setRecord(gameData());
         host_->clearCalls();
     }
     void TearDown() override { eng::engine().setTimeScale(1); }
+
+    std::unique_ptr<gameContext> context_;
 
     void useHost(const std::string& language) {
         auto host = std::make_unique<RecordHost>(language);
@@ -286,9 +289,9 @@ TEST_F(PlatformTest, OnlyTheFourHostMessagesReachTheBridgeAndTheirTextIsIgnored)
 
 TEST_F(PlatformTest, WithoutTheHostEveryVideoSucceedsAtOnce) {
     eng::engine().android().setActivity(nullptr);
-    miniManage::onOS = true;
+    miniManage::relay().onOS = true;
     miniManage::init();
-    EXPECT_FALSE(miniManage::onOS);
+    EXPECT_FALSE(miniManage::relay().onOS);
 
     Outcomes o;
     miniManage::showVideo(o.s(), o.f(), o.e());
@@ -300,7 +303,7 @@ TEST_F(PlatformTest, WithoutTheHostEveryVideoSucceedsAtOnce) {
     miniManage::Vibrate(true, 100);
     miniManage::showToast("hi");
     EXPECT_FALSE(miniManage::IsEnglish());
-    EXPECT_EQ(miniManage::bannerPage, 1);
+    EXPECT_EQ(miniManage::relay().bannerPage, 1);
     // A direct call without the host is logged and dropped.
     bridge_->rateApp();
     EXPECT_TRUE(log_.contains("no host activity; \"ShowRateApp\" not called"));
@@ -352,7 +355,7 @@ TEST_F(PlatformTest, BannerShowsWhileAPageIsOpen) {
         SCOPED_TRACE(i++);
         host_->clearCalls();
         s.add ? miniManage::addBannerPage() : miniManage::deleteBannerPage();
-        EXPECT_EQ(miniManage::bannerPage, s.count);
+        EXPECT_EQ(miniManage::relay().bannerPage, s.count);
         EXPECT_EQ(host_->calls(), s.calls);
     }
 }
@@ -377,8 +380,8 @@ TEST_F(PlatformTest, ToastsGoToTheInGameToastOnlyInDebugAndWhenItIsThere) {
     for (const Case& c : cases) {
         host_->clearCalls();
         shown.clear();
-        miniManage::onDebug = c.onDebug;
-        miniManage::toastHook = c.hook;
+        miniManage::relay().onDebug = c.onDebug;
+        miniManage::relay().toastHook = c.hook;
         miniManage::showToast("msg");
         EXPECT_EQ(host_->calls() == (Calls{{"showTips", {"msg"}}}), c.toHost);
         EXPECT_EQ(shown == std::vector<std::string>{"msg"}, c.inGame);
@@ -391,10 +394,10 @@ TEST_F(PlatformTest, VibrationFollowsTheSavedSetting) {
     miniManage::Vibrate(false, 0);
     EXPECT_EQ(host_->calls(), (Calls{{"Vibrate", {true}}, {"Vibrate", {false}}}));
     host_->clearCalls();
-    commonData::m_gameData->vibrate = false;
+    commonData::changeUnsaved().vibrate = false;
     miniManage::Vibrate(true, 300);
     miniManage::Vibrate(false, 0);
-    commonData::m_gameData.reset();
+    commonData::setRecord(std::nullopt);
     miniManage::Vibrate(true, 300);
     EXPECT_TRUE(host_->calls().empty());
 }

@@ -13,6 +13,7 @@
 #include "screens/pause_manage.h"
 #include "screens/win_manage.h"
 #include "screens_fixture.h"
+#include "tests/game/match_setup.h"
 
 namespace mf {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
         SCOPED_TRACE(way);
         bootAndStart();
         dropAndWait();
-        const int pages = miniManage::bannerPage;
+        const int pages = miniManage::relay().bannerPage;
         tap(kPlayPoint);  // a ball in flight, and its successor's timer pending
         press("mainManage.onPauseClick");
         EXPECT_EQ(timeScale(), 0);
@@ -60,7 +61,7 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
         run(1);
         ASSERT_TRUE(pauseManage::instance);
         EXPECT_TRUE(pauseManage::instance->object()->activeInTree());
-        EXPECT_EQ(miniManage::bannerPage, pages + 1);
+        EXPECT_EQ(miniManage::relay().bannerPage, pages + 1);
         const double frozenAt = eng::engine().time().time;
         const eng::Vec3 ballAt = gm().BallList.back()->position();
         runSeconds(2);
@@ -72,7 +73,7 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
         EXPECT_EQ(timeScale(), 1);
         EXPECT_TRUE(hudShown());
         EXPECT_FALSE(pauseManage::instance->object()->activeSelf());
-        EXPECT_EQ(miniManage::bannerPage, pages);
+        EXPECT_EQ(miniManage::relay().bannerPage, pages);
         runSeconds(1.1);
         EXPECT_TRUE(gm().nowBall) << "the match goes on where it stopped";
         eng::prefs().close();
@@ -82,13 +83,13 @@ TEST_F(StageScreensTest, PauseFreezesTheMatchAndContinueOrCloseResumesIt) {
 TEST_F(StageScreensTest, ReplayKeepsTheStageAndStartsItEmptyWithScoreZero) {
     bootAndStart(record([](gameData& r) { r.level = 3; }));
     dropAndWait();
-    gm().score = gm().levelScore = 40;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = v.levelScore = 40; });
     press("mainManage.onPauseClick");
     press("pauseManage.onRePlayClick");
     EXPECT_EQ(timeScale(), 1);
     EXPECT_TRUE(hudShown());
     EXPECT_TRUE(gm().BallList.empty());
-    EXPECT_EQ(gm().score, 0);
+    EXPECT_EQ(gm().match().score(), 0);
     EXPECT_EQ(live().level, 3);
     EXPECT_EQ(mainManage::instance->nowScore->text, "0");
     EXPECT_TRUE(gm().nowBall);
@@ -104,7 +105,7 @@ TEST_F(StageScreensTest, BackFromPauseSavesTheBoardAndShowsTheMenu) {
     EXPECT_FALSE(loaded("mainScene"));
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(stored().BallList.size(), 1u);
-    EXPECT_EQ(miniManage::bannerPage, 1) << "the menu's page only";
+    EXPECT_EQ(miniManage::relay().bannerPage, 1) << "the menu's page only";
 }
 
 // --- fail -----------------------------------------------------------------------------
@@ -112,7 +113,7 @@ TEST_F(StageScreensTest, BackFromPauseSavesTheBoardAndShowsTheMenu) {
 TEST_F(StageScreensTest, FailScreenLeftAloneGoesBackToTheMenuAfterTenSeconds) {
     bootAndStart(record([](gameData& r) { r.maxScore = 10; }));
     dropAndWait();
-    gm().score = 70;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = 70; });
     failManage* fail = openFail();
     ASSERT_TRUE(fail);
     EXPECT_EQ(countText(), "10");
@@ -130,7 +131,7 @@ TEST_F(StageScreensTest, FailScreenLeftAloneGoesBackToTheMenuAfterTenSeconds) {
     EXPECT_FALSE(loaded("failScene"));
     EXPECT_FALSE(loaded("mainScene"));
     EXPECT_TRUE(menuShown());
-    EXPECT_EQ(gm().score, 0);
+    EXPECT_EQ(gm().match().score(), 0);
     EXPECT_EQ(live().maxScore, 70);
     EXPECT_TRUE(stored().BallList.empty()) << "the stage starts afresh next time";
     EXPECT_EQ(stored().nowScore, 0);
@@ -163,9 +164,9 @@ TEST_F(StageScreensTest, AWatchedReviveEmptiesTheBoardAndKeepsTheScore) {
     bootAndStart();
     dropAndWait();
     dropAndWait();
-    gm().score = 44;
-    gm().levelScore = 30;
-    gm().gameState = -1;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = 44; });
+    setMatch(gm().match(), [&](matchModel::values& v) { v.levelScore = 30; });
+    setMatch(gm().match(), [&](matchModel::values& v) { v.phase = matchPhase(-1); });
     mainManage::instance->hideMyself();
     openFail();
     press("failManage.onReviveClick");
@@ -174,9 +175,9 @@ TEST_F(StageScreensTest, AWatchedReviveEmptiesTheBoardAndKeepsTheScore) {
     run(2);
     EXPECT_FALSE(loaded("failScene"));
     EXPECT_TRUE(gm().BallList.empty());
-    EXPECT_EQ(gm().score, 44);
-    EXPECT_EQ(gm().levelScore, 30);
-    EXPECT_EQ(gm().gameState, 0);
+    EXPECT_EQ(gm().match().score(), 44);
+    EXPECT_EQ(gm().match().levelScore(), 30);
+    EXPECT_EQ(gm().match().gameState(), 0);
     EXPECT_TRUE(hudShown());
     EXPECT_TRUE(gm().nowBall);
 }
@@ -217,20 +218,20 @@ TEST_F(StageScreensTest, LeavingTheFailScreenRaisesTheNormalBestInEitherMode) {
         r.maxScore = 100;
         r.maxDragonScore = 20;
     }));
-    gm().modelName = "dragon";
-    gm().score = 300;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.mode = modeNamed("dragon"); });
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = 300; });
     openFail();
     EXPECT_EQ(failManage::instance->maxScore->text, "HIGHEST RECORD:20");
     press("failManage.onBackClick");
     EXPECT_EQ(live().maxScore, 300);
     EXPECT_EQ(live().maxDragonScore, 20);
-    EXPECT_EQ(gm().score, 0);
-    gm().modelName = "normal";
+    EXPECT_EQ(gm().match().score(), 0);
+    setMatch(gm().match(), [&](matchModel::values& v) { v.mode = modeNamed("normal"); });
 }
 
 TEST_F(StageScreensTest, FailTextsInChinese) {
     bootAndStart(record([](gameData& r) { r.maxScore = 9; }), "zh");
-    gm().score = 5;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.score = 5; });
     failManage* fail = openFail();
     EXPECT_EQ(fail->maxScore->text, "最高得分:9");
     EXPECT_EQ(fail->nowScore->text, "当前得分:5");
@@ -245,14 +246,14 @@ TEST_F(StageScreensTest, WinGoldIsATenthOfTheStageScoreAndAtLeastOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE("stage score " + std::to_string(c.levelScore));
         bootAndStart(record([](gameData& r) { r.goldNum = 7; }));
-        gm().levelScore = c.levelScore;
+        setMatch(gm().match(), [&](matchModel::values& v) { v.levelScore = c.levelScore; });
         winManage* win = openWin();
         ASSERT_TRUE(win);
         EXPECT_EQ(win->goldNum->text, "+ " + std::to_string(c.gold));
         press("winManage.onBackClick");
         EXPECT_EQ(live().goldNum, 7 + c.gold);
         EXPECT_EQ(stored().goldNum, 7 + c.gold);
-        EXPECT_EQ(gm().levelScore, 0);
+        EXPECT_EQ(gm().match().levelScore(), 0);
         run(2);
         EXPECT_FALSE(loaded("winScene"));
         EXPECT_TRUE(menuShown());
@@ -275,7 +276,7 @@ TEST_F(StageScreensTest, BackFromTheWinScreenPaysTheStageScoreOnce) {
     run(2);
     startMatch();
     EXPECT_EQ(live().level, 2);
-    EXPECT_EQ(gm().levelScore, 0) << "the stage just won must not be paid for again";
+    EXPECT_EQ(gm().match().levelScore(), 0) << "the stage just won must not be paid for again";
 }
 
 TEST_F(StageScreensTest, EveryScreenInTheDumpSaysWhetherItIsShown) {
@@ -307,27 +308,28 @@ TEST_F(StageScreensTest, NextPaysTheRewardAndGoesOnToTheNextStage) {
     EXPECT_EQ(live().goldNum, 6);
     run(2);
     EXPECT_FALSE(loaded("winScene"));
-    ASSERT_TRUE(runUntil([] { return gm().gameState == 0 && gm().troughLayer == 1; }, 600));
+    ASSERT_TRUE(runUntil(
+        [] { return gm().match().gameState() == 0 && gm().match().troughLayer() == 1; }, 600));
     EXPECT_TRUE(hudShown());
-    EXPECT_EQ(gm().targetBallLayer, 7);
+    EXPECT_EQ(gm().match().targetBallLayer(), 7);
 }
 
 TEST_F(StageScreensTest, TwoLeavingPressesInOneFramePayOnce) {
     bootAndStart();
-    gm().levelScore = 100;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.levelScore = 100; });
     openWin();
     press("winManage.onNextClick");
     press("winManage.onBackClick");
     press("winManage.onNextClick");
     EXPECT_EQ(live().goldNum, 10);
-    EXPECT_EQ(miniManage::bannerPage, 0) << "the win screen's page went once";
+    EXPECT_EQ(miniManage::relay().bannerPage, 0) << "the win screen's page went once";
 }
 
 TEST_F(StageScreensTest, ShareOpensTheShareScreenAndItsCloseBringsTheWinScreenBack) {
     bootAndStart();
-    gm().levelScore = 42;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.levelScore = 42; });
     openWin();
-    const int pages = miniManage::bannerPage;
+    const int pages = miniManage::relay().bannerPage;
     press("winManage.onShareClick");
     ASSERT_TRUE(runUntil([] { return shareLp::instance.get() != nullptr; }, 120));
     run(3);
@@ -337,7 +339,7 @@ TEST_F(StageScreensTest, ShareOpensTheShareScreenAndItsCloseBringsTheWinScreenBa
     ASSERT_TRUE(runUntil([] { return winManage::instance.get() != nullptr; }, 120));
     run(1);
     EXPECT_EQ(winManage::instance->goldNum->text, "+ 4");
-    EXPECT_EQ(miniManage::bannerPage, pages);
+    EXPECT_EQ(miniManage::relay().bannerPage, pages);
     press("winManage.onBackClick");
     EXPECT_EQ(live().goldNum, 4);
 }
@@ -523,7 +525,7 @@ TEST_F(LevelUpTest, ClosingLeavesTheHudHiddenWhenTheStageLeftPlayBeforeTheFreeze
     levelUp();
     // A merge in the frames the screen took to load made the mission ball: the win
     // sequence has begun and hidden the HUD.
-    gm().gameState = 1;
+    setMatch(gm().match(), [&](matchModel::values& v) { v.phase = matchPhase(1); });
     press("levelUpManage.onQuerenClick");
     closeScreen("levelUpManage.onCloseClick");
     EXPECT_EQ(timeScale(), 1);
@@ -533,12 +535,12 @@ TEST_F(LevelUpTest, ClosingLeavesTheHudHiddenWhenTheStageLeftPlayBeforeTheFreeze
 
 TEST_F(LevelUpTest, OutsideNormalModeConfirmClosesAtOnce) {
     levelUp();
-    gm().modelName = "dragon";
+    setMatch(gm().match(), [&](matchModel::values& v) { v.mode = modeNamed("dragon"); });
     closeScreen("levelUpManage.onQuerenClick");
     EXPECT_FALSE(loaded("levelUpScene"));
     EXPECT_EQ(timeScale(), 1);
     EXPECT_EQ(live().nextNowBall, -1);
-    gm().modelName = "normal";
+    setMatch(gm().match(), [&](matchModel::values& v) { v.mode = modeNamed("normal"); });
 }
 
 }  // namespace

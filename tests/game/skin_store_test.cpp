@@ -36,9 +36,7 @@ constexpr float kTol = 1e-3f;
 class StoreTest : public game_testing::GameFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        miniManage::onOS = true;
-        miniManage::bannerPage = 0;
+        GameFixture::SetUp();  // booting makes the run's own context: relay and bridge fresh
         eng::rng().seed(7);
     }
 
@@ -185,7 +183,7 @@ TEST_F(StoreTest, FirstOpeningChoosesTheDefaultSkinAndLocksTheOthers) {
         EXPECT_FLOAT_EQ(store().balls[size_t(i)]->localScale().x, 2.5f);
         EXPECT_EQ(faceSkin(sample(i)), 0);
     }
-    EXPECT_EQ(miniManage::bannerPage, 1) << "the menu's page went, the store's came";
+    EXPECT_EQ(miniManage::relay().bannerPage, 1) << "the menu's page went, the store's came";
 }
 
 TEST_F(StoreTest, OpeningStartsAtTheSkinInUse) {
@@ -506,7 +504,7 @@ TEST_F(StoreTest, ClosingReturnsToTheMenuWhenNoMatchIsRunning) {
     run(2);
     EXPECT_FALSE(eng::engine().scenes().getScene("storeScene"));
     EXPECT_FALSE(storeManage::instance.get());
-    EXPECT_EQ(miniManage::bannerPage, 1) << "the store's page went, the menu's came back";
+    EXPECT_EQ(miniManage::relay().bannerPage, 1) << "the store's page went, the menu's came back";
     openFromMenu();
     EXPECT_EQ(store().midBallLayer, 1) << "a new opening starts the carousel afresh";
 }

@@ -17,7 +17,7 @@ public:
         eng::engine().scenes().registerScene("soundTest", [](eng::Scene&) {});
         eng::engine().scenes().loadScene("soundTest");
         makePlayer();
-        commonData::m_gameData = gameData();
+        commonData::setRecord(gameData());
         played();
     }
     void makePlayer() {
@@ -77,15 +77,15 @@ TEST_F(SoundTest, NamesAreExactAndCaseSensitive) {
 }
 
 TEST_F(SoundTest, SoundOffFindsThePlayerButPlaysNothing) {
-    commonData::m_gameData->sound = false;
-    ASSERT_FALSE(commonFun::m_audioManage);
+    commonData::changeUnsaved().sound = false;
+    ASSERT_FALSE(gameContext::current().audioPlayer);
     for (const char* type : {"button", "win", "fail", "comBall", "down"})
         commonFun::soundManage(type);
-    EXPECT_EQ(commonFun::m_audioManage.get(), player_);
+    EXPECT_EQ(gameContext::current().audioPlayer.get(), player_);
     EXPECT_TRUE(played().empty());
     EXPECT_FALSE(source_->isPlaying());
 
-    commonData::m_gameData->sound = true;  // read on every request
+    commonData::changeUnsaved().sound = true;  // read on every request
     commonFun::soundManage("button");
     EXPECT_EQ(played(), std::vector<std::string>{kButtonClip});
 }
@@ -105,20 +105,20 @@ TEST_F(SoundTest, ButtonCutsOffTheWinFanfare) {
 
 TEST_F(SoundTest, ThePlayerIsFoundAgainAfterItsObjectIsGone) {
     commonFun::soundManage("button");
-    ASSERT_EQ(commonFun::m_audioManage.get(), player_);
+    ASSERT_EQ(gameContext::current().audioPlayer.get(), player_);
     eng::destroy(player_->object());
     run(1);
     commonFun::soundManage("button");  // no player anywhere: silence
-    EXPECT_FALSE(commonFun::m_audioManage);
+    EXPECT_FALSE(gameContext::current().audioPlayer);
     played();
     makePlayer();
     commonFun::soundManage("button");
-    EXPECT_EQ(commonFun::m_audioManage.get(), player_);
+    EXPECT_EQ(gameContext::current().audioPlayer.get(), player_);
     EXPECT_EQ(played(), std::vector<std::string>{kButtonClip});
 }
 
 TEST_F(SoundTest, TheStartSceneCarriesThePlayerWithTheFiveClips) {
-    boot();
+    bootToStartScene();
     eng::Object* obj = eng::engine().findObject("audioManage");
     ASSERT_NE(obj, nullptr);
     audioManage* player = obj->get<audioManage>();

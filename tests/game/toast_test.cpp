@@ -19,7 +19,7 @@ std::string toastText() {
 }
 
 TEST_F(ToastTest, ASecondMessageReplacesTheFirstAndRestartsTheTwoSeconds) {
-    boot();
+    bootToStartScene();
     ASSERT_NE(toastManage::instance.get(), nullptr);
     EXPECT_FALSE(toastUp());
     toastManage::instance->showMsg("first");
@@ -35,7 +35,7 @@ TEST_F(ToastTest, ASecondMessageReplacesTheFirstAndRestartsTheTwoSeconds) {
 }
 
 TEST_F(ToastTest, StaysUpWhileTimeStandsStill) {
-    boot();
+    bootToStartScene();
     toastManage::instance->showMsg("paused");
     runSeconds(1);
     eng::engine().setTimeScale(0);
@@ -50,12 +50,12 @@ TEST_F(ToastTest, StaysUpWhileTimeStandsStill) {
 
 // The facade sends its toasts here only in debug mode, and to the host otherwise.
 TEST_F(ToastTest, FacadeUsesTheInGameToastOnlyInDebugMode) {
-    boot();
+    bootToStartScene();
     miniManage::showToast("to the host");
     EXPECT_FALSE(toastUp());
     EXPECT_EQ(calls("showTips").size(), 1u);
 
-    miniManage::onDebug = true;
+    miniManage::relay().onDebug = true;
     miniManage::showToast("in the game");
     EXPECT_TRUE(toastUp());
     EXPECT_EQ(toastText(), "in the game");
@@ -93,7 +93,7 @@ class ShareTest : public GameTest {
 public:
     void SetUp() override {
         GameTest::SetUp();
-        boot();
+        bootToStartScene();
     }
     static void paintBands() {
         eng::Object* canvas = eng::Object::create("testBands");
@@ -144,7 +144,7 @@ TEST_F(ShareTest, CapturesTheBandOfTheFirstFrameDrawnWithIt) {
     auto first = share->preView->texture;
     run(3);
     EXPECT_EQ(share->preView->texture, first);
-    EXPECT_EQ(miniManage::bannerPage, 2);  // the menu's and the share screen's
+    EXPECT_EQ(miniManage::relay().bannerPage, 2);  // the menu's and the share screen's
 }
 
 TEST_F(ShareTest, ShareOnlyPlaysItsSoundAndCloseGoesBackToTheWinScreen) {
@@ -158,11 +158,11 @@ TEST_F(ShareTest, ShareOnlyPlaysItsSoundAndCloseGoesBackToTheWinScreen) {
     EXPECT_TRUE(loaded("shareScene"));
     EXPECT_TRUE(contains(played(), "button"));
     EXPECT_FALSE(log.contains("openScene=>>>winScene"));
-    EXPECT_EQ(miniManage::bannerPage, 2);
+    EXPECT_EQ(miniManage::relay().bannerPage, 2);
 
     press("shareLp.onCloseClick");
     EXPECT_TRUE(log.contains("openScene=>>>winScene"));
-    EXPECT_EQ(miniManage::bannerPage, 1);
+    EXPECT_EQ(miniManage::relay().bannerPage, 1);
     run(5);
     EXPECT_FALSE(loaded("shareScene"));
     EXPECT_TRUE(loaded("winScene"));

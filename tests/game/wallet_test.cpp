@@ -14,7 +14,7 @@ namespace {
 using WalletTest = GameTest;
 
 int storedGold() {
-    return nlohmann::json::parse(GameTest::stored())["goldNum"];
+    return nlohmann::json::parse(GameTest::storedText())["goldNum"];
 }
 std::vector<goldIconmanage*> flyingCoins() {
     std::vector<goldIconmanage*> coins;
@@ -37,12 +37,12 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
         {1200, false, 500, 700, true},  // a tool
         {499, false, 500, 499, false},  // one short: nothing changes, nothing is saved
     };
-    boot();
+    bootToStartScene();
     myGoldManage* wallet = myGoldManage::instance.get();
     ASSERT_NE(wallet, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + (c.earn ? " + " : " - ") + std::to_string(c.num));
-        commonData::m_gameData->goldNum = c.start;
+        commonData::changeUnsaved().goldNum = c.start;
         commonData::saveData();
         std::string shown = wallet->goldNum->text;
         if (c.earn) {
@@ -50,7 +50,7 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
         } else {
             EXPECT_EQ(wallet->costGold(c.num), c.spent);
         }
-        EXPECT_EQ(commonData::m_gameData->goldNum, c.expect);
+        EXPECT_EQ(commonData::record().goldNum, c.expect);
         EXPECT_EQ(storedGold(), c.expect);
         EXPECT_EQ(wallet->goldNum->text, c.spent ? std::to_string(c.expect) : shown);
     }
@@ -58,7 +58,7 @@ TEST_F(WalletTest, EarningAndSpendingSaveAndShowTheBalance) {
 }
 
 TEST_F(WalletTest, RewardWithoutAMatchSavesShowsAndBurstsTenCoins) {
-    boot();
+    bootToStartScene();
     ASSERT_EQ(mainManage::instance.get(), nullptr);
     myGoldManage::instance->getGold(500, true);
     EXPECT_EQ(storedGold(), 500);
@@ -90,7 +90,7 @@ TEST_F(WalletTest, VideoPaysOnlyWhenWatched) {
           Case{"ErrorCallback_RewardAd", 0, true}}) {
         SCOPED_TRACE(c.outcome);
         eng::prefs().deleteAll();
-        boot();
+        bootToStartScene();
         played();
         eng::LogCapture log;
         press("myGoldManage.onVideoClick");
@@ -103,11 +103,11 @@ TEST_F(WalletTest, VideoPaysOnlyWhenWatched) {
         EXPECT_EQ(flurry[0].args, (std::vector<eng::HostArg>{
                                       std::string("video"),
                                       std::string(R"({"page":"topGold_start","type":"1"})")}));
-        EXPECT_EQ(commonData::m_gameData->goldNum, 0);
+        EXPECT_EQ(commonData::record().goldNum, 0);
 
         eng::engine().android().sendMessage("NativeBridge", c.outcome);
         run(1);
-        EXPECT_EQ(commonData::m_gameData->goldNum, c.gold);
+        EXPECT_EQ(commonData::record().goldNum, c.gold);
         EXPECT_EQ(flyingCoins().size(), c.gold ? 10u : 0u);
         EXPECT_EQ(calls("postFlurry").size(), c.gold ? 2u : 1u);
         EXPECT_EQ(calls("showTips").size(), c.toast ? 1u : 0u);
@@ -115,10 +115,10 @@ TEST_F(WalletTest, VideoPaysOnlyWhenWatched) {
 }
 
 TEST_F(WalletTest, WithoutAHostActivityTheVideoPaysAtOnce) {
-    boot("en", "none");
-    EXPECT_FALSE(miniManage::onOS);
+    bootToStartScene("en", "none");
+    EXPECT_FALSE(miniManage::relay().onOS);
     press("myGoldManage.onVideoClick");
-    EXPECT_EQ(commonData::m_gameData->goldNum, 500);
+    EXPECT_EQ(commonData::record().goldNum, 500);
     EXPECT_EQ(flyingCoins().size(), 10u);
 }
 

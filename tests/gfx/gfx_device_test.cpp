@@ -409,7 +409,7 @@ TEST(KeptSprites, DrawLikeFreshOnes) {
 }
 
 // Sprite pictures stay within a frame's worth of bytes (what does not fit is drawn fresh),
-// and only offscreen.
+// offscreen and in a window alike.
 TEST(KeptSprites, StayWithinTheirBudget) {
     std::vector<SpritePtr> sheets;
     for (int i = 0; i < 6; ++i) {
@@ -423,10 +423,13 @@ TEST(KeptSprites, StayWithinTheirBudget) {
         for (const SpritePtr& s : sheets) gfx.drawSprite(*s, half);
         return gfx.readPixels();
     };
-    // A window keeps none: its memory is the player's for the whole session.
+    // A window keeps them as an offscreen frame does, within the budget it tells.
     std::unique_ptr<GfxDevice> window = GfxDevice::createSoftwareWindowLike(100, 80);
-    for (int frame = 0; frame < 3; ++frame) draw(*window);
-    EXPECT_EQ(window->keptPictureBytes(), 0u);
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_EQ(draw(*window).pixels, draw(*GfxDevice::createSoftwareWindowLike(100, 80)).pixels);
+    EXPECT_GE(window->keptPictureBytes(), size_t(6) * 50 * 80 * 4);
+    EXPECT_EQ(window->spritePictureBudget(), size_t(4) << 20);
+    EXPECT_EQ(GfxDevice::createSdlDrawnOffscreen(100, 80)->spritePictureBudget(), 0u);
     for (auto [w, h, fit] : {std::tuple{100, 80, 6}, std::tuple{1600, 1200, 1}}) {
         std::unique_ptr<GfxDevice> kept = GfxDevice::createOffscreen(w, h);
         for (int frame = 0; frame < 3; ++frame) {
@@ -472,6 +475,95 @@ TEST(SoftwareWindowLike, DrawsTheOffscreenFrameAtEverySize) {
         EXPECT_TRUE(win->readPixels().pixels == b.pixels) << "presenting keeps the frame";
         EXPECT_EQ(win->textureCount(), 1u);
     }
+}
+
+// A scene of a few layers: dots that move, fade and now and then go (what a board with its
+// aim dots shows from frame to frame), a ball and triangles that move once, a text that
+// changes once, over sprites that stay.
+void drawScene(GfxDevice& dev, const Sprite& backdrop, const Sprite& dot, int t) {
+    dev.fillRect({0, 0, 400, 300}, Color(0.9f, 0.8f, 0.7f, 1));
+    // Each drawn twice alike: the second is drawn afresh every frame (its picture's place
+    // is taken), upright and turned, under whatever changes.
+    for (int twice = 0; twice < 2; ++twice) {
+        dev.drawSprite(backdrop, Rect{3.3f, 2.6f, 370.37f, 283.9f}, Color(1, 1, 1, 0.4f));
+        dev.drawSprite(backdrop,
+                       Affine2D::translation({45, 40}) * Affine2D::rotation(0.3f) *
+                           Affine2D::unitToRect({-40, -30, 80, 60}),
+                       Color(1, 1, 1, 0.5f));
+    }
+    dev.setClipRect({0, 0, 170, 80});
+    for (int i = 0; i < 4; ++i)
+        if ((i + t) % 5 != 0)  // one dot goes now and then: the list grows and shrinks
+            dev.drawSprite(dot, Rect{140.5f, 5.25f + float(i * 15 + t) * 0.75f, 36, 36},
+                           Color(1, 1, 1, 0.9f - 0.1f * float(t % 3)));
+    dev.clearClipRect();
+    SphereShade ball;
+    ball.center = {t < 3 ? 20.0f : 21.5f, 55}, ball.radius = {12, 12};
+    ball.color = Color(0.3f, 0.6f, 1, 1);
+    dev.drawSphere(nullptr, ball);
+    dev.drawTriangles(nullptr,
+                      {{{60, 60}, Color(1, 0, 0, 1), {}},
+                       {{95, t < 7 ? 50.0f : 52.5f}, Color(0, 1, 0, 0.5f), {}},
+                       {{80, 78}, Color(0, 0, 1, 1), {}}},
+                      {});
+    TextOptions opt;
+    opt.sizePx = 14;
+    dev.drawText(t < 6 ? "12" : "13", {60, 2, 40, 20}, opt, Color(0.2f, 0.1f, 0, 1));
+}
+
+// A window frame that shows nothing new is neither drawn nor shown; one that changes in a
+// part is drawn again in that part only, and must hold exactly what the whole frame drawn
+// afresh holds.
+TEST(FramesIfNew, DrawOnlyWhatChangedAndMatchAFreshFrame) {
+    // Texels that differ everywhere, so any rounding of where a read falls shows.
+    Image uneven(37, 23);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) {
+            uint8_t* p = uneven.at(x, y);
+            const int a = 128 + (x * y) % 128;
+            p[0] = uint8_t((x * 7 + y * 3) % (a + 1)), p[1] = uint8_t((x * x + y) % (a + 1));
+            p[2] = uint8_t((y * 11) % (a + 1)), p[3] = uint8_t(a);
+        }
+    SpritePtr backdrop = Sprite::make("uneven", std::move(uneven));
+    SpritePtr dot = solid(Color(0.1f, 0.7f, 0.2f, 0.8f), 8, 8);
+    // The frame is larger than the scene: what changes is small enough to draw alone.
+    auto win = GfxDevice::createSoftwareWindowLike(400, 300);
+    ASSERT_NE(win, nullptr);
+    // Frames 0..9 step everything in turn; each is shown twice (the second time it is the
+    // same) and the text changes once (a whole frame).
+    for (int t = 0; t < 10; ++t) {
+        for (int again = 0; again < 2; ++again) {
+            const uint64_t drawn = win->frameCount();
+            win->beginFrameIfNew(Color(0, 0, 0, 1));
+            drawScene(*win, *backdrop, *dot, t);
+            const bool isNew = win->drawFrameIfNew();
+            EXPECT_EQ(isNew, again == 0) << t;
+            EXPECT_EQ(win->frameCount(), drawn + (isNew ? 1 : 0));
+            if (isNew) win->endFrame();
+        }
+        auto fresh = GfxDevice::createSoftwareWindowLike(400, 300);
+        fresh->beginFrame(Color(0, 0, 0, 1));
+        drawScene(*fresh, *backdrop, *dot, t);
+        ASSERT_TRUE(win->readPixels().pixels == fresh->readPixels().pixels) << "frame " << t;
+    }
+    // Asked to, the same frame is drawn again; a sprite without an id, which may have
+    // changed under the same address, is drawn at once.
+    win->redrawNext();
+    win->beginFrameIfNew(Color(0, 0, 0, 1));
+    drawScene(*win, *backdrop, *dot, 9);
+    EXPECT_TRUE(win->drawFrameIfNew());
+    win->endFrame();
+    Sprite anonymous = *dot;
+    anonymous.id = 0;
+    const uint64_t before = win->frameCount();
+    win->beginFrameIfNew(Color(0, 0, 0, 1));
+    drawScene(*win, *backdrop, *dot, 9);
+    win->drawSprite(anonymous, Rect{0, 0, 10, 10});
+    EXPECT_EQ(win->frameCount(), before + 1) << "begun at the sprite without an id";
+    win->fillRect({90, 70, 10, 10}, Color(1, 1, 1, 1));
+    EXPECT_TRUE(win->drawFrameIfNew());
+    EXPECT_TRUE(near(px(win->readPixels(), 95, 75), {255, 255, 255, 255}, 0));
+    win->endFrame();
 }
 
 #ifdef __GLIBC__

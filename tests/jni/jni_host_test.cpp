@@ -287,11 +287,116 @@ TEST_F(JniHostTest, AThreadJavaDoesNotKnowIsAttachedOnItsFirstCallAndDetachedAtI
 }
 
 TEST_F(JniHostTest, SafeAreaInsetsFromAJavaThreadReachTheEngineInTheNextFrame) {
-    javaVoid("reportSafeArea", "(II)V", jint(88), jint(34));
+    javaVoid("reportSafeArea", "(IIII)V", jint(88), jint(12), jint(34), jint(20));
     EXPECT_EQ(eng::engine().safeAreaTop(), 0);
     eng::engine().runFrame();
-    EXPECT_EQ(eng::engine().safeAreaTop(), 88);
-    EXPECT_EQ(eng::engine().safeAreaBottom(), 34);
+    const eng::Engine::SafeArea& safe = eng::engine().safeArea();
+    EXPECT_EQ(safe.top, 88);
+    EXPECT_EQ(safe.right, 12);
+    EXPECT_EQ(safe.bottom, 34);
+    EXPECT_EQ(safe.left, 20);
+}
+
+// The natives belong to the class for the life of the VM: a host that ends leaves them to
+// a late callback (dropped, said so) and to the next host (delivered).
+TEST_F(JniHostTest, NativesOutliveTheHostForLateCallbacksAndTheNextHost) {
+    eng::LogCapture log;
+    JNIEnv* e = env();  // the thread's, valid after the host is gone
+    jobject stand = e->NewGlobalRef(host_->activity());  // outlives its host
+    jclass cls = e->GetObjectClass(stand);
+    eng::engine().android().setActivity(nullptr);
+    jstring closed = e->NewStringUTF("InterstitialAd_Closed");
+    e->CallVoidMethod(stand, e->GetMethodID(cls, "sendFromThreads", "(Ljava/lang/String;II)V"),
+                      closed, jint(1), jint(1));
+    EXPECT_FALSE(jniClearException(e, "sendFromThreads"));
+    e->CallVoidMethod(stand, e->GetMethodID(cls, "reportSafeArea", "(IIII)V"), jint(50), jint(0),
+                      jint(40), jint(0));
+    EXPECT_FALSE(jniClearException(e, "reportSafeArea"));
+    for (jobject o : {jobject(closed), jobject(cls)}) e->DeleteLocalRef(o);
+    e->DeleteGlobalRef(stand);
+    EXPECT_EQ(linesWith(log, "\"InterstitialAd_Closed\" arrived with no game to take it"), 1);
+    SetUp();  // a second host on a new stand-in: the natives still reach the game
+    eng::engine().runFrame();
+    EXPECT_EQ(eng::engine().safeAreaTop(), 50) << "insets sent between the hosts are kept";
+    bridge_->timer_InterstitialAd = -50;
+    sendFromThreads("InterstitialAd_Closed", 1, 1);
+    eng::engine().runFrame();
+    EXPECT_EQ(bridge_->timer_InterstitialAd, eng::engine().time().time);
+}
+
+// What became of the latest full-screen ad, as the bridge saw it.
+struct AdOutcome {
+    std::string video;  // the video callback that ran
+    bool up = false;    // fullScreenAdUp
+};
+
+class JniAdTest : public JniHostTest {
+protected:
+    void showVideo() {
+        bridge_->ShowRewardedVideoAd([this] { outcome_ = "success"; },
+                                     [this] { outcome_ = "fail"; }, [this] { outcome_ = "error"; });
+    }
+    void showInterstitial() {
+        bridge_->timer_InterstitialAd = -1e9;
+        bridge_->ShowInterstitialAd();
+    }
+    AdOutcome seen() const { return {outcome_, bridge_->fullScreenAdUp}; }
+    std::string outcome_;
+};
+
+TEST_F(JniAdTest, AnAdWhoseShowThrowsEndsAtOnce) {
+    eng::LogCapture log;
+    throwOnNextCall("showRewardedVideoAd");
+    showVideo();
+    eng::engine().runFrame();
+    EXPECT_EQ(seen().video, "error");
+    EXPECT_FALSE(seen().up);
+    EXPECT_EQ(linesWith(log,
+                        "showRewardedVideoAd could not be shown; the ad ends as "
+                        "ErrorCallback_RewardAd"),
+              1);
+    throwOnNextCall("showInterstitialAd");
+    showInterstitial();
+    EXPECT_TRUE(seen().up);
+    eng::engine().runFrame();
+    EXPECT_FALSE(seen().up) << "closed, so the next background pauses the match again";
+}
+
+TEST_F(JniAdTest, AnAdOnAnActivityWithoutTheMethodEndsAtOnce) {
+    // Any Java object will do as an activity that lacks every method.
+    jstring notAnActivity = env()->NewStringUTF("no methods here");
+    auto bare = std::make_unique<JniHost>(host_->vm(), notAnActivity, /*recordCalls=*/false);
+    env()->DeleteLocalRef(notAnActivity);
+    host_ = bare.get();
+    eng::engine().android().setActivity(std::move(bare));
+    showVideo();
+    showInterstitial();
+    EXPECT_TRUE(seen().up);
+    eng::engine().runFrame();
+    EXPECT_EQ(seen().video, "error");
+    EXPECT_FALSE(seen().up);
+}
+
+TEST_F(JniAdTest, AnAdWithNoAnswerEndsAfterTheTimeLimitAndAnAnswerInTimeIsKept) {
+    const int limit = int(JniHost::kAdAnswerSeconds * 60);
+    showVideo();
+    run(limit - 2);
+    EXPECT_EQ(seen().video, "");
+    EXPECT_TRUE(seen().up) << "the video may still answer";
+    run(2);
+    EXPECT_EQ(seen().video, "error");
+
+    showVideo();
+    run(limit / 2);
+    sendFromThreads("SuccessCallback_RewardAd", 1, 1);
+    run(limit);
+    EXPECT_EQ(seen().video, "success") << "the answer ends the wait: no error after it";
+
+    eng::LogCapture log;
+    showInterstitial();
+    run(limit + 1);
+    EXPECT_FALSE(seen().up);
+    EXPECT_EQ(linesWith(log, "showInterstitialAd had no answer in 60 s"), 1);
 }
 
 TEST(JniHostGame, TheGamePlaysAMatchWithTheStandInActivity) {

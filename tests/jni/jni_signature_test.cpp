@@ -57,6 +57,7 @@ TEST_F(JniSignatureTest, TheActivitiesDeclareEveryMethodTheGameCalls) {
     b->ShowInterstitialAd();
     b->ShowRewardedVideoAd({}, {}, {});
     b->rateApp();
+    b->moveToBackground();
     b->ShowTips("t");
     b->Vibrate(false);
     b->IsEnglish();
@@ -65,7 +66,7 @@ TEST_F(JniSignatureTest, TheActivitiesDeclareEveryMethodTheGameCalls) {
     for (const HostCall& c : record->calls())
         called[c.method] = jniSignature(c.args, jniMethodAnswers(c.method));
     eng::engine().android().setActivity(nullptr);
-    ASSERT_EQ(called.size(), 10u);
+    ASSERT_EQ(called.size(), 11u);
 
     struct Side {
         const char* jar;

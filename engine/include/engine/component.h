@@ -32,6 +32,21 @@ struct Contact {
         return normal_;
     }
 
+    // A component of the other side's object, as `object->get<T>()` finds it, looked up
+    // once per pair and side and kept while no component anywhere comes, goes or is
+    // switched: a resting pile reports every pair every step.
+    template <class T>
+    T* otherComponent() const;
+
+    // Engine-internal: the pair's memory of otherComponent's last look-up (none: it asks
+    // the object every time).
+    struct Memo {
+        const void* type = nullptr;
+        const Object* object = nullptr;
+        uint64_t epoch = 0;
+        void* hit = nullptr;
+    };
+    Memo* memo = nullptr;
     // Engine-internal: what the physics gives, or where to read it from.
     using Reader = void (*)(void* source, Vec2& point, Vec2& normal);
     mutable Reader reader = nullptr;
@@ -75,12 +90,12 @@ public:
     // passes leave it out from then on; an override must not call them.
     virtual void update() { noUpdate_ = true; }
     virtual void beforeDraw() { noBeforeDraw_ = true; }
-    // Likewise for the contact reports, which a resting pile sends every step.
+    // Likewise for the contact and trigger reports, which a resting pile sends every step.
     virtual void onContactBegin(const Contact&) { noContactBegin_ = true; }
     virtual void onContactStay(const Contact&) { noContactStay_ = true; }
-    virtual void onSensorEnter(Shape*) {}
-    virtual void onSensorStay(Shape*) {}
-    virtual void onSensorExit(Shape*) {}
+    virtual void onSensorEnter(Shape*) { noSensor_[0] = true; }
+    virtual void onSensorStay(Shape*) { noSensor_[1] = true; }
+    virtual void onSensorExit(Shape*) { noSensor_[2] = true; }
     virtual void onParticlesStopped() {}
 
     // --- named operations: timers and host messages reach a behaviour by name -----
@@ -106,6 +121,8 @@ public:
     bool isRenderer() const { return renderer_; }
     // Engine-internal: false once the base contact hook has run.
     bool hearsCollision(bool enter) const { return enter ? !noContactBegin_ : !noContactStay_; }
+    // Likewise for the trigger reports: 0 enter, 1 stay, 2 exit.
+    bool hearsSensor(int phase) const { return !noSensor_[phase]; }
 
 protected:
     Component();
@@ -131,6 +148,7 @@ private:
     bool noBeforeDraw_ = false;  // found to have the base beforeDraw
     bool noContactBegin_ = false;
     bool noContactStay_ = false;
+    bool noSensor_[3] = {false, false, false};
     LiveToken token_;
     bool alive_ = true;
     std::map<std::string, std::function<void()>> ops_;

@@ -53,6 +53,13 @@ public:
     // One frame, in the order documented in ARCHITECTURE.md. In a window the frame
     // lasts as long as it really took (clamped); headless it lasts exactly 1/60 s.
     void runFrame();
+    // True from the start of runFrame until its store writers have run.
+    bool inFrame() const { return inFrame_; }
+    // Code that keeps its changes back while a frame runs and then puts them into the
+    // store: run when the frame ends (after everything else in it), before the store is
+    // written on going to the background, and at shutdown.
+    void addStoreWriter(std::function<void()> writer);
+    void clearStoreWriters() { storeWriters_.clear(); }
     // Window main loop until quit; polls platform events and paces to the frame rate.
     void runWindowLoop(const std::function<bool()>& perFrame = {});
     void quit() { quitRequested_ = true; }
@@ -74,9 +81,20 @@ public:
     // and sound pauses. Input still reaches the UI, the host activity still updates and
     // its messages are delivered, frames are still drawn, and the wall clock goes on.
     void holdGame(bool held);
+    // The device's audio focus (a phone's: a call or another app's sound took it): the
+    // game's sound pauses while it is lost. Kept from call to call; logged on a change.
+    void setAudioFocus(bool has);
+    bool audioFocus() const { return audioFocus_; }
     bool gameHeld() const { return held_; }
     // The frame's real length, held or not: what a host's overlay counts down with.
     float frameSeconds() const { return float(frameDt_); }
+
+    // The window lost the input focus (desktop) or the activity did (a phone's
+    // notification shade, an incoming call, a dialog over it): logged, and the handler
+    // runs (the game pauses a match in play). Game thread. Gaining it back does nothing:
+    // the player goes on from the pause screen.
+    void loseFocus();
+    void setFocusLostHandler(std::function<void()> handler) { focusLost_ = std::move(handler); }
 
     // The window fills the screen or not; F11 and Alt+Enter toggle it (neither reaches the
     // game as a key). The listener hears each change the player makes, to remember it.
@@ -123,12 +141,17 @@ public:
     void setPortraitFrame(float maxAspect, SpritePtr sides = nullptr, float sidesCover = 1);
     // The frame in window pixels (the whole window when not framed).
     Rect frameRect() const;
-    // Pixel rows at the screen's top and bottom that a notch or the system's bars cover;
-    // the HUD keeps its bars clear of them. Zero unless the host reports some. Each is
-    // kept within half the screen.
-    void setSafeArea(int top, int bottom);
-    int safeAreaTop() const { return safeTop_; }
-    int safeAreaBottom() const { return safeBottom_; }
+    // Pixels at each edge of the screen that a notch, a rounded corner or the system's bars
+    // cover; every screen keeps its buttons and texts clear of them (UiSafeArea). Zero
+    // unless the host reports some. Each is kept within half the screen.
+    struct SafeArea {
+        int top = 0, right = 0, bottom = 0, left = 0;
+    };
+    void setSafeArea(const SafeArea& insets);
+    void setSafeArea(int top, int bottom) { setSafeArea(SafeArea{top, 0, bottom, 0}); }
+    const SafeArea& safeArea() const { return safe_; }
+    int safeAreaTop() const { return safe_.top; }
+    int safeAreaBottom() const { return safe_.bottom; }
 
     // Live, active object by name, searched depth-first through the loaded scenes.
     Object* findObject(const std::string& name) const;
@@ -234,10 +257,16 @@ private:
     float frameAspect_ = 0;
     SpritePtr frameSides_;
     float frameSidesCover_ = 1;
-    int safeTop_ = 0, safeBottom_ = 0;
+    SafeArea safe_;
+    std::function<void()> focusLost_;
+    bool audioFocus_ = true;
     bool quitRequested_ = false;
+    bool presented_ = true;  // the last window frame was drawn and shown (not the same again)
     bool background_ = false, held_ = false;
     std::vector<std::function<void(bool)>> lifecycle_;
+    std::vector<std::function<void()>> storeWriters_;
+    bool inFrame_ = false;
+    void runStoreWriters();
     std::function<void()> backHandler_;
     bool initialized_ = false;
     uint64_t lastCounter_ = 0;

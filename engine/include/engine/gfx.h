@@ -32,6 +32,7 @@ struct Vertex {
     Vec2 pos;  // pixels
     Color color;
     Vec2 uv;  // 0..1 across the texture, v down
+    bool operator==(const Vertex&) const = default;
 };
 
 // A lit, textured ball as an orthographic camera sees it: what the sphere mesh of a ball
@@ -48,6 +49,7 @@ struct SphereShade {
     // The light: (ambient + (1 - ambient) * max(0, n . light)) * (1 - rim * (1 + n.z)^2).
     Vec3 light{0, 0, -1};
     float ambient = 1, rimDarkening = 0;
+    bool operator==(const SphereShade&) const = default;
 };
 
 // How a window picks what draws its frames when the environment (SDL_RENDER_DRIVER) names
@@ -102,6 +104,15 @@ public:
     void beginFrame(Color clear);
     // Presents the window. Offscreen frames need no end: readPixels sees everything drawn.
     void endFrame();
+    // A frame that may show nothing new: its draws are only noted, and drawFrameIfNew
+    // draws them (a beginFrame and the draws) unless they are exactly those of the frame
+    // last drawn this way, which the window still shows. A sprite without an id (which
+    // may change under its address) or a read of the pixels draws the frame at once.
+    void beginFrameIfNew(Color clear);
+    // True when the frame was drawn: it then wants its endFrame.
+    bool drawFrameIfNew();
+    // The next frame is drawn whatever it holds (the window was uncovered, say).
+    void redrawNext();
     uint64_t frameCount() const;  // beginFrame calls so far
 
     void setClipRect(const Rect& r);
@@ -150,9 +161,10 @@ public:
     size_t textureBytes() const;
     size_t textTextureCount() const;
     // Frames drawn on the CPU keep the shaded pictures of balls and sprites drawn again
-    // the same way (sprites on offscreen frames only, within the frame's own size in bytes,
-    // at least 4 MB).
+    // the same way (sprites within the frame's own size in bytes, at least 4 MB: the
+    // budget, 0 where frames are not drawn on the CPU).
     size_t keptPictureBytes() const;
+    size_t spritePictureBudget() const;
 
     SDL_Renderer* sdlRenderer() const;
 
@@ -161,6 +173,10 @@ private:
     explicit GfxDevice(std::unique_ptr<Impl> impl);
     static std::unique_ptr<GfxDevice> createInMemory(int w, int h, bool windowLike,
                                                      bool drawsItself);
+    // While a frame is noted: the draw to note (null when none is), or null after drawing
+    // the frame so far, when `sprite` cannot be noted.
+    struct NotedDraw* note(int kind, const Sprite* sprite = nullptr);
+    void drawNotes();
     std::unique_ptr<Impl> impl_;
 };
 

@@ -2,6 +2,7 @@
 // automation driver and dispatched at the start of a frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,33 @@ struct PointerEvent {
     Vec2 position;  // screen pixels, origin top-left
 };
 
+// One finger aims: of the fingers on a touch screen, the first one down owns the game's
+// single pointer (the aim and the drop) until it lifts; any other finger is ignored
+// meanwhile, and one still down when the owner lifts stays ignored until it lifts too.
+// The same rule serves every touch source (the phone's SDL events, a browser's touches,
+// the driver's `down X Y FINGER`).
+class FingerOwner {
+public:
+    // True when this event of `finger` is one of the pointer's.
+    bool accept(PointerPhase phase, int64_t finger);
+    bool owned() const { return owned_; }
+    void release() { owned_ = false; }
+
+private:
+    bool owned_ = false;
+    int64_t owner_ = 0;
+};
+
 class Input {
 public:
+    // The mouse (or any single pointer).
     void queuePointer(PointerPhase phase, Vec2 screenPos) {
         pointerQueue_.push_back({phase, screenPos});
+    }
+    // A finger of a touch screen, by the id its source gives it: queued as the pointer's
+    // when the finger owns the pointer (FingerOwner), else dropped.
+    void queueTouch(PointerPhase phase, Vec2 screenPos, int64_t finger) {
+        if (fingers_.accept(phase, finger)) queuePointer(phase, screenPos);
     }
     void queueKey(const std::string& key) { keyQueue_.push_back(key); }
 
@@ -35,6 +59,7 @@ public:
 
 private:
     std::vector<PointerEvent> pointerQueue_;
+    FingerOwner fingers_;
     std::vector<std::string> keyQueue_;
     std::vector<std::string> keysThisFrame_;
     Vec2 pointer_;

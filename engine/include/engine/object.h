@@ -108,19 +108,21 @@ public:
     }
     template <class T>
     T* get() const {
-        // Contact reports ask the same object for the same component every step: the
-        // last answer holds while no component anywhere came, went or was switched.
-        if (lastGetType_ == &typeid(T) && lastGetEpoch_ == treeEpoch())
-            return static_cast<T*>(const_cast<void*>(lastGet_));
+        // Contact and trigger reports ask the same object for the same components every
+        // step (a ball's control by its partner, its piece by the dead line): the last two
+        // answers hold while no component anywhere came, went or was switched.
+        const uint64_t epoch = treeEpoch();
+        for (const GetMemo& m : lastGets_)
+            if (m.type == &typeid(T) && m.epoch == epoch)
+                return static_cast<T*>(const_cast<void*>(m.hit));
         T* hit = nullptr;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) {
                 hit = t;
                 break;
             }
-        lastGetType_ = &typeid(T);
-        lastGetEpoch_ = treeEpoch();
-        lastGet_ = hit;
+        lastGets_[1] = lastGets_[0];
+        lastGets_[0] = {&typeid(T), epoch, hit};
         return hit;
     }
     template <class T>
@@ -197,9 +199,12 @@ private:
     mutable bool activeCached_ = false;
     inline static uint64_t treeEpoch_ = 1;
     inline static uint64_t physicsMoves_ = 1;
-    mutable const std::type_info* lastGetType_ = nullptr;  // get<T>'s last look-up
-    mutable uint64_t lastGetEpoch_ = 0;
-    mutable const void* lastGet_ = nullptr;
+    struct GetMemo {
+        const std::type_info* type = nullptr;
+        uint64_t epoch = 0;
+        const void* hit = nullptr;
+    };
+    mutable GetMemo lastGets_[2];  // get<T>'s last two look-ups, the latest first
     const WorldCache& worldCache() const;
 };
 
@@ -207,5 +212,17 @@ private:
 // end of the frame, so a caller holding it may finish its current call.
 void destroy(Object* obj);
 void destroy(Component* c);
+
+template <class T>
+T* Contact::otherComponent() const {
+    if (!object) return nullptr;
+    if (!memo) return object->get<T>();
+    const uint64_t epoch = Object::treeEpoch();
+    if (memo->type == &typeid(T) && memo->object == object && memo->epoch == epoch)
+        return static_cast<T*>(memo->hit);
+    T* hit = object->get<T>();
+    *memo = {&typeid(T), object, epoch, hit};
+    return hit;
+}
 
 }  // namespace eng

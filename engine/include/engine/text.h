@@ -46,6 +46,7 @@ struct TextOptions {
     float lineSpacing = 1;   // multiplies the font's line distance
     float outlineWidth = 0;  // pixels around each glyph; drawing only, layout ignores it
     Color outlineColor{0, 0, 0, 1};
+    bool operator==(const TextOptions&) const = default;
 };
 
 // One piece of one line, ready to draw: `pos` is the top-left of its line box.

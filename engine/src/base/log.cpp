@@ -14,6 +14,10 @@
 
 #include "engine/paths.h"
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -103,7 +107,13 @@ struct log_internal::Writer {
 void log_internal::Writer::emit(std::string_view line, bool toStderr) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
+#ifdef __ANDROID__
+    // A phone's stderr goes nowhere: the system log (logcat) is where the lines are read.
+    if (toStderr && !s.quiet)
+        __android_log_write(ANDROID_LOG_INFO, "mergefall", std::string(line).c_str());
+#else
     if (toStderr && !s.quiet) writeTo(stderr, line);
+#endif
     const bool needTime = !s.file || s.options.timed;
     const std::string time = needTime ? timeColumn() : std::string();
     writeFileLine(s, time, line);

@@ -59,6 +59,9 @@ bool Engine::init(const EngineConfig& config, std::string* error) {
     if (!config.headless) {
         // The phone's back key arrives as a key, not as the end of the app.
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        // A portrait game: the phone's activity turns to portrait only, whatever the
+        // window's shape (SDL otherwise asks for every orientation it allows).
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
             return false;
@@ -113,6 +116,7 @@ void Engine::setAudioDevice(std::unique_ptr<AudioDevice> device) {
 
 void Engine::shutdown() {
     if (!initialized_) return;
+    runStoreWriters();
     // Free every scene's objects while the systems they use still exist.
     while (!scenes_->scenes().empty()) {
         auto op = scenes_->unloadSceneAsync(scenes_->scenes().front()->name());
@@ -154,10 +158,12 @@ Rect Engine::frameRect() const {
     return {float((w - fw) / 2), 0, float(fw), float(h)};  // NOLINT(bugprone-integer-division)
 }
 
-void Engine::setSafeArea(int top, int bottom) {
-    int half = screenHeight() / 2;
-    safeTop_ = std::clamp(top, 0, half);
-    safeBottom_ = std::clamp(bottom, 0, half);
+void Engine::setSafeArea(const SafeArea& insets) {
+    const int halfH = screenHeight() / 2, halfW = screenWidth() / 2;
+    safe_.top = std::clamp(insets.top, 0, halfH);
+    safe_.bottom = std::clamp(insets.bottom, 0, halfH);
+    safe_.left = std::clamp(insets.left, 0, halfW);
+    safe_.right = std::clamp(insets.right, 0, halfW);
 }
 
 void Engine::setScreenSize(int w, int h) {
@@ -168,6 +174,16 @@ void Engine::setScreenSize(int w, int h) {
 // --- the frame -------------------------------------------------------------------
 
 void Engine::runFrame() {
+    // Whatever way the frame ends, the writers run last, out of the frame: what they
+    // cause is written at once.
+    struct EndOfFrame {
+        Engine& e;
+        ~EndOfFrame() {
+            e.inFrame_ = false;
+            e.runStoreWriters();
+        }
+    } end{*this};
+    inFrame_ = true;
     // 1. Time.
     // Headless clocks count frames and divide, so 3000 frames are exactly 50 s; a
     // window accumulates measured seconds.
@@ -254,6 +270,7 @@ void Engine::enterBackground() {
     background_ = true;
     logLine("app: to the background");
     // The phone may end the process without another word once it is in the background.
+    runStoreWriters();
     prefs().flush();
     updateAudioPause();
     for (const auto& listener : std::vector(lifecycle_)) listener(true);
@@ -267,12 +284,32 @@ void Engine::enterForeground() {
     for (const auto& listener : std::vector(lifecycle_)) listener(false);
 }
 
+void Engine::loseFocus() {
+    logLine("app: focus lost");
+    if (focusLost_) focusLost_();
+}
+
+void Engine::addStoreWriter(std::function<void()> writer) {
+    storeWriters_.push_back(std::move(writer));
+}
+
+void Engine::runStoreWriters() {
+    for (const auto& writer : std::vector(storeWriters_)) writer();
+}
+
 void Engine::addLifecycleListener(std::function<void(bool)> listener) {
     lifecycle_.push_back(std::move(listener));
 }
 
+void Engine::setAudioFocus(bool has) {
+    if (has == audioFocus_) return;
+    audioFocus_ = has;
+    logLine(has ? "app: audio focus back; sound goes on" : "app: audio focus lost; sound paused");
+    updateAudioPause();
+}
+
 void Engine::updateAudioPause() {
-    audio_->setPaused(background_ || held_);
+    audio_->setPaused(background_ || held_ || !audioFocus_);
 }
 
 void Engine::pumpPlatformEvents() {
@@ -310,7 +347,7 @@ void Engine::pumpPlatformEvents() {
                 PointerPhase ph = ev.type == SDL_FINGERDOWN ? PointerPhase::Down
                                   : ev.type == SDL_FINGERUP ? PointerPhase::Up
                                                             : PointerPhase::Move;
-                input_.queuePointer(ph, p);
+                input_.queueTouch(ph, p, int64_t(ev.tfinger.fingerId));
                 break;
             }
             case SDL_KEYDOWN:
@@ -357,8 +394,11 @@ void Engine::pumpPlatformEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->handleResize();
+                // Uncovered: the window system may have lost the frame it showed.
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) window_->redrawNext();
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
                 if (ev.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) loseFocus();
                 break;
             default:
                 break;
@@ -534,7 +574,9 @@ void Engine::runTimers() {
 
 void Engine::renderFrame() {
     if (window_) {
-        window_->beginFrame(Color{0, 0, 0, 1});
+        // A frame that shows nothing new is neither drawn nor presented: the window still
+        // shows it. What is drawn is noted first and compared with the frame shown.
+        window_->beginFrameIfNew(Color{0, 0, 0, 1});
         {
             // Physics steps every 0.02 s, the window draws at its own rate: bodies are
             // drawn between their last two states. Headless pictures show the latest
@@ -543,6 +585,9 @@ void Engine::renderFrame() {
                 *physics_, float(physicsAccumulator_ / double(time_.fixedDeltaTime)));
             drawWindow(*window_);
         }
+        if (!captures_.empty()) window_->redrawNext();  // a capture reads the frame drawn
+        presented_ = window_->drawFrameIfNew();
+        if (!presented_) return;
         if (!captures_.empty()) {
             Image img = window_->readPixels(frameRect());
             auto cbs = std::move(captures_);
@@ -718,7 +763,14 @@ void Engine::runWindowLoop(const std::function<bool()>& perFrame) {
             double spent =
                 double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
             double budget = 1.0 / time_.targetFrameRate;
-            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+            const auto wait = Uint32((budget - spent) * 1000.0);
+            if (spent >= budget || wait == 0) continue;
+            // After a frame that showed nothing new, input wakes the loop at once: its
+            // answer is drawn without waiting out the frame.
+            if (presented_)
+                SDL_Delay(wait);
+            else
+                SDL_WaitEventTimeout(nullptr, int(wait));
         }
     }
 }

@@ -231,10 +231,6 @@ void tell(const Listeners& l, const ListenerPlaces& at, uint64_t owners, Hears&&
     }
 }
 
-bool hearsAll(const Component&) {
-    return true;
-}
-
 // The pair's point and normal (lo to hi), read from its first contact if not yet.
 void readPair(void* source, Vec2& point, Vec2& normal) {
     ContactPair& p = *static_cast<ContactPair*>(source);
@@ -245,8 +241,9 @@ void readPair(void* source, Vec2& point, Vec2& normal) {
 }
 
 // The other side as `l` was resolved with it.
-Contact describe(ContactPair& p, const Listeners& l, bool flip) {
+Contact describe(ContactPair& p, Listeners& l, bool flip) {
     Contact info;
+    info.memo = &l.memo;
     info.collider = l.otherCollider;
     info.rigidbody = l.otherBody;
     info.object = l.otherObject;
@@ -311,10 +308,15 @@ void sendTrigger(ContactPair& p, Phase phase, uint64_t owners) {
         auto going = [&] { return side.comp && (phase == Phase::Exit || other.comp); };
         if (!going() || (phase == Phase::Exit && !told)) return;
         told = true;
+        // Only components with a hook of their own for this phase are told: a ball's many
+        // components hear nothing of the dead line's stays.
+        const int ph = phase == Phase::Enter ? 0 : phase == Phase::Stay ? 1 : 2;
+        auto hears = [ph](const Component& c) { return c.hearsSensor(ph); };
         Listeners& l = p.told[s];
-        if (!current(l, 2, owners)) resolve(l, p.places[s], side, 2, stampNow(owners), hearsAll);
+        if (!current(l, 2 + ph, owners))
+            resolve(l, p.places[s], side, 2 + ph, stampNow(owners), hears);
         tell(
-            l, p.places[s], owners, hearsAll,
+            l, p.places[s], owners, hears,
             [&](Component& c) {
                 switch (phase) {
                     case Phase::Enter:

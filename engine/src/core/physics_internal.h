@@ -71,6 +71,7 @@ struct Listeners {
     Shape* otherCollider = nullptr;
     Body* otherBody = nullptr;
     Object* otherObject = nullptr;
+    Contact::Memo memo;  // the listeners' look-up of a component of the other side
 };
 
 // Where the listed components sit among their objects', for going on exactly after a

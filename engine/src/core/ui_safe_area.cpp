@@ -12,16 +12,26 @@ void UiSafeArea::beforeDraw() {
     if (!canvas) return;
     float k = canvas->scaleFactor();
     if (k <= 0) return;
-    float top = float(engine().safeAreaTop()) / k;
-    float bottom = float(engine().safeAreaBottom()) / k;
+    const Engine::SafeArea& safe = engine().safeArea();
+    const Insets now{float(safe.top) / k, float(safe.right) / k, float(safe.bottom) / k,
+                     float(safe.left) / k};
     // Only a change moves the element: without insets it keeps the layout it was built with.
-    if (top == top_ && bottom == bottom_) return;
-    if (mode == Mode::Stretch)
-        rect->stretch(0, bottom, 0, top);
-    else
-        rect->setAnchoredPosition(rect->anchoredPosition() - Vec2{0, top - top_});
-    top_ = top;
-    bottom_ = bottom;
+    if (now.top == applied_.top && now.right == applied_.right && now.bottom == applied_.bottom &&
+        now.left == applied_.left)
+        return;
+    if (mode == Mode::Stretch) {
+        rect->stretch(now.left, now.bottom, now.right, now.top);
+    } else {
+        // Away from each edge the element is anchored to, by that edge's inset.
+        auto along = [](float anchor, float low, float high) {
+            return anchor <= 0 ? low : anchor >= 1 ? -high : 0.0f;
+        };
+        const Vec2 a = rect->anchorMin;
+        const Vec2 shift{along(a.x, now.left - applied_.left, now.right - applied_.right),
+                         along(a.y, now.bottom - applied_.bottom, now.top - applied_.top)};
+        rect->setAnchoredPosition(rect->anchoredPosition() + shift);
+    }
+    applied_ = now;
 }
 
 }  // namespace eng

@@ -195,6 +195,53 @@ uint64_t hashOf(const PictureKey& k) {
     return h;
 }
 
+// The pixels a clip rect takes in: every pixel it touches. SDL treats an empty clip as no
+// clip, so an empty one is a pixel far outside.
+SDL_Rect clipRectOf(const Rect& r) {
+    SDL_Rect c{int(std::floor(r.x)), int(std::floor(r.y)),
+               std::max(0, int(std::ceil(r.right())) - int(std::floor(r.x))),
+               std::max(0, int(std::ceil(r.bottom())) - int(std::floor(r.y)))};
+    if (c.w == 0 || c.h == 0) c = {-10, -10, 1, 1};
+    return c;
+}
+
+}  // namespace
+
+// A draw of a frame that may show nothing new, noted to be compared with the frame shown
+// and drawn only when it differs. A sprite is known by its id: sprites with one never
+// change, and no two share one.
+struct NotedDraw {
+    enum Kind : uint8_t { Clip, NoClip, Picture, Triangles, Fill, Ball, Text } kind = Fill;
+    const Sprite* sprite = nullptr;
+    uint64_t spriteId = 0;
+    Affine2D xf;
+    Rect rect;  // the clip, the fill, the sprite's part, the text's box
+    bool hasPart = false;
+    Color color;
+    BlendMode blend = BlendMode::Alpha;
+    SphereShade ball;
+    TextOptions text;
+    uint32_t first = 0, count = 0;  // vertices or text runs, in the frame's own lists
+    uint32_t firstIndex = 0, indexCount = 0;
+    bool operator==(const NotedDraw&) const = default;
+};
+
+namespace {
+
+struct NotedFrame {
+    Color clear;
+    int w = 0, h = 0;
+    std::vector<NotedDraw> draws;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<TextRun> runs;
+    bool operator==(const NotedFrame&) const = default;
+    void reset(Color c, int width, int height) {
+        clear = c, w = width, h = height;
+        draws.clear(), vertices.clear(), indices.clear(), runs.clear();
+    }
+};
+
 }  // namespace
 
 // A screen's sprites take a few MB (the level-up panel the most); the budget leaves room
@@ -225,7 +272,8 @@ struct GfxDevice::Impl {
     int w = 0, h = 0;
     int maxW = kMaxOffscreenSide, maxH = kMaxOffscreenSide;  // the largest window drawn
     uint64_t frame = 0;
-    std::optional<SDL_Rect> clip;
+    std::optional<SDL_Rect> clip;     // what SDL and our code clip to
+    std::optional<SDL_Rect> ownClip;  // the caller's, which a frame drawn in part cuts further
     std::unique_ptr<gfx::SpriteCache<gfx::Texture>> textures;  // drawn through SDL
     std::unique_ptr<gfx::SpriteCache<gfx::MipChain>> mips;     // drawn by our code
     std::unique_ptr<gfx::TextTextures> texts;
@@ -246,6 +294,18 @@ struct GfxDevice::Impl {
     bool shareRows = false;    // this frame's large CPU draws share their rows
     uint64_t drawStarted = 0;  // the performance counter when the frame began
     size_t textBudget = gfx::TextTextures::kDefaultBudget;
+    // A frame begun with beginFrameIfNew: noted until it is drawn or found the same as
+    // `shown`, the frame last drawn that way (valid while the frame in memory still holds
+    // it); or drawn at once after all.
+    enum class Noting { No, Notes, DrawnAtOnce } noting = Noting::No;
+    NotedFrame noted, shown;
+    bool shownValid = false;
+    // A frame drawn again only where it changed (`shown` is in the frame around it): every
+    // clip is cut to this, and only this is shown.
+    std::optional<SDL_Rect> within;
+    // The frame's clear, until the first draw: one that paints every pixel opaque (the
+    // camera's backdrop) leaves it out.
+    std::optional<SDL_Color> pendingClear;
 
     ~Impl() { release(); }
 
@@ -254,6 +314,7 @@ struct GfxDevice::Impl {
 
     // The frame in memory and what is bound to its renderer; sprite mip chains stay.
     void releaseFrame() {
+        shownValid = false;
         textures.reset();  // textures go before their renderer
         texts.reset();
         if (surface) {
@@ -323,7 +384,158 @@ struct GfxDevice::Impl {
     // (a resize): the frame is then made again before the next one is drawn.
     void present() {
         SDL_RenderFlush(renderer);
-        if (window && SDL_UpdateWindowSurface(window) != 0) releaseFrame();
+        if (!window) return;
+        if (within ? SDL_UpdateWindowSurfaceRects(window, &*within, 1) != 0
+                   : SDL_UpdateWindowSurface(window) != 0)
+            releaseFrame();
+    }
+
+    // What the caller's clip leaves of the frame: a kept sprite picture is shaded within
+    // it, and drawn within the clip it is cut to.
+    gfx::PixelBox ownClipBox() const {
+        gfx::PixelBox all{0, 0, w, h};
+        if (!ownClip) return all;
+        return all.intersect(
+            {ownClip->x, ownClip->y, ownClip->x + ownClip->w, ownClip->y + ownClip->h});
+    }
+
+    // Whether the noted sprite draw, under the caller's clip `own`, is drawn from a kept
+    // picture (made in the frame shown, so used in this one).
+    bool keptFor(const NotedDraw& d, const gfx::PixelBox& own) {
+        const Rect part = d.hasPart ? d.rect : Rect{0, 0, 1, 1};
+        const PictureKey key = spriteKey(d.spriteId, own, d.xf, part, d.color, d.blend);
+        auto it = pictures.find(hashOf(key));
+        return it != pictures.end() && it->second.key == key && it->second.made &&
+               !it->second.fresh;
+    }
+
+    // A texture of a few texels of one colour (a dimmer): every read of it is that
+    // colour, wherever a run starts.
+    static bool flat(const Sprite& s) {
+        const std::vector<uint8_t>& px = s.image.pixels;
+        if (px.empty() || px.size() > 16 * 4) return false;
+        for (size_t i = 4; i < px.size(); ++i)
+            if (px[i] != px[i % 4]) return false;
+        return true;
+    }
+
+    // The box of the frame a noted draw of a picture, fill, ball or triangles may touch.
+    gfx::PixelBox boundsOf(const NotedFrame& f, const NotedDraw& d) const {
+        const gfx::PixelBox all{0, 0, w, h};
+        switch (d.kind) {
+            case NotedDraw::Picture:
+                return gfx::spriteBounds(all, d.xf).grown(1);
+            case NotedDraw::Fill:
+                return gfx::PixelBox::around(d.rect);
+            case NotedDraw::Ball:
+                return gfx::sphereBounds(d.ball).grown(1);
+            case NotedDraw::Triangles: {
+                if (d.count == 0) return {};
+                Rect r{f.vertices[d.first].pos.x, f.vertices[d.first].pos.y, 0, 0};
+                float x1 = r.x, y1 = r.y;
+                for (uint32_t i = d.first; i < d.first + d.count; ++i) {
+                    const Vec2 p = f.vertices[i].pos;
+                    r.x = std::min(r.x, p.x), r.y = std::min(r.y, p.y);
+                    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                }
+                return gfx::PixelBox::around({r.x, r.y, x1 - r.x, y1 - r.y}).grown(1);
+            }
+            default:
+                return {0, 0, w, h};
+        }
+    }
+
+    // Where `noted` differs from `shown`, when that is known and small enough to draw again
+    // alone: only a frame in memory that holds `shown` around it can be drawn in part (a
+    // GPU's back buffer is undefined after it is presented). Empty `*box`: nothing shows
+    // differently.
+    bool changedPart(gfx::PixelBox* box) const {
+        const NotedFrame &a = noted, &b = shown;
+        if (!soft() || !presents() || a.clear != b.clear || a.w != b.w || a.h != b.h) return false;
+        auto same = [&](size_t i, size_t j) {
+            const NotedDraw &x = a.draws[i], &y = b.draws[j];
+            if (!(x.kind == y.kind && x.sprite == y.sprite && x.spriteId == y.spriteId &&
+                  x.xf == y.xf && x.rect == y.rect && x.hasPart == y.hasPart &&
+                  x.color == y.color && x.blend == y.blend && x.ball == y.ball &&
+                  x.text == y.text && x.count == y.count && x.indexCount == y.indexCount))
+                return false;
+            if (x.kind == NotedDraw::Triangles)
+                return std::equal(a.vertices.begin() + x.first,
+                                  a.vertices.begin() + x.first + x.count,
+                                  b.vertices.begin() + y.first) &&
+                       std::equal(a.indices.begin() + x.firstIndex,
+                                  a.indices.begin() + x.firstIndex + x.indexCount,
+                                  b.indices.begin() + y.firstIndex);
+            if (x.kind == NotedDraw::Text)
+                return std::equal(a.runs.begin() + x.first, a.runs.begin() + x.first + x.count,
+                                  b.runs.begin() + y.first);
+            return true;
+        };
+        // What both frames begin and end with is drawn the same; between them draws may
+        // differ, come or go (an aim dot fading out).
+        const size_t na = a.draws.size(), nb = b.draws.size();
+        size_t head = 0, tail = 0;
+        while (head < na && head < nb && same(head, head)) ++head;
+        while (tail < na - head && tail < nb - head && same(na - 1 - tail, nb - 1 - tail)) ++tail;
+        // Between them, every picture, fill, ball and triangles may touch only its own box
+        // (what changes lies in their boxes, old and new); clips and texts hold for what is
+        // unchanged around, so both frames must have the same ones in the same order.
+        gfx::PixelBox u{};
+        std::vector<size_t> unboxedA, unboxedB;
+        auto add = [&](const NotedFrame& f, size_t i, std::vector<size_t>& unboxed) {
+            const NotedDraw& d = f.draws[i];
+            if (d.kind == NotedDraw::Clip || d.kind == NotedDraw::NoClip ||
+                d.kind == NotedDraw::Text) {
+                unboxed.push_back(i);
+                return;
+            }
+            const gfx::PixelBox p = boundsOf(f, d);
+            if (p.empty()) return;
+            u = u.empty() ? p
+                          : gfx::PixelBox{std::min(u.x0, p.x0), std::min(u.y0, p.y0),
+                                          std::max(u.x1, p.x1), std::max(u.y1, p.y1)};
+        };
+        if (na == nb) {
+            // As many draws: those drawn alike in the same place changed nothing.
+            for (size_t i = head; i < na - tail; ++i)
+                if (!same(i, i)) add(a, i, unboxedA), add(b, i, unboxedB);
+        } else {
+            for (size_t i = head; i < na - tail; ++i) add(a, i, unboxedA);
+            for (size_t i = head; i < nb - tail; ++i) add(b, i, unboxedB);
+        }
+        if (unboxedA.size() != unboxedB.size()) return false;
+        for (size_t k = 0; k < unboxedA.size(); ++k)
+            if (!same(unboxedA[k], unboxedB[k])) return false;
+        // A turned sprite drawn afresh starts its runs at the clip: cut across by the box,
+        // it could round otherwise than in a whole frame. The box takes in every one that crosses
+        // it, unless drawn from a kept picture (shaded within the caller's own clip, the
+        // same whatever cuts it) or of one colour; balls, upright sprites and triangles (which
+        // start from their own clip's box), fills and texts are the same at any clip.
+        for (int pass = 0; pass < 4 && !u.empty(); ++pass) {
+            bool grew = false;
+            gfx::PixelBox own{0, 0, w, h};
+            for (const NotedDraw& d : a.draws) {
+                if (d.kind == NotedDraw::Clip) {
+                    const SDL_Rect c = clipRectOf(d.rect);
+                    own = gfx::PixelBox{0, 0, w, h}.intersect({c.x, c.y, c.x + c.w, c.y + c.h});
+                }
+                if (d.kind == NotedDraw::NoClip) own = {0, 0, w, h};
+                // Upright sprites lay their runs out within their own clip too.
+                if (d.kind != NotedDraw::Picture || (d.xf.b == 0 && d.xf.c == 0)) continue;
+                const gfx::PixelBox p = boundsOf(a, d).intersect(own);
+                if (p.empty() || p.intersect(u).empty() || (p.x0 >= u.x0 && p.x1 <= u.x1)) continue;
+                if (d.kind == NotedDraw::Picture &&
+                    (flat(*d.sprite) || const_cast<Impl*>(this)->keptFor(d, own)))
+                    continue;
+                u = {std::min(u.x0, p.x0), std::min(u.y0, p.y0), std::max(u.x1, p.x1),
+                     std::max(u.y1, p.y1)};
+                grew = true;
+            }
+            if (!grew) break;
+        }
+        *box = u.intersect({0, 0, w, h});
+        // Drawing most of the frame through a clip saves little.
+        return int64_t(box->width()) * box->height() * 2 <= int64_t(w) * h || box->empty();
     }
 
     // A frame is drawn when it is shown or read: whether the next one shares its rows.
@@ -361,8 +573,33 @@ struct GfxDevice::Impl {
         }
     }
 
+    void settleClear() {
+        if (!pendingClear || !renderer) return;
+        const SDL_Color c = *pendingClear;
+        pendingClear.reset();
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer);
+    }
+
+    // An opaque fill of the whole frame with no clip, done in place of the clear, as
+    // plain stores: SDL fills a frame in memory with non-temporal ones, several times
+    // slower for a frame that is read again at once. The pixel is SDL's for the colour.
+    bool fillsFrame(const Rect& r, SDL_Color c, BlendMode blend) {
+        if (!soft() || clip || c.a != 255 || blend != BlendMode::Alpha || r.x > 0 || r.y > 0 ||
+            r.right() < float(w) || r.bottom() < float(h))
+            return false;
+        pendingClear.reset();
+        SDL_RenderFlush(renderer);
+        const uint32_t px = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
+        for (int y = 0; y < h; ++y)
+            std::fill_n(static_cast<uint32_t*>(surface->pixels) + size_t(y) * (surface->pitch / 4),
+                        size_t(w), px);
+        return true;
+    }
+
     // The frame buffer for a CPU draw, with SDL's queued work done first.
     gfx::SurfaceView surfaceView() {
+        settleClear();
         SDL_RenderFlush(renderer);
         gfx::SurfaceView v;
         v.pixels = static_cast<uint32_t*>(surface->pixels);
@@ -370,6 +607,7 @@ struct GfxDevice::Impl {
         v.clip = {0, 0, surface->w, surface->h};
         if (clip)
             v.clip = v.clip.intersect({clip->x, clip->y, clip->x + clip->w, clip->y + clip->h});
+        if (within) v.own = ownClipBox();
         return v;
     }
 
@@ -414,13 +652,12 @@ struct GfxDevice::Impl {
         return e.fresh ? nullptr : &e.picture;
     }
 
-    // A board's balls take a few MB. Sprites of offscreen frames no more than the frame
-    // itself (at least 4 MB): the trough behind the pile and the board's pieces, or the
-    // backdrop. A window keeps none: it is what a player's machine holds all session, and
-    // it draws a frame well within its time without them.
+    // A board's balls take a few MB. Sprites no more than the frame itself (at least
+    // 4 MB): the trough behind the pile and the board's pieces, or the backdrop. A window
+    // holds its pictures all session; the game's art cache gives that up (see
+    // spritePictureBudget).
     size_t pictureBudget(uint32_t kind) const {
         if (kind == kBallPicture) return kBallBudget;
-        if (presents()) return 0;
         return std::max(size_t(4) << 20, size_t(w) * size_t(h) * 4);
     }
 
@@ -486,9 +723,15 @@ std::unique_ptr<GfxDevice> GfxDevice::createWindow(const std::string& title, int
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
         impl->startedVideo = true;
     }
+#ifdef __ANDROID__
+    // A phone's game fills the screen; a resizable window would let SDL ask the activity
+    // for every orientation.
+    const Uint32 flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(1, w), std::max(1, h),
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                    std::max(1, w), std::max(1, h), flags);
     if (!impl->window) return fail("cannot create window");
     // Two-dimensional drawing needs no depth buffer; a GL driver would keep one the size of
     // the window.
@@ -704,15 +947,117 @@ void GfxDevice::beginFrame(Color clear) {
     impl_->drawStarted = SDL_GetPerformanceCounter();
     if (impl_->shareRows) gfx::DrawThreads::shared().takeSpent();  // this frame's alone
     impl_->beginCaches();
-    impl_->clip.reset();
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
     SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(impl_->renderer);
+    if (impl_->within) {
+        // Cleared only where it is drawn again: as a clear, the colour replaces the pixels.
+        clearClipRect();
+        SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(impl_->renderer, &*impl_->within);
+        return;
+    }
+    impl_->clip.reset();
+    impl_->ownClip.reset();
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    impl_->pendingClear = c;
+}
+
+void GfxDevice::beginFrameIfNew(Color clear) {
+    if (isWindow()) handleResize();
+    if (!impl_->renderer) return;
+    impl_->noting = Impl::Noting::Notes;
+    impl_->noted.reset(clear, impl_->w, impl_->h);
+}
+
+NotedDraw* GfxDevice::note(int kind, const Sprite* sprite) {
+    if (impl_->noting != Impl::Noting::Notes) return nullptr;
+    if (sprite && sprite->id == 0) {
+        drawNotes();
+        return nullptr;
+    }
+    NotedDraw& d = impl_->noted.draws.emplace_back();
+    d.kind = NotedDraw::Kind(kind);
+    if (sprite) d.sprite = sprite, d.spriteId = sprite->id;
+    return &d;
+}
+
+// The frame noted so far drawn, and the rest of it drawn as it comes.
+void GfxDevice::drawNotes() {
+    Impl& im = *impl_;
+    im.noting = Impl::Noting::No;
+    const NotedFrame& f = im.noted;
+    beginFrame(f.clear);
+    for (const NotedDraw& d : f.draws) {
+        switch (d.kind) {
+            case NotedDraw::Clip:
+                setClipRect(d.rect);
+                break;
+            case NotedDraw::NoClip:
+                clearClipRect();
+                break;
+            case NotedDraw::Picture:
+                drawSprite(*d.sprite, d.xf, d.color, d.blend,
+                           d.hasPart ? std::optional<Rect>(d.rect) : std::nullopt);
+                break;
+            case NotedDraw::Triangles: {
+                // Through the same lists a caller passes.
+                std::vector<Vertex> v(f.vertices.begin() + d.first,
+                                      f.vertices.begin() + d.first + d.count);
+                std::vector<int> idx(f.indices.begin() + d.firstIndex,
+                                     f.indices.begin() + d.firstIndex + d.indexCount);
+                drawTriangles(d.sprite, v, idx, d.blend);
+                break;
+            }
+            case NotedDraw::Fill:
+                fillRect(d.rect, d.color, d.blend);
+                break;
+            case NotedDraw::Ball:
+                drawSphere(d.sprite, d.ball);
+                break;
+            case NotedDraw::Text:
+                drawText(std::vector<TextRun>(f.runs.begin() + d.first,
+                                              f.runs.begin() + d.first + d.count),
+                         d.rect, d.text);
+                break;
+        }
+    }
+    im.shownValid = false;
+    im.noting = Impl::Noting::DrawnAtOnce;
+}
+
+bool GfxDevice::drawFrameIfNew() {
+    Impl& im = *impl_;
+    if (im.noting == Impl::Noting::No) return false;
+    if (im.noting == Impl::Noting::DrawnAtOnce) {
+        im.noting = Impl::Noting::No;
+        return true;
+    }
+    if (im.shownValid && im.noted == im.shown) {
+        im.noting = Impl::Noting::No;
+        return false;
+    }
+    gfx::PixelBox part;
+    const bool inPart = im.shownValid && im.changedPart(&part);
+    if (inPart && part.empty()) {  // changes nowhere on the frame
+        im.noting = Impl::Noting::No;
+        std::swap(im.noted, im.shown);
+        return false;
+    }
+    if (inPart) im.within = SDL_Rect{part.x0, part.y0, part.width(), part.height()};
+    drawNotes();
+    im.noting = Impl::Noting::No;
+    std::swap(im.noted, im.shown);
+    im.shownValid = true;
+    return true;
+}
+
+void GfxDevice::redrawNext() {
+    impl_->shownValid = false;
 }
 
 void GfxDevice::endFrame() {
     if (!impl_->renderer) return;
+    impl_->settleClear();
     impl_->frameDrawn();
     if (impl_->presents())
         impl_->present();
@@ -720,24 +1065,32 @@ void GfxDevice::endFrame() {
         SDL_RenderPresent(impl_->renderer);
     else
         SDL_RenderFlush(impl_->renderer);
+    impl_->within.reset();
     if (impl_->texts) impl_->texts->trim(impl_->frame);  // gone if the window's surface went
 }
 
 void GfxDevice::setClipRect(const Rect& r) {
     if (!impl_->renderer) return;
-    SDL_Rect c{int(std::floor(r.x)), int(std::floor(r.y)),
-               std::max(0, int(std::ceil(r.right())) - int(std::floor(r.x))),
-               std::max(0, int(std::ceil(r.bottom())) - int(std::floor(r.y)))};
-    if (c.w == 0 || c.h == 0) {
-        // SDL treats an empty clip as no clip; a 1x1 clip far outside hides everything.
-        c = {-10, -10, 1, 1};
+    if (NotedDraw* d = note(NotedDraw::Clip)) {
+        d->rect = r;
+        return;
     }
+    SDL_Rect c = clipRectOf(r);
+    impl_->ownClip = c;
+    if (impl_->within && !SDL_IntersectRect(&c, &*impl_->within, &c)) c = {-10, -10, 1, 1};
     impl_->clip = c;
     SDL_RenderSetClipRect(impl_->renderer, &c);
 }
 
 void GfxDevice::clearClipRect() {
     if (!impl_->renderer) return;
+    if (note(NotedDraw::NoClip)) return;
+    impl_->ownClip.reset();
+    if (impl_->within) {
+        impl_->clip = impl_->within;
+        SDL_RenderSetClipRect(impl_->renderer, &*impl_->within);
+        return;
+    }
     impl_->clip.reset();
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
 }
@@ -747,6 +1100,11 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
     if (!impl_->renderer || tint.a <= 0) return;
     float det = xf.determinant();
     if (!(std::fabs(det) > 1e-6f)) return;  // no area: nothing shows
+    if (NotedDraw* d = note(NotedDraw::Picture, &sprite)) {
+        d->xf = xf, d->color = tint, d->blend = blend;
+        if (uv) d->rect = *uv, d->hasPart = true;
+        return;
+    }
     Rect part = uv.value_or(Rect{0, 0, 1, 1});
     if (impl_->soft()) {
         gfx::MipChain* mip = impl_->mips->get(sprite, impl_->frame);
@@ -758,12 +1116,14 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
         const gfx::MipChain::Level& texels = mip->level(0);
         bool keep = sprite.id != 0 && size_t(texels.w) * size_t(texels.h) > 16 &&
                     impl_->pictureBudget(kSpritePicture) > 0;
+        // Shaded within the caller's clip: a frame drawn in part cuts only its blend.
+        const gfx::PixelBox own = impl_->ownClipBox();
         auto shade = [&](gfx::ShadedPicture& p) {
-            gfx::shadeSprite(view.clip, *mip, xf, part, tint, blend, p);
+            gfx::shadeSprite(own, *mip, xf, part, tint, blend, p);
         };
         const gfx::ShadedPicture* kept =
-            keep ? impl_->keptPicture(spriteKey(sprite.id, view.clip, xf, part, tint, blend), true,
-                                      gfx::spritePictureBound(view.clip, xf), shade)
+            keep ? impl_->keptPicture(spriteKey(sprite.id, own, xf, part, tint, blend), true,
+                                      gfx::spritePictureBound(own, xf), shade)
                  : nullptr;
         if (kept)
             drawByRows(
@@ -778,6 +1138,7 @@ void GfxDevice::drawSprite(const Sprite& sprite, const Affine2D& xf, Color tint,
                 });
         return;
     }
+    impl_->settleClear();
     gfx::Texture* texture = impl_->textures->get(sprite, impl_->frame);
     if (!texture) return;
     SDL_Texture* tex = texture->sdl;
@@ -883,12 +1244,22 @@ void GfxDevice::drawTriangles(const Sprite* texture, const std::vector<Vertex>& 
     if (indices.empty() ? n % 3 != 0 : indices.size() % 3 != 0) return;
     for (int i : indices)
         if (i < 0 || i >= n) return;  // a bad index would read past the vertices
+    if (NotedDraw* d = note(NotedDraw::Triangles, texture)) {
+        NotedFrame& f = impl_->noted;
+        d->blend = blend;
+        d->first = uint32_t(f.vertices.size()), d->count = uint32_t(vertices.size());
+        d->firstIndex = uint32_t(f.indices.size()), d->indexCount = uint32_t(indices.size());
+        f.vertices.insert(f.vertices.end(), vertices.begin(), vertices.end());
+        f.indices.insert(f.indices.end(), indices.begin(), indices.end());
+        return;
+    }
     if (impl_->soft()) {
         const gfx::MipChain* mip = nullptr;
         if (texture && !(mip = impl_->mips->get(*texture, impl_->frame))) return;
         gfx::softDrawTriangles(impl_->surfaceView(), mip, vertices, indices, blend);
         return;
     }
+    impl_->settleClear();
     SDL_Texture* tex = nullptr;
     if (texture) {
         gfx::Texture* t = impl_->textures->get(*texture, impl_->frame);
@@ -911,7 +1282,13 @@ void GfxDevice::drawTriangles(const Sprite* texture, const std::vector<Vertex>& 
 
 void GfxDevice::fillRect(const Rect& r, Color color, BlendMode blend) {
     if (!impl_->renderer || r.empty()) return;
+    if (NotedDraw* d = note(NotedDraw::Fill)) {
+        d->rect = r, d->color = color, d->blend = blend;
+        return;
+    }
     SDL_Color c = toSdl(color);
+    if (impl_->fillsFrame(r, c, blend)) return;
+    impl_->settleClear();
     // An opaque blended fill equals a plain one, which the software renderer does as a
     // fast block fill instead of blending every pixel.
     bool opaque = blend == BlendMode::Alpha && c.a == 255;
@@ -930,6 +1307,14 @@ void GfxDevice::drawText(std::string_view utf8, const Rect& box, const TextOptio
 void GfxDevice::drawText(const std::vector<TextRun>& runs, const Rect& box,
                          const TextOptions& opt) {
     if (!impl_->renderer || runs.empty()) return;
+    if (NotedDraw* d = note(NotedDraw::Text)) {
+        NotedFrame& f = impl_->noted;
+        d->rect = box, d->text = opt;
+        d->first = uint32_t(f.runs.size()), d->count = uint32_t(runs.size());
+        f.runs.insert(f.runs.end(), runs.begin(), runs.end());
+        return;
+    }
+    impl_->settleClear();
     TextLayout layout = RichTextLayout(FontCache::shared()).layout(runs, box, opt);
     int outline = int(std::lround(std::max(0.0f, opt.outlineWidth)));
     for (const PlacedRun& r : layout.runs) {
@@ -962,6 +1347,8 @@ Image GfxDevice::readPixels(const Rect& r) {
     int x = int(std::floor(r.x)), y = int(std::floor(r.y));
     int w = int(r.w), h = int(r.h);
     if (w <= 0 || h <= 0 || !impl_->renderer) return Image();
+    if (impl_->noting == Impl::Noting::Notes) drawNotes();
+    impl_->settleClear();
     impl_->frameDrawn();
     Image out(w, h);
     SDL_Rect want{x, y, w, h}, frame{0, 0, impl_->w, impl_->h}, part;
@@ -1024,6 +1411,10 @@ size_t GfxDevice::textTextureCount() const {
     return impl_->texts ? impl_->texts->count() : 0;
 }
 
+size_t GfxDevice::spritePictureBudget() const {
+    return drawsOnCpu() ? impl_->pictureBudget(kSpritePicture) : 0;
+}
+
 size_t GfxDevice::keptPictureBytes() const {
     return impl_->keptBytes[kBallPicture] + impl_->keptBytes[kSpritePicture];
 }
@@ -1034,6 +1425,10 @@ bool GfxDevice::drawsOnCpu() const {
 
 void GfxDevice::drawSphere(const Sprite* texture, const SphereShade& ball) {
     if (!drawsOnCpu()) return;
+    if (NotedDraw* d = note(NotedDraw::Ball, texture)) {
+        d->ball = ball;
+        return;
+    }
     const gfx::MipChain* mip = nullptr;
     if (texture && !(mip = impl_->mips->get(*texture, impl_->frame))) return;
     gfx::SurfaceView view = impl_->surfaceView();

@@ -143,11 +143,14 @@ void drawUprightSprite(const SurfaceView& dst, const MipChain::Level& tex,
                        Color tint, BlendMode blend) {
     constexpr int kSub = Rasterizer::kSubScanlines;
     if (!(rx1 > rx0 && ry1 > ry0)) return;
-    int px0 = std::max(dst.clip.x0, int(std::floor(rx0)));
-    int px1 = std::min(dst.clip.x1, int(std::ceil(rx1)));
+    // The runs are laid out within the draw's own clip and cut to `clip` as they go: a
+    // run starts its coordinates where it would in the whole frame.
+    const PixelBox& own = dst.layout();
+    int px0 = std::max(own.x0, int(std::floor(rx0)));
+    int px1 = std::min(own.x1, int(std::ceil(rx1)));
     int py0 = std::max(dst.clip.y0, int(std::floor(ry0)));
     int py1 = std::min(dst.clip.y1, int(std::ceil(ry1)));
-    if (px1 <= px0 || py1 <= py0) return;
+    if (px1 <= px0 || py1 <= py0 || dst.clip.x1 <= std::max(px0, dst.clip.x0)) return;
     // Columns wholly inside.
     int in0 = std::clamp(int(std::ceil(rx0)), px0, px1);
     int in1 = std::clamp(int(std::floor(rx1)), in0, px1);
@@ -167,14 +170,22 @@ void drawUprightSprite(const SurfaceView& dst, const MipChain::Level& tex,
         float rowShare = float(lines) / float(kSub);
         auto run = [&](int x, int n, float share) {
             if (n <= 0 || share <= 0) return;
+            const int cut = std::max(0, dst.clip.x0 - x),
+                      m = std::min(x + n, dst.clip.x1) - x - cut;
+            if (m <= 0) return;
             Vec2 start = screenToTexel.apply({float(x) + 0.5f, float(y) + 0.5f});
             soft::RunParams p = base;
             p.u = fixed(start.x - 0.5f), p.v = fixed(start.y - 0.5f);
             soft::Tint t = Factor::of(tint, share).into(p);
             bool texelForPixel = p.du == 1 << 16 && (p.u & 0xFFFF) == 0 && (p.v & 0xFFFF) == 0;
-            uint32_t* out = dst.at(x, y);
-            if (texelForPixel || !soft::shadeUprightRun(out, n, p, t, blend, scratch))
-                soft::shadeRun(out, n, p, t, blend);
+            const bool upright = !texelForPixel && soft::uprightRunFits(n, p);
+            // The run as from its own start: its coordinates step exactly.
+            p.u += p.du * cut, p.v += p.dv * cut;
+            uint32_t* out = dst.at(x + cut, y);
+            if (upright)
+                soft::shadeUprightPart(out, m, p, t, blend, scratch);
+            else
+                soft::shadeRun(out, m, p, t, blend);
         };
         for (int x = px0; x < in0; ++x) run(x, 1, columnShare(x) * rowShare);
         run(in0, in1 - in0, rowShare);
@@ -432,6 +443,12 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
                                      (xMin - kHalf + (1 << kSubpixelBits) - 1) >> kSubpixelBits);
         int col1 = std::min<int64_t>(dst.clip.x1, ((xMax - kHalf) >> kSubpixelBits) + 1);
         if (row1 <= row0 || col1 <= col0) continue;
+        // Where the values start from: the box within the draw's own clip, so a frame drawn
+        // in part rounds them as the whole frame does.
+        const int layoutRow0 = std::max<int64_t>(
+            dst.layout().y0, (yMin - kHalf + (1 << kSubpixelBits) - 1) >> kSubpixelBits);
+        const int layoutCol0 = std::max<int64_t>(
+            dst.layout().x0, (xMin - kHalf + (1 << kSubpixelBits) - 1) >> kSubpixelBits);
         Edge e0(X[1], Y[1], X[2], Y[2]), e1(X[2], Y[2], X[0], Y[0]), e2(X[0], Y[0], X[1], Y[1]);
 
         // Edge values at the centre of each row's first box pixel, and their steps.
@@ -507,7 +524,7 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
         }
 
         // Values at the centre of the box's top-left pixel, stepped in 16.16 from there.
-        const float rx = float(col0) + 0.5f - p0.x, ry = float(row0) + 0.5f - p0.y;
+        const float rx = float(layoutCol0) + 0.5f - p0.x, ry = float(layoutRow0) + 0.5f - p0.y;
         auto start = [&](const Plane& q, Stepper& st) {
             st.at0 = fixed(q.at0 + q.dx * rx + q.dy * ry), st.dx = fixed(q.dx), st.dy = fixed(q.dy);
         };
@@ -520,7 +537,7 @@ void softDrawTriangles(const SurfaceView& dst, const MipChain* tex,
         }
 
         for (const RowSpan& sp : spans) {
-            const int n = sp.hi - sp.lo, dx = sp.lo - col0, dy = sp.y - row0;
+            const int n = sp.hi - sp.lo, dx = sp.lo - layoutCol0, dy = sp.y - layoutRow0;
             if (textured) run.u = su.at(dx, dy), run.v = sv.at(dx, dy);
             if (tint == soft::Tint::Varying) {
                 soft::ColourRun& c = run.colour;

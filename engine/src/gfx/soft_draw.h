@@ -25,6 +25,11 @@ struct SurfaceView {
     uint32_t* at(int x, int y) const {
         return pixels + (ptrdiff_t(y - originY) * pitch + (x - originX));
     }
+    // The clip the draw's own layout follows, where a frame drawn in part cuts `clip`
+    // further: what is drawn inside `clip` is then what a draw clipped to `own` makes
+    // there. Empty: `clip` itself.
+    PixelBox own;
+    const PixelBox& layout() const { return own.empty() ? clip : own; }
 };
 
 // A sprite's pixels, premultiplied ARGB8888 like the frame, with halved copies down to

@@ -411,12 +411,19 @@ inline uint32_t mixRows(uint32_t a, uint32_t c, uint32_t wy) {
 
 // A run along an unturned sprite's row (dv == 0): the two texture rows it samples are
 // mixed once per texel into `scratch`, leaving one mix per pixel instead of three.
-inline bool shadeUprightRun(uint32_t* out, int n, const RunParams& p, Tint tint, BlendMode mode,
-                            std::vector<uint32_t>& scratch) {
+// Whether a run of n pixels is shaded that way (long enough, and not skipping texels).
+inline bool uprightRunFits(int n, const RunParams& p) {
     if (n < 8 || !p.tex.data || p.dv != 0 || p.du <= 0) return false;
     int64_t u1 = int64_t(p.u) + int64_t(p.du) * (n - 1);
+    return int64_t(int(u1 >> 16) + 1) - (p.u >> 16) <= 4 * int64_t(n) + 4;
+}
+
+// The shading of shadeUprightRun for any part of a run that fits: each pixel comes out
+// as in the whole run.
+inline void shadeUprightPart(uint32_t* out, int n, const RunParams& p, Tint tint, BlendMode mode,
+                             std::vector<uint32_t>& scratch) {
+    int64_t u1 = int64_t(p.u) + int64_t(p.du) * (n - 1);
     int xLo = p.u >> 16, xHi = int(u1 >> 16) + 1;
-    if (int64_t(xHi) - xLo > 4 * int64_t(n) + 4) return false;
     int y0 = p.v >> 16;
     uint32_t wy = uint32_t(p.v >> 8) & 0xFF;
     const Texels& t = p.tex;
@@ -447,6 +454,12 @@ inline bool shadeUprightRun(uint32_t* out, int n, const RunParams& p, Tint tint,
     q.tex = {scratch.data(), xHi - xLo + 1, 1};
     q.u = p.u - (xLo << 16);
     shadeRunC<Read::Row>(out, n, q, tint, mode);
+}
+
+inline bool shadeUprightRun(uint32_t* out, int n, const RunParams& p, Tint tint, BlendMode mode,
+                            std::vector<uint32_t>& scratch) {
+    if (!uprightRunFits(n, p)) return false;
+    shadeUprightPart(out, n, p, tint, mode, scratch);
     return true;
 }
 

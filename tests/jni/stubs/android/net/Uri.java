@@ -1,5 +1,5 @@
 // A stand-in of the Android class of this name with only what the game's activity uses,
-// so the activity compiles off the device. Nothing here runs.
+// so the activity compiles and runs off the device (tests/jni/activity_test.cpp).
 package android.net;
 public class Uri {
     public static Uri parse(String text) { return new Uri(); }

@@ -1,4 +1,4 @@
 // A stand-in of the Android class of this name with only what the game's activity uses,
-// so the activity compiles off the device. Nothing here runs.
+// so the activity compiles and runs off the device (tests/jni/activity_test.cpp).
 package android.os;
 public class Bundle {}

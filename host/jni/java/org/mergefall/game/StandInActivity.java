@@ -12,8 +12,8 @@ import java.util.List;
 public class StandInActivity {
     /** Hands a message to the game; it is delivered on the game thread in its next frame. */
     static native void nativeMessage(String name, String text);
-    /** Reports the screen's safe-area insets, in pixels. */
-    static native void nativeSafeArea(int top, int bottom);
+    /** Reports the insets of the game's surface, in pixels. */
+    static native void nativeSafeArea(int top, int right, int bottom, int left);
 
     // The newest calls only: a long desktop session never reads them.
     private static final int KEPT_CALLS = 50_000;
@@ -30,6 +30,7 @@ public class StandInActivity {
     public void showInterstitialAd() { record("showInterstitialAd"); }
     public void showRewardedVideoAd() { record("showRewardedVideoAd"); }
     public void ShowRateApp() { record("ShowRateApp"); }
+    public void moveToBackground() { record("moveToBackground"); }
     public void showTips(String msg) { record("showTips", msg); }
     public void Vibrate(boolean isLong) { record("Vibrate", isLong); }
 
@@ -45,9 +46,9 @@ public class StandInActivity {
 
     public void setEnglish(boolean english) { this.english = english; }
 
-    /** As a phone reports a notch, from a thread of our own. */
-    public void reportSafeArea(int top, int bottom) throws InterruptedException {
-        Thread th = new Thread(() -> nativeSafeArea(top, bottom), "insets");
+    /** As a phone reports a notch and its bars, from a thread of our own. */
+    public void reportSafeArea(int top, int right, int bottom, int left) throws InterruptedException {
+        Thread th = new Thread(() -> nativeSafeArea(top, right, bottom, left), "insets");
         th.start();
         th.join();
     }

@@ -1,0 +1,2 @@
+// Compiles only where LLVM's libc++ headers are installed.
+#include <vector>
