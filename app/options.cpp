@@ -166,9 +166,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return fail("--lang must be en or zh");
             o.langGiven = true;
         } else if (a == "--host") {
+#ifdef __EMSCRIPTEN__
+            // The page's own host activity stands in for the desktop's there.
+            if (!value(o.host) || (o.host != "none" && o.host != "record" && o.host != "browser"))
+                return fail("--host must be none, record or browser");
+#else
             if (!value(o.host) ||
                 (o.host != "none" && o.host != "record" && o.host != "desktop" && o.host != "jni"))
                 return fail("--host must be none, record, desktop or jni");
+#endif
         } else if (a == "--ads") {
             if (!value(o.ads) || (o.ads != "free" && o.ads != "stand-in" && o.ads != "nofill"))
                 return fail("--ads must be free, stand-in or nofill");
@@ -206,6 +212,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
 #ifdef __ANDROID__
     if (o.host.empty()) o.host = "jni";  // the app's own activity
+#endif
+#ifdef __EMSCRIPTEN__
+    if (o.host.empty() && !o.headless) o.host = "browser";
 #endif
     if (o.host.empty()) o.host = o.headless ? "record" : "desktop";
     return o;

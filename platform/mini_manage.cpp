@@ -1,5 +1,7 @@
 #include "platform/mini_manage.h"
 
+#include <string_view>
+
 #include "data/common_data.h"
 #include "engine/engine.h"
 #include "platform/native_bridge.h"
@@ -100,7 +102,15 @@ void miniManage::Vibrate(bool islong, int /*time*/) {
     if (relay().onOS) NativeBridge::Instance()->Vibrate(islong);
 }
 
-void miniManage::shareRecord(EventCallBack, EventCallBack) {}
+// Only the page's host shares (the browser's share sheet, else the clipboard); the other
+// hosts were never asked, so what they record stays as it was.
+void miniManage::shareRecord(EventCallBack, EventCallBack) {
+    eng::HostActivity* activity = eng::engine().android().currentActivity();
+    if (!activity || std::string_view(activity->kind()) != "browser") return;
+    activity->call(
+        "share", {std::string(lastToldEnglish() ? "Merge the balls, reach the top: play Merge Fall!"
+                                                : "合成大球，冲上顶端：来玩球球合成吧！")});
+}
 void miniManage::ReportLevelEvent(const std::string&, const std::string&, const std::string&) {}
 void miniManage::ReportPageEvent(const std::string&, const std::string&, const std::string&,
                                  const std::string&) {}

@@ -3,8 +3,9 @@
 # Debian's build flags, whose package the tests check with lintian, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test of both builds
 # through ctest (the format check among them), clang-tidy over the engine after the
-# plain build, builds the tests that run threads with ThreadSanitizer and runs them, then
-# runs each fuzz target for a bounded time (MF_FUZZ_SECONDS, default 60).
+# plain build, builds the browser version and tests it in headless Chromium
+# (tools/web.sh test), builds the tests that run threads with ThreadSanitizer and runs
+# them, then runs each fuzz target for a bounded time (MF_FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --dev
@@ -26,6 +27,8 @@ echo "== plain build (Debian's build flags, as the package is built)"
 run_build build -DMF_TESTS=ON -DMF_DEBIAN_FLAGS=ON
 echo "== clang-tidy over the engine"
 tools/tidy.sh build "$jobs"
+echo "== browser build (its tests compare the page with build/mergefall)"
+MF_NATIVE_BINARY=$PWD/build/mergefall tools/web.sh test
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \

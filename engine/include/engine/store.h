@@ -66,7 +66,8 @@ public:
 private:
     void writerLoop();
     bool writeNow();
-    void changed();  // caller holds mutex_
+    void changed();      // caller holds mutex_
+    void writeInline();  // after a change, where there is no writer thread
     void reportWrite(bool ok, const std::string& error);
 
     mutable std::mutex mutex_;  // the map, generations and path

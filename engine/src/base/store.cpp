@@ -17,6 +17,10 @@
 #include "engine/log.h"
 #include "engine/paths.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -139,6 +143,24 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// The page keeps the data dir in the browser's storage: it copies what changed there
+// (the store, a copy kept aside) and owns the lock that lets one tab of the game save.
+#ifdef __EMSCRIPTEN__
+// False when the page could not keep the store's file (storage full or switched off).
+// clang-format off
+EM_JS(int, storeFileChanged, (const char* path), {
+    return !Module.mfStoreChanged || Module.mfStoreChanged(UTF8ToString(path)) ? 1 : 0;
+});
+// clang-format on
+// clang-format off
+EM_JS(int, storeHeldElsewhere, (), { return Module.mfStoreHeldElsewhere ? 1 : 0; });
+// clang-format on
+#else
+bool storeFileChanged(const char*) {
+    return true;
+}
+#endif
+
 // tmp, fsync, rename, fsync dir: a crash at any point leaves the old or the new file.
 // The temporary file is created afresh under a name of its own (exclusively, so never
 // through a link someone left in its place) and only then renamed over the store.
@@ -170,7 +192,12 @@ bool writeFileAtomic(const std::string& path, const std::string& text, std::stri
         ::unlink(tmp.c_str());
         return false;
     }
-    return syncDir(dirOf(path), error);
+    if (!syncDir(dirOf(path), error)) return false;
+    if (!storeFileChanged(path.c_str())) {
+        *error = "the browser did not store " + path;
+        return false;
+    }
+    return true;
 }
 
 std::string asideName(const std::string& path, int n) {
@@ -287,7 +314,9 @@ ReadResult readFile(const std::string& path, std::string* text, std::string* why
 
 void setAsideDamaged(const std::string& path, const std::string& why) {
     std::string aside, error;
-    if (moveAside(path, &aside, &error)) {
+    bool moved = moveAside(path, &aside, &error);
+    storeFileChanged(path.c_str());
+    if (moved) {
         logLine("prefs: " + path + " is unreadable (" + why + "); moved it to " + aside +
                 " and started with empty settings");
     } else {
@@ -394,7 +423,9 @@ std::map<std::string, std::string> load(const std::string& path, bool mayChange,
     if ((skipped || !repeated.empty()) && mayChange) {
         // The next save drops what was skipped, so keep the original next to it.
         std::string aside;
-        if (copyAside(path, text, &aside, &error)) {
+        bool copied = copyAside(path, text, &aside, &error);
+        storeFileChanged(path.c_str());
+        if (copied) {
             logLine("prefs: kept a copy of " + path + " as " + aside);
         } else {
             logLine("prefs: could not keep a copy of " + path + ": " + error);
@@ -458,6 +489,9 @@ bool Prefs::open(const std::string& dataDir) {
         ::close(lockFd_);
         lockFd_ = -1;
     }
+#ifdef __EMSCRIPTEN__
+    if (notSaving.empty() && storeHeldElsewhere()) notSaving = "the game is open in another tab";
+#endif
     if (notSaving.empty()) removeStaleTemps(dir, path);
     std::string unreadable;
     std::map<std::string, std::string> loaded = load(path, notSaving.empty(), &unreadable);
@@ -474,7 +508,9 @@ bool Prefs::open(const std::string& dataDir) {
         stop_ = false;
     }
     failing_ = false;
+#ifndef __EMSCRIPTEN__
     if (notSaving.empty()) writer_ = std::thread(&Prefs::writerLoop, this);
+#endif
     return true;
 }
 
@@ -488,6 +524,9 @@ void Prefs::close() {
         writer_.join();
         writeNow();
     }
+#ifdef __EMSCRIPTEN__
+    writeNow();  // a no-op once written; the page has no writer thread
+#endif
     if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
     lockFd_ = -1;
     std::lock_guard lock(mutex_);
@@ -534,27 +573,45 @@ void Prefs::setString(const std::string& key, std::string value) {
         logLine("prefs: key " + quoted(key) +
                 " has bytes that are not UTF-8; they are saved as U+FFFD");
     }
-    std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it != values_.end()) {
-        if (it->second == value) return;  // nothing new for the disk
-        it->second = std::move(value);
-    } else {
-        values_.emplace(key, std::move(value));
+    {
+        std::lock_guard lock(mutex_);
+        auto it = values_.find(key);
+        if (it != values_.end()) {
+            if (it->second == value) return;  // nothing new for the disk
+            it->second = std::move(value);
+        } else {
+            values_.emplace(key, std::move(value));
+        }
+        changed();
     }
-    changed();
+    writeInline();
 }
 
 void Prefs::deleteKey(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    if (values_.erase(key) != 0) changed();
+    {
+        std::lock_guard lock(mutex_);
+        if (values_.erase(key) == 0) return;
+        changed();
+    }
+    writeInline();
 }
 
 void Prefs::deleteAll() {
-    std::lock_guard lock(mutex_);
-    if (values_.empty()) return;
-    values_.clear();
-    changed();
+    {
+        std::lock_guard lock(mutex_);
+        if (values_.empty()) return;
+        values_.clear();
+        changed();
+    }
+    writeInline();
+}
+
+// Without a writer thread (the page) every change is written whole at once: the browser
+// may end a hidden page without another word.
+void Prefs::writeInline() {
+#ifdef __EMSCRIPTEN__
+    writeNow();
+#endif
 }
 
 bool Prefs::flush() {

@@ -1,6 +1,9 @@
 #include "engine/engine.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -741,6 +744,17 @@ bool Engine::fullscreen() const {
 }
 
 void Engine::runWindowLoop(const std::function<bool()>& perFrame) {
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one frame per animation frame, and this never returns
+    // (the page lives on after main).
+    static std::function<void()> frame;
+    frame = [this, perFrame] {
+        if (quitRequested_) return;
+        runFrame();
+        if (perFrame && !perFrame()) quitRequested_ = true;
+    };
+    emscripten_set_main_loop([] { frame(); }, 0, 1);
+#endif
     while (!quitRequested_) {
         uint64_t start = SDL_GetPerformanceCounter();
         runFrame();

@@ -27,8 +27,13 @@ inline void relax() {
 }  // namespace
 
 DrawThreads& DrawThreads::shared() {
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: every band is drawn by the caller.
+    static DrawThreads threads(1);
+#else
     static DrawThreads threads(
         std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads));
+#endif
     return threads;
 }
 

@@ -250,7 +250,7 @@ struct NotedFrame {
 // art), and one shown again prepares them again in a few milliseconds.
 constexpr size_t kDefaultSpriteBudget = size_t(64) << 20;
 constexpr uint64_t kSpriteIdleFrames = 120;
-constexpr size_t kTrimAfterFreeing = size_t(1) << 20;
+[[maybe_unused]] constexpr size_t kTrimAfterFreeing = size_t(1) << 20;
 
 // Frames drawn in memory (offscreen, and a window whose renderer is SDL's software one)
 // let SDL's software renderer clear, fill and copy text, but draw sprites and triangles
@@ -553,7 +553,7 @@ struct GfxDevice::Impl {
     void beginCaches() {
         if (textures) textures->beginFrame(frame);
         if (mips) {
-            size_t held = mips->bytes();
+            [[maybe_unused]] size_t held = mips->bytes();  // read by glibc builds only
             mips->beginFrame(frame);
 #ifdef __GLIBC__
             // A screen's mip chains went (a calm moment: it closed a while ago). Their
