@@ -3,10 +3,12 @@
 // writes back must read back as the same map, on disk and after a reopen.
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/store.h"
@@ -65,8 +67,31 @@ private:
 enum class Expect { kLoadsWhole, kCopyKept, kMovedAside };
 
 // What the store puts for a byte that is not part of UTF-8 while it finds the members
-// holding such bytes: a noncharacter no saved text contains.
-const std::string kMark = "\xEF\xBF\xBF";
+// holding such bytes: the first of the noncharacters U+FFFF, U+FFFE, U+FDD0..U+FDEF that the
+// file holds neither as such nor as an escape (empty when it holds them all).
+std::string encode3(unsigned cp) {
+    return {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+}
+
+bool escapesCodePoint(const std::string& s, unsigned cp) {
+    char want[5];
+    std::snprintf(want, sizeof want, "%04x", cp);
+    for (size_t at = s.find("\\u"); at != std::string::npos; at = s.find("\\u", at + 1)) {
+        std::string hex = s.substr(at + 2, 4);
+        for (char& c : hex) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (hex == want) return true;
+    }
+    return false;
+}
+
+std::string markFor(const std::string& text) {
+    std::vector<unsigned> candidates{0xFFFF, 0xFFFE};
+    for (unsigned cp = 0xFDD0; cp <= 0xFDEF; ++cp) candidates.push_back(cp);
+    for (unsigned cp : candidates)
+        if (text.find(encode3(cp)) == std::string::npos && !escapesCodePoint(text, cp))
+            return encode3(cp);
+    return {};
+}
 
 int sequenceLength(unsigned char lead) {
     if ((lead & 0xE0) == 0xC0) return 2;
@@ -75,7 +100,7 @@ int sequenceLength(unsigned char lead) {
     return 0;
 }
 
-std::string markBadBytes(const std::string& s) {
+std::string markBadBytes(const std::string& s, const std::string& mark) {
     std::string out;
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -84,34 +109,26 @@ std::string markBadBytes(const std::string& s) {
             out.append(s, i, size_t(n));
             i += size_t(n);
         } else {
-            out += kMark;
+            out += mark;
             ++i;
         }
     }
     return out;
 }
 
-bool escapesMark(const std::string& s) {
-    for (size_t at = s.find("\\u"); at != std::string::npos; at = s.find("\\u", at + 1)) {
-        std::string hex = s.substr(at + 2, 4);
-        for (char& c : hex) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (hex == "ffff") return true;
-    }
-    return false;
-}
-
 // Bytes that are not UTF-8 inside keys or values spoil only their members: the others
 // load, and the file is kept aside as for any member that could not load.
 bool judgeMarked(const std::string& text, Map* strings) {
-    if (fuzz::isUtf8(text) || text.find(kMark) != std::string::npos || escapesMark(text))
-        return false;
-    const std::string marked = markBadBytes(text);
+    if (fuzz::isUtf8(text)) return false;
+    const std::string mark = markFor(text);
+    if (mark.empty()) return false;
+    const std::string marked = markBadBytes(text, mark);
     Shape shape;
     if (!Json::sax_parse(marked, &shape) || !shape.isObject) return false;
     const Json doc = Json::parse(marked);
     for (auto& [k, v] : doc.items())
-        if (v.is_string() && k.find(kMark) == std::string::npos &&
-            v.get<std::string>().find(kMark) == std::string::npos)
+        if (v.is_string() && k.find(mark) == std::string::npos &&
+            v.get<std::string>().find(mark) == std::string::npos)
             (*strings)[k] = v.get<std::string>();
     return true;
 }
