@@ -35,17 +35,6 @@ EM_JS(char*, pageLanguage, (), {
 });
 // clang-format on
 
-std::string textArg(const std::vector<eng::HostArg>& args, size_t i) {
-    if (i < args.size())
-        if (auto* s = std::get_if<std::string>(&args[i])) return *s;
-    return {};
-}
-bool boolArg(const std::vector<eng::HostArg>& args, size_t i) {
-    if (i < args.size())
-        if (auto* b = std::get_if<bool>(&args[i])) return *b;
-    return false;
-}
-
 std::string browserLanguage() {
     char* lang = pageLanguage();
     std::string out = lang ? lang : "en";
@@ -90,7 +79,7 @@ void BrowserHost::keep(nlohmann::ordered_json event) {
 bool BrowserHost::call(const std::string& method, const std::vector<eng::HostArg>& args) {
     if (method == "isEnglish") return english_;
     if (method == "Vibrate") {
-        const bool isLong = boolArg(args, 0);
+        const bool isLong = eng::hostBoolArg(args, 0);
         const float seconds = isLong ? DesktopHost::kLongShake : DesktopHost::kShortShake;
         if (pageVibrate(int(seconds * 1000))) {
             eng::logLine(std::string("browser host: vibrate (") + (isLong ? "long" : "short") +
@@ -102,14 +91,14 @@ bool BrowserHost::call(const std::string& method, const std::vector<eng::HostArg
     if (method == "postFlurry" || method == "postTenjin") {
         nlohmann::ordered_json event = {{"time", eng::engine().time().wallClockMs()},
                                         {"service", method == "postFlurry" ? "flurry" : "tenjin"},
-                                        {"event", textArg(args, 0)}};
+                                        {"event", eng::hostTextArg(args, 0)}};
         if (args.size() > 1) event["value"] = eng::hostArgToString(args[1]);
         keep(std::move(event));
         return false;
     }
     if (method == "share") {
         eng::logLine("browser host: share");
-        pageShare(textArg(args, 0).c_str());
+        pageShare(eng::hostTextArg(args, 0).c_str());
         return false;
     }
     return overlay_.call(method, args);

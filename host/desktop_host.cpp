@@ -29,16 +29,6 @@ namespace {
 
 const char* kBridge = "NativeBridge";
 
-std::string textArg(const std::vector<eng::HostArg>& args, size_t i) {
-    if (i < args.size())
-        if (auto* s = std::get_if<std::string>(&args[i])) return *s;
-    return {};
-}
-bool boolArg(const std::vector<eng::HostArg>& args, size_t i) {
-    if (i < args.size())
-        if (auto* b = std::get_if<bool>(&args[i])) return *b;
-    return false;
-}
 nlohmann::ordered_json intArg(const std::vector<eng::HostArg>& args, size_t i) {
     if (i < args.size())
         if (auto* v = std::get_if<int>(&args[i])) return *v;
@@ -463,9 +453,9 @@ bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg
     State& s = *state_;
     if (method == "isEnglish") return s.config.english;
     if (method == "showBannerAd") {
-        s.banner = s.config.standIns && boolArg(args, 0);
+        s.banner = s.config.standIns && eng::hostBoolArg(args, 0);
     } else if (method == "showRectAd") {
-        s.rect = s.config.standIns && boolArg(args, 0);
+        s.rect = s.config.standIns && eng::hostBoolArg(args, 0);
     } else if (method == "showInterstitialAd") {
         if (!s.config.standIns) {
             // No ad network on a desktop: the ad is over as soon as it was asked for.
@@ -495,16 +485,16 @@ bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg
     } else if (method == "ShowRateApp") {
         s.rate = true;
     } else if (method == "showTips") {
-        s.tip = textArg(args, 0);
+        s.tip = eng::hostTextArg(args, 0);
         s.tipLeft = s.config.tipSeconds;
     } else if (method == "Vibrate") {
-        s.shakeLong = boolArg(args, 0);
+        s.shakeLong = eng::hostBoolArg(args, 0);
         s.shakeLeft = s.shakeLong ? kLongShake : kShortShake;
         eng::logLine(std::string("desktop host: vibrate (") + (s.shakeLong ? "long" : "short") +
                      ")");
     } else if (method == "postFlurry") {
         // The parameters arrive as JSON text written by the bridge; anything else is kept raw.
-        std::string params = textArg(args, 1);
+        std::string params = eng::hostTextArg(args, 1);
         auto j = nlohmann::ordered_json::parse(params, nullptr, false);
         nlohmann::ordered_json page = nullptr, type = nullptr;
         if (j.is_object()) {
@@ -515,14 +505,14 @@ bool DesktopHost::call(const std::string& method, const std::vector<eng::HostArg
         }
         s.writeAnalytics({{"time", eng::engine().time().wallClockMs()},
                           {"service", "flurry"},
-                          {"event", textArg(args, 0)},
+                          {"event", eng::hostTextArg(args, 0)},
                           {"page", page},
                           {"type", type},
                           {"value", nullptr}});
     } else if (method == "postTenjin") {
         s.writeAnalytics({{"time", eng::engine().time().wallClockMs()},
                           {"service", "tenjin"},
-                          {"event", textArg(args, 0)},
+                          {"event", eng::hostTextArg(args, 0)},
                           {"page", nullptr},
                           {"type", nullptr},
                           {"value", intArg(args, 1)}});

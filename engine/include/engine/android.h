@@ -12,6 +12,17 @@ namespace eng {
 
 using HostArg = std::variant<bool, int, std::string>;
 std::string hostArgToString(const HostArg& a);
+// A call's argument `i` as text or as a flag: empty or false when absent or of another kind.
+inline std::string hostTextArg(const std::vector<HostArg>& args, size_t i) {
+    if (i < args.size())
+        if (auto* s = std::get_if<std::string>(&args[i])) return *s;
+    return {};
+}
+inline bool hostBoolArg(const std::vector<HostArg>& args, size_t i) {
+    if (i < args.size())
+        if (auto* b = std::get_if<bool>(&args[i])) return *b;
+    return false;
+}
 
 // The running host activity. Implementations live in host/.
 class HostActivity {
