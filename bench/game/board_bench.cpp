@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "balls/ball_control.h"
@@ -142,10 +144,11 @@ BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // from all six neighbours (colour (column - row / 2 - row) mod 3 of the triangular
 // lattice), so the pile rests as a played board does: balls that touched their like
 // would have merged already.
-constexpr int kPileRows = 10, kPileColumns = 6;
+constexpr int kPileColumns = 6;
 constexpr float kPileSpacing = 0.87f;  // just over the widest of the three
 
-void buildPile() {
+void buildPile(int balls = kBalls) {
+    const int kPileRows = (balls + kPileColumns - 1) / kPileColumns;
     mf::gameManage& gm = *mf::gameManage::instance();
     for (auto& piece : gm.BallList)
         if (eng::Object* p = piece.get()) eng::destroy(p);
@@ -153,7 +156,7 @@ void buildPile() {
     const float rowHeight = kPileSpacing * 0.8660254f;
     const float left = -kPileSpacing * (kPileColumns - 0.5f) / 2;
     for (int r = 0; r < kPileRows; ++r)
-        for (int c = 0; c < kPileColumns; ++c) {
+        for (int c = 0; c < kPileColumns && r * kPileColumns + c < balls; ++c) {
             int layer = (((c - r / 2 - r) % 3) + 3) % 3;
             float x = left + kPileSpacing * (float(c) + (r % 2 ? 0.5f : 0.0f));
             float y = mf::kTroughFloorY + kPileSpacing / 2 + rowHeight * float(r);
@@ -218,21 +221,21 @@ BENCHMARK(BM_FullBoardAtPlayerPace)->Unit(benchmark::kMicrosecond)->MinTime(2.0)
 
 // --- a resting board ---------------------------------------------------------------------
 
-// The pile built and left to sleep; the stage held open as above.
-bool restingPile() {
+// The pile of `balls` built and left to sleep; the stage held open as above.
+bool restingPile(int balls) {
     static const bool ready = setUp();
     if (!ready) return false;
     mf::gameManage& gm = *mf::gameManage::instance();
     mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
     mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.targetBallLayer = mf::maxLayer; });
-    buildPile();
+    buildPile(balls);
     for (int i = 0; i < 600 && eng::engine().physics().awakeBodyCount() > 0; ++i)
         eng::engine().runFrame();
     return eng::engine().physics().awakeBodyCount() == 0;
 }
 
 void BM_RestingBoardFrame(benchmark::State& state) {
-    if (!restingPile()) {
+    if (!restingPile(int(state.range(0)))) {
         state.SkipWithError("the pile did not come to rest");
         return;
     }
@@ -241,58 +244,155 @@ void BM_RestingBoardFrame(benchmark::State& state) {
     state.counters["balls"] = double(gm.BallList.size());
     state.counters["awake_bodies"] = double(eng::engine().physics().awakeBodyCount());
 }
-BENCHMARK(BM_RestingBoardFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_RestingBoardFrame)->Arg(60)->Arg(72)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-void BM_RawRestingPileStep(benchmark::State& state) {
-    if (!restingPile()) {
-        state.SkipWithError("the pile did not come to rest");
-        return;
-    }
-    b2World world(b2Vec2(0, -9.81f));
+// A bare Box2D world holding the board's balls as they are now (positions, radii,
+// materials) in a box as wide as the pile and as deep as its floor. follow() keeps it
+// holding the board's balls as they come, grow and go.
+struct RawPile {
+    b2World world{b2Vec2(0, -9.81f)};
     float left = 1e9f, right = -1e9f, floor = 1e9f;
-    int balls = 0;
-    for (auto& piece : mf::gameManage::instance()->BallList) {
-        eng::Object* o = piece.get();
-        auto* shape = o ? o->get<eng::CircleShape>() : nullptr;
-        if (!shape) continue;
+    std::map<eng::Object*, b2Body*> balls;
+
+    RawPile() {
+        for (auto& piece : mf::gameManage::instance()->BallList) {
+            eng::Object* o = piece.get();
+            if (!o || !o->get<eng::CircleShape>()) continue;
+            eng::Vec3 p = o->position();
+            float r = radiusOf(o);
+            left = std::min(left, p.x - r);
+            right = std::max(right, p.x + r);
+            floor = std::min(floor, p.y - r);
+            add(o);
+        }
+        b2BodyDef boxDef;
+        b2Body* box = world.CreateBody(&boxDef);
+        b2EdgeShape edge;
+        edge.SetTwoSided({left, floor}, {right, floor});
+        box->CreateFixture(&edge, 0);
+        edge.SetTwoSided({left, floor}, {left, floor + 20});
+        box->CreateFixture(&edge, 0);
+        edge.SetTwoSided({right, floor}, {right, floor + 20});
+        box->CreateFixture(&edge, 0);
+    }
+    static float radiusOf(eng::Object* o) {
+        return o->get<eng::CircleShape>()->radius() * o->lossyScale().x;
+    }
+    void add(eng::Object* o) {
+        auto* shape = o->get<eng::CircleShape>();
+        auto* rb = o->get<eng::Body>();
         eng::Vec3 p = o->position();
-        float r = shape->radius() * o->lossyScale().x;
-        left = std::min(left, p.x - r);
-        right = std::max(right, p.x + r);
-        floor = std::min(floor, p.y - r);
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position.Set(p.x, p.y);
-        def.linearDamping = o->get<eng::Body>()->linearDrag();
-        def.angularDamping = o->get<eng::Body>()->angularDrag();
+        def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
+        def.linearDamping = rb->linearDrag();
+        def.angularDamping = rb->angularDrag();
         b2Body* body = world.CreateBody(&def);
         b2CircleShape circle;
-        circle.m_radius = r;
+        circle.m_radius = radiusOf(o);
         b2FixtureDef fd;
         fd.shape = &circle;
         fd.friction = shape->friction();
         fd.restitution = shape->bounciness();
         fd.density = shape->density();
         body->CreateFixture(&fd);
-        ++balls;
+        balls[o] = body;
     }
-    b2BodyDef boxDef;
-    b2Body* box = world.CreateBody(&boxDef);
-    b2EdgeShape edge;
-    edge.SetTwoSided({left, floor}, {right, floor});
-    box->CreateFixture(&edge, 0);
-    edge.SetTwoSided({left, floor}, {left, floor + 20});
-    box->CreateFixture(&edge, 0);
-    edge.SetTwoSided({right, floor}, {right, floor + 20});
-    box->CreateFixture(&edge, 0);
-    for (int i = 0; i < 3000; ++i) world.Step(0.02f, 8, 3);  // settle and fall asleep
-    int awake = 0;
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        awake += b->GetType() == b2_dynamicBody && b->IsAwake();
-    for (auto _ : state) world.Step(0.02f, 8, 3);
-    state.counters["balls"] = double(balls);
+    // Balls the board took out leave, balls it let in come in where they are now, grown
+    // balls grow.
+    void follow() {
+        std::map<eng::Object*, bool> onBoard;
+        for (auto& piece : mf::gameManage::instance()->BallList)
+            if (eng::Object* o = piece.get(); o && o->get<eng::CircleShape>()) onBoard[o] = true;
+        for (auto it = balls.begin(); it != balls.end();) {
+            if (onBoard.count(it->first)) {
+                ++it;
+                continue;
+            }
+            world.DestroyBody(it->second);
+            it = balls.erase(it);
+        }
+        for (auto [o, _] : onBoard) {
+            auto it = balls.find(o);
+            if (it == balls.end()) {
+                add(o);
+                continue;
+            }
+            b2Fixture* f = it->second->GetFixtureList();
+            float r = radiusOf(o);
+            if (f->GetShape()->m_radius != r) {
+                f->GetShape()->m_radius = r;
+                it->second->ResetMassData();
+                it->second->SetAwake(true);
+            }
+        }
+    }
+    int awake() {
+        int n = 0;
+        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            n += b->GetType() == b2_dynamicBody && b->IsAwake();
+        return n;
+    }
+};
+
+void BM_RawRestingPileStep(benchmark::State& state) {
+    if (!restingPile(int(state.range(0)))) {
+        state.SkipWithError("the pile did not come to rest");
+        return;
+    }
+    RawPile pile;
+    for (int i = 0; i < 3000; ++i) pile.world.Step(0.02f, 8, 3);  // settle and fall asleep
+    int awake = pile.awake();
+    for (auto _ : state) pile.world.Step(0.02f, 8, 3);
+    state.counters["balls"] = double(pile.balls.size());
     state.counters["awake_bodies"] = double(awake);
 }
-BENCHMARK(BM_RawRestingPileStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_RawRestingPileStep)->Arg(60)->Arg(72)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Box2D alone at a player's pace: BM_FullBoardAtPlayerPace's board played outside the
+// timing, frame for frame, and a bare Box2D world holding the same balls stepped within
+// it: the pile copied in at each rebuild, then each ball the board lets in, grows or
+// takes out (drops, merges) let in, grown or taken out there after the board's frame.
+// What stepping that board costs by itself.
+void BM_RawPileAtPlayerPace(benchmark::State& state) {
+    static const bool ready = setUp();
+    if (!ready) {
+        state.SkipWithError("the game did not boot into a match");
+        return;
+    }
+    mf::gameManage& gm = *mf::gameManage::instance();
+    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
+    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.targetBallLayer = mf::maxLayer; });
+    buildPile();
+    auto pile = std::make_unique<RawPile>();
+    double ballsSum = 0, awakeSum = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        pile->world.Step(0.02f, 8, 3);
+        state.PauseTiming();
+        eng::engine().runFrame();
+        ballsSum += double(pile->balls.size());
+        awakeSum += double(pile->awake());
+        ++frames;
+        if (frames % 60 == 0) {
+            if (frames % 600 == 0) {
+                buildPile();
+                pile = std::make_unique<RawPile>();
+            } else {
+                dropOne();
+            }
+        }
+        pile->follow();
+        state.ResumeTiming();
+        if (gm.match().gameState() != 0) {
+            state.SkipWithError("the stage ended: the board is no longer in play");
+            break;
+        }
+    }
+    state.counters["balls"] = ballsSum / double(frames);
+    state.counters["awake_bodies"] = awakeSum / double(frames);
+}
+BENCHMARK(BM_RawPileAtPlayerPace)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -668,14 +668,20 @@ void PhysicsWorld::Impl::writeBack() {
         }
         if (angle != b.bodyAngle) {
             b.objAngle = normalizeDegrees(angle * kRad2Deg);
-            Quat q = obj->rotation();
+            // The world turn as the object's world cache makes it, without the matrix a
+            // moved object would otherwise remake twice here for a turn alone.
+            const Object* parent = obj->parent();
+            auto worldTurn = [&] {
+                return parent ? parent->rotation() * obj->localRotation() : obj->localRotation();
+            };
+            Quat q = worldTurn();
             if (q.x == 0 && q.y == 0) {
                 obj->setRotation(Quat::aroundZ(b.objAngle));  // the usual, flat case
             } else {
                 Vec3 e = obj->eulerAngles();
                 obj->setEulerAngles({e.x, e.y, b.objAngle});
             }
-            b.objRot = obj->rotation();
+            b.objRot = worldTurn();
         }
         b.bodyPos = pos;
         b.bodyAngle = angle;
