@@ -11,10 +11,11 @@ cd "$(dirname "$0")/.."
 tools/setup.sh --dev
 
 jobs=$(nproc 2>/dev/null || echo 2)
-# The two builds take about 5 GB; a full disk shows only as odd compiler errors.
+# The builds (plain, sanitizers, threads, browser, fuzzing) take about 7 GB; a full disk
+# shows only as odd compiler and linker errors.
 free_kb=$(df -Pk . | awk 'NR == 2 { print $4 }')
-if [ "${free_kb:-0}" -lt $((6 * 1024 * 1024)) ]; then
-  echo "test.sh: warning: only $((free_kb / 1024)) MB free here; the builds need about 5 GB" >&2
+if [ "${free_kb:-0}" -lt $((8 * 1024 * 1024)) ]; then
+  echo "test.sh: warning: only $((free_kb / 1024)) MB free here; the builds need about 7 GB" >&2
 fi
 run_build() {
   local dir=$1; shift
