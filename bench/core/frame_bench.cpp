@@ -12,20 +12,25 @@
 
 namespace {
 
+// The headless engine, started once for every benchmark here.
+bool startEngine(benchmark::State& state) {
+    static const bool ok = [] {
+        eng::EngineConfig cfg;
+        cfg.headless = true;
+        eng::setLogQuiet(true);
+        return eng::engine().init(cfg);
+    }();
+    if (!ok) state.SkipWithError("engine did not start");
+    return ok;
+}
+
 struct Spinner : eng::Component {
     float angle = 0;
     void update() override { angle += eng::engine().time().deltaTime; }
 };
 
 void BM_EngineFrame(benchmark::State& state) {
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    eng::setLogQuiet(true);
-    static bool ok = eng::engine().init(cfg);
-    if (!ok) {
-        state.SkipWithError("engine did not start");
-        return;
-    }
+    if (!startEngine(state)) return;
     auto& scenes = eng::engine().scenes();
     scenes.registerScene("bench", [](eng::Scene&) {
         for (int i = 0; i < 200; ++i) {
@@ -48,14 +53,7 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 // A pointer move while a press is held, over a screen of 3 canvases with 40 images each
 // (a menu's worth): the lookup of what lies under the pointer.
 void BM_PointerMoveOverUi(benchmark::State& state) {
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    eng::setLogQuiet(true);
-    static bool ok = eng::engine().init(cfg);
-    if (!ok) {
-        state.SkipWithError("engine did not start");
-        return;
-    }
+    if (!startEngine(state)) return;
     auto& scenes = eng::engine().scenes();
     scenes.registerScene("ui bench", [](eng::Scene&) {
         for (int c = 0; c < 3; ++c) {

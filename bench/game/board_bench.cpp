@@ -172,6 +172,14 @@ void dropOne() {
     placeBall(layer, x, mf::kNowBallY);
 }
 
+// The stage held open: no win, however long the chains of merges run.
+void holdStageOpen(mf::gameManage& gm) {
+    mf::setMatch(gm.match(), [](mf::matchModel::values& v) {
+        v.readyWin = true;
+        v.targetBallLayer = mf::maxLayer;
+    });
+}
+
 // One ball dropped each second, the fastest the game allows (the next ball comes one
 // second after a drop); the pile is rebuilt every ten seconds, outside the timing, so
 // the board stays full.
@@ -182,10 +190,7 @@ void BM_FullBoardAtPlayerPace(benchmark::State& state) {
         return;
     }
     mf::gameManage& gm = *mf::gameManage::instance();
-    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
-    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) {
-        v.targetBallLayer = mf::maxLayer;
-    });  // chains over a long run must not win the stage
+    holdStageOpen(gm);
     buildPile();
     double ballsSum = 0, awakeSum = 0;
     int64_t frames = 0, merges = 0, before = int64_t(gm.BallList.size());
@@ -226,8 +231,7 @@ bool restingPile(int balls) {
     static const bool ready = setUp();
     if (!ready) return false;
     mf::gameManage& gm = *mf::gameManage::instance();
-    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
-    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.targetBallLayer = mf::maxLayer; });
+    holdStageOpen(gm);
     buildPile(balls);
     for (int i = 0; i < 600 && eng::engine().physics().awakeBodyCount() > 0; ++i)
         eng::engine().runFrame();
@@ -362,8 +366,7 @@ void BM_RawPileAtPlayerPace(benchmark::State& state) {
         return;
     }
     mf::gameManage& gm = *mf::gameManage::instance();
-    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.readyWin = true; });
-    mf::setMatch(gm.match(), [&](mf::matchModel::values& v) { v.targetBallLayer = mf::maxLayer; });
+    holdStageOpen(gm);
     buildPile();
     auto pile = std::make_unique<RawPile>();
     double ballsSum = 0, awakeSum = 0;
