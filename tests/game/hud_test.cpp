@@ -29,6 +29,19 @@ protected:
         return tool->find("shengyu/num")->get<eng::UiText>()->text;
     }
     static float worldX(eng::Vec2 px) { return eng::Camera::main()->screenToWorld(px).x; }
+    // A match opened on a screen of w x h, and left again for the next shape.
+    void openMatchOn(int w, int h) {
+        eng::engine().setScreenSize(w, h);
+        boot();
+        startMatch();
+        run(2);
+    }
+    void leaveMatch() {
+        press("mainManage.onPauseClick");
+        press("pauseManage.onBackClick");
+        run(3);
+        eng::prefs().close();
+    }
     // Drops the current ball by a tap and waits for the next one.
     static void dropAndWait(eng::Vec2 px = kPlayPoint) {
         tap(px);
@@ -350,10 +363,7 @@ TEST_F(HudTest, OnEveryScreenShapeTheToolsStayBetweenTheFloorAndTheTroughBelow) 
     } cases[] = {{750, 1334}, {972, 2160}, {1080, 2400}, {1080, 2340}, {720, 1600}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        eng::engine().setScreenSize(c.w, c.h);
-        boot();
-        startMatch();
-        run(2);
+        openMatchOn(c.w, c.h);
         eng::Camera* cam = eng::Camera::main();
         ASSERT_NE(cam, nullptr);
         const float floorPx = cam->worldToScreen({0, kFloorUnderside, 0}).y;
@@ -365,10 +375,7 @@ TEST_F(HudTest, OnEveryScreenShapeTheToolsStayBetweenTheFloorAndTheTroughBelow) 
             EXPECT_GE(r.top() + inset, floorPx) << tool->name();
             EXPECT_LE(r.bottom() - inset, railPx) << tool->name();
         }
-        press("mainManage.onPauseClick");
-        press("pauseManage.onBackClick");
-        run(3);
-        eng::prefs().close();
+        leaveMatch();
     }
 }
 
@@ -379,10 +386,7 @@ TEST_F(HudTest, OnTallScreensTheScoreStaysInTheTopRowAndTheBarClearsTheArrows) {
     const struct { int w, h; } cases[] = {{750, 1334}, {972, 2160}, {1080, 2400}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        eng::engine().setScreenSize(c.w, c.h);
-        boot();
-        startMatch();
-        run(2);
+        openMatchOn(c.w, c.h);
         eng::Camera* cam = eng::Camera::main();
         ASSERT_NE(cam, nullptr);
         eng::Object* root = hud().object();
@@ -393,10 +397,7 @@ TEST_F(HudTest, OnTallScreensTheScoreStaysInTheTopRowAndTheBarClearsTheArrows) {
         const float top = cam->worldToScreen({0, kArrowsTop, 0}).y;
         const float tips = cam->worldToScreen({0, kArrowTips, 0}).y;
         EXPECT_FALSE(bar.top() > top + 1 && bar.top() < tips - 1) << "the bar cuts the arrows";
-        press("mainManage.onPauseClick");
-        press("pauseManage.onBackClick");
-        run(3);
-        eng::prefs().close();
+        leaveMatch();
     }
 }
 
